@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "PotentialSeries.h"
+
+struct Rgb {
+    std::uint8_t R = 0;
+    std::uint8_t G = 0;
+    std::uint8_t B = 0;
+    friend bool operator==(const Rgb &, const Rgb &) = default;
+};
+
+// Layout of the chart on its 801 x 395 surface, y growing downwards.
+namespace ChartLayout {
+inline constexpr int OriginX = 40;
+inline constexpr int RightX = 790;
+inline constexpr int BaselineY = 330;
+inline constexpr int PlotHeight = 250;
+inline constexpr int TopY = BaselineY - PlotHeight;
+inline constexpr int Divisions = 10;
+inline constexpr int DivisionPixels = 25;
+inline constexpr int TimeWidth = RightX - 50;
+inline constexpr int SurfaceWidth = 801;
+inline constexpr int SurfaceHeight = 395;
+} // namespace ChartLayout
+
+struct TChartScale {
+    int MinutesShown = 1;
+    int PixelsPerMinute = 740;
+    double PotMin = -5;
+    double PotMax = 5;
+    int StepSeconds = 6; // from the series, for the pixel width of a step
+};
+
+TChartScale ComputeChartScale(const TPotentialSeries &series, bool fixed);
+
+int StepX(const TChartScale &scale, int step);
+int ValueY(const TChartScale &scale, double potential);
+
+// Label i (0..10) of the potential axis: at most four characters.
+std::string AxisLabelText(const TChartScale &scale, int i, std::string_view decimalSeparator);
+
+Rgb BandColor(std::int32_t reading);
+
+// The curve runs over steps 1..CurveLastStep.
+int CurveLastStep(const TChartScale &scale);
+
+// Round to nearest, ties to even, as all pixel arithmetic of the chart does.
+long double RoundHalfEven(long double value);
+
+// Steps per minute: 60 div StepSeconds.
+int StepsPerMinute(const TPotentialSeries &series);

@@ -1,0 +1,57 @@
+#include "PotentialSeries.h"
+
+#include "IntText.h"
+
+#include <algorithm>
+
+TPotentialSeries::TPotentialSeries()
+{
+    Values.fill(NoValue);
+}
+
+void TPotentialSeries::Clear()
+{
+    LastStep = 1;
+    Values.fill(NoValue);
+    for (auto &comment : Comments)
+        comment.clear();
+}
+
+bool TPotentialSeries::StoreEntry(std::string_view valueText, std::string_view commentText)
+{
+    const auto value = ParseValueText(valueText);
+    if (!value)
+        return false;
+
+    Values[CurrentStep] = *value;
+    Comments[CurrentStep] = commentText;
+    if (CurrentStep < MaxStep)
+        ++CurrentStep;
+    if (LastStep < CurrentStep)
+        LastStep = CurrentStep;
+    return true;
+}
+
+TStepTexts TPotentialSeries::MoveToStep(std::int32_t step, bool fixed)
+{
+    CurrentStep = std::clamp(step, 1, MaxStep);
+    if (!fixed && CurrentStep > LastStep)
+        LastStep = CurrentStep;
+
+    TStepTexts texts;
+    texts.Comment = Comments[CurrentStep];
+    texts.Value = HasValue(CurrentStep) ? IntToText(Values[CurrentStep]) : "0";
+    texts.Step = IntToText(CurrentStep);
+    return texts;
+}
+
+std::optional<std::int32_t> ParseValueText(std::string_view text)
+{
+    std::string compact;
+    compact.reserve(text.size());
+    for (const char c : text) {
+        if (c != ' ')
+            compact.push_back(c);
+    }
+    return TextToInt(compact);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Marker of a step without a reading. A reading of exactly this value (possible
+// only from a file) is indistinguishable from no reading.
+inline constexpr std::int32_t NoValue = 101010;
+inline constexpr int MaxStep = 99;
+
+// What the window shows for a step after moving to it.
+struct TStepTexts {
+    std::string Comment;
+    std::string Value;
+    std::string Step;
+};
+
+// The whole data of an experiment: one reading and one comment per step 1..99
+// (slot 0 is reset with the others and otherwise unused). Comments are UTF-8.
+struct TPotentialSeries {
+    std::array<std::int32_t, MaxStep + 1> Values;
+    std::array<std::string, MaxStep + 1> Comments;
+    std::int32_t CurrentStep = 1;
+    std::int32_t LastStep = 1;
+    std::int32_t StepSeconds = 6;
+
+    TPotentialSeries();
+
+    void Clear();
+
+    // Stores the reading and comment at CurrentStep and advances. When the value
+    // text does not convert, nothing changes (the reading being corrected stays).
+    bool StoreEntry(std::string_view valueText, std::string_view commentText);
+
+    // The step is the slider position; anything outside 1..MaxStep is clamped.
+    TStepTexts MoveToStep(std::int32_t step, bool fixed);
+
+    bool HasValue(int step) const { return Values[step] != NoValue; }
+};
+
+// Removes every space, then applies the program's integer conversion.
+std::optional<std::int32_t> ParseValueText(std::string_view text);
