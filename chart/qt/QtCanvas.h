@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QFont>
+#include <QPen>
+
+#include "Canvas.h"
+
+class QPainter;
+
+// Paints the chart onto any QPaintDevice through a painter the caller owns. The
+// painter's transform maps chart pixels to the device, so the same drawing
+// serves the window, pictures at any size, PDF and the printer.
+//
+// Pixel rules: no antialiasing; a line leaves out its end pixel; a rectangle
+// covers x1..x2-1 by y1..y2-1; wide pens are centred on the pixel line; text
+// cells are filled with the brush; everything is clipped to the 801 x 395 surface.
+class QtCanvas final : public ChartCanvas {
+public:
+    explicit QtCanvas(QPainter &painter);
+    ~QtCanvas() override;
+
+    void SetPenColor(Rgb color) override;
+    void SetPenWidth(int width) override;
+    void SetPenStyle(PenStyle style) override;
+    void SetBrushColor(Rgb color) override;
+    void SetFontSize(int points) override;
+    void SetFontStyle(bool bold, bool underline) override;
+    void SetFontColor(Rgb color) override;
+
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+    void TextOut(int x, int y, std::string_view text) override;
+
+    // The face the chart's text uses: Tahoma where the system has it, else the
+    // closest sans face.
+    static QFont ChartFont();
+
+private:
+    QPainter &m_painter;
+    QPen m_pen;
+    QColor m_brush = Qt::white;
+    QColor m_fontColor = Qt::black;
+    QFont m_font;
+    int m_x = 0;
+    int m_y = 0;
+};
