@@ -6,6 +6,7 @@ ILVOR_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     fonts-dejavu-core xvfb xauth
     libbenchmark-dev
+    desktop-file-utils shared-mime-info libxml2-utils dpkg-dev file
 )
 
 ilvor_install_packages() {
