@@ -1,0 +1,448 @@
+#include <QtTest>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
+
+#include "Unit2.h"
+#include "Unit3.h"
+
+// Stands in for the browser: records what the windows ask the desktop to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+class HelpWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void windows_startHiddenAsOwnWindowsOfMain_data();
+    void windows_startHiddenAsOwnWindowsOfMain();
+    void showWindow_opensNonModalAtDesignedPlace_data();
+    void showWindow_opensNonModalAtDesignedPlace();
+    void showWindow_whenAlreadyOpen_bringsSameWindowToFront_data();
+    void showWindow_whenAlreadyOpen_bringsSameWindowToFront();
+    void close_hidesAndKeepsWindow_data();
+    void close_hidesAndKeepsWindow();
+    void captions_exactAndWhollyShown_data();
+    void captions_exactAndWhollyShown();
+
+    void helpText_readOnlyPlainTextInFourBlocks();
+    void label2_showsAddressAsLink();
+    void label2Click_opensHelpSiteAddress();
+    void label2Click_whenNothingOpensAddress_reportsNothing();
+
+    void staticText1Click_appendsBothCreditsEveryTime_data();
+    void staticText1Click_appendsBothCreditsEveryTime();
+    void staticText1_onlyLeftClickInsideCounts_data();
+    void staticText1_onlyLeftClickInsideCounts();
+    void aboutClosedAndShownAgain_keepsCredits();
+    void memo1_visibleButGreyedAndNotEditable();
+    void staticText3Click_showsMemo1_data();
+    void staticText3Click_showsMemo1();
+
+private:
+    QWidget *window(const QString &kind) const;
+    void showWindow(const QString &kind) const;
+    QPlainTextEdit *memo() const { return m_about->findChild<QPlainTextEdit *>("Memo1"); }
+    QStringList memoLines() const { return memo()->toPlainText().split(u'\n'); }
+    void clickLabel(QWidget *form, const char *name) const;
+
+    std::unique_ptr<QWidget> m_main;
+    TForm2 *m_help = nullptr;
+    TForm3 *m_about = nullptr;
+    UrlCatcher m_catcher;
+};
+
+// As at start-up: the main window owns both secondary windows.
+void HelpWindowsTest::init()
+{
+    m_main = std::make_unique<QWidget>();
+    m_main->setWindowTitle(QStringLiteral("main"));
+    m_help = new TForm2(m_main.get());
+    m_about = new TForm3(m_main.get());
+    m_catcher.opened.clear();
+}
+
+void HelpWindowsTest::cleanup()
+{
+    QDesktopServices::unsetUrlHandler(QUrl(QString::fromUtf8(HelpSiteAddress)).scheme());
+    m_main.reset();
+}
+
+QWidget *HelpWindowsTest::window(const QString &kind) const
+{
+    return kind == u"help" ? static_cast<QWidget *>(m_help) : m_about;
+}
+
+void HelpWindowsTest::showWindow(const QString &kind) const
+{
+    if (kind == u"help")
+        m_help->ShowWindow();
+    else
+        m_about->ShowWindow();
+}
+
+void HelpWindowsTest::clickLabel(QWidget *form, const char *name) const
+{
+    auto *label = form->findChild<QLabel *>(name);
+    QVERIFY2(label, name);
+    QTest::mouseClick(label, Qt::LeftButton);
+}
+
+static void addKindRows()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("help") << QStringLiteral("help");
+    QTest::newRow("about") << QStringLiteral("about");
+}
+
+void HelpWindowsTest::windows_startHiddenAsOwnWindowsOfMain_data()
+{
+    addKindRows();
+}
+
+void HelpWindowsTest::windows_startHiddenAsOwnWindowsOfMain()
+{
+    QFETCH(QString, kind);
+    m_main->show();
+    QWidget *w = window(kind);
+
+    QVERIFY2(w->isWindow(), "a child of the main window must still be a window of its own");
+    QVERIFY(w->isHidden());
+    QCOMPARE(w->parentWidget(), m_main.get());
+}
+
+void HelpWindowsTest::showWindow_opensNonModalAtDesignedPlace_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QPoint>("framePos");
+    QTest::addColumn<QSize>("clientSize");
+
+    QTest::newRow("help") << QStringLiteral("help") << QStringLiteral("Помощь") << QPoint(481, 263) << QSize(501, 510);
+    QTest::newRow("about") << QStringLiteral("about") << QStringLiteral("О программе") << QPoint(192, 87) << QSize(309, 290);
+}
+
+void HelpWindowsTest::showWindow_opensNonModalAtDesignedPlace()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, caption);
+    QFETCH(QPoint, framePos);
+    QFETCH(QSize, clientSize);
+    m_main->show();
+    QWidget *w = window(kind);
+
+    showWindow(kind);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+
+    QCOMPARE(w->windowTitle(), caption);
+    QCOMPARE(w->frameGeometry().topLeft(), framePos);
+    QCOMPARE(w->size(), clientSize);
+    QCOMPARE(w->font().pixelSize(), 11);
+    QCOMPARE(w->windowModality(), Qt::NonModal);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void HelpWindowsTest::showWindow_whenAlreadyOpen_bringsSameWindowToFront_data()
+{
+    QTest::addColumn<bool>("minimised");
+    QTest::newRow("behind another window") << false;
+    QTest::newRow("minimised") << true;
+}
+
+void HelpWindowsTest::showWindow_whenAlreadyOpen_bringsSameWindowToFront()
+{
+    QFETCH(bool, minimised);
+    m_main->show();
+    m_help->ShowWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_help));
+    if (minimised)
+        m_help->showMinimized();
+    m_about->ShowWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), m_about);
+
+    m_help->ShowWindow();
+
+    QTRY_COMPARE(QApplication::activeWindow(), m_help);
+    QVERIFY(m_help->isVisible());
+    QVERIFY(!m_help->isMinimized());
+    int helpWindows = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        helpWindows += qobject_cast<TForm2 *>(w) != nullptr;
+    QCOMPARE(helpWindows, 1);
+}
+
+void HelpWindowsTest::close_hidesAndKeepsWindow_data()
+{
+    addKindRows();
+}
+
+void HelpWindowsTest::close_hidesAndKeepsWindow()
+{
+    QFETCH(QString, kind);
+    m_main->show();
+    QPointer<QWidget> w = window(kind);
+    showWindow(kind);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+
+    // The way the title bar's close box does it.
+    w->windowHandle()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QVERIFY2(w, "closing must not destroy the window");
+    QVERIFY(w->isHidden());
+    QVERIFY(m_main->isVisible());
+
+    showWindow(kind);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+}
+
+void HelpWindowsTest::captions_exactAndWhollyShown_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("underline");
+
+    const QString help = QStringLiteral("help");
+    const QString about = QStringLiteral("about");
+    QTest::newRow("help Ormivo") << help << "StaticText2" << "Ormivo" << 19 << false;
+    QTest::newRow("help ILVOR") << help << "StaticText1" << "ILVOR" << 27 << false;
+    QTest::newRow("help heading") << help << "StaticText4" << "Помощь" << 11 << true;
+    QTest::newRow("help site note") << help << "Label1"
+                                    << "Подробное описание программы Вы можете найти на сайте:" << 11 << false;
+    QTest::newRow("about Ormivo") << about << "StaticText2" << "Ormivo" << 19 << false;
+    QTest::newRow("about ILVOR") << about << "StaticText1" << "ILVOR" << 53 << false;
+    QTest::newRow("about purpose") << about << "Label1"
+                                   << "Программа построения графика динамики медленной электрической активности мозга"
+                                   << 11 << false;
+    QTest::newRow("about product") << about << "StaticText3" << "Vidaz Visualisation Software" << 11 << false;
+    QTest::newRow("about version") << about << "StaticText4" << "ver. 1.16" << 11 << false;
+}
+
+void HelpWindowsTest::captions_exactAndWhollyShown()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(int, pixels);
+    QFETCH(bool, underline);
+    auto *label = window(kind)->findChild<QLabel *>(name);
+    QVERIFY(label);
+
+    QCOMPARE(label->text(), caption);
+    QCOMPARE(label->font().pixelSize(), pixels);
+    QCOMPARE(label->font().underline(), underline);
+    if (label->wordWrap())
+        QVERIFY2(label->heightForWidth(label->width()) <= label->height(), "wrapped caption is cut off at the bottom");
+    else
+        QVERIFY2(label->sizeHint().width() <= label->width(), "caption is cut off at the right");
+}
+
+void HelpWindowsTest::helpText_readOnlyPlainTextInFourBlocks()
+{
+    auto *text = m_help->findChild<QPlainTextEdit *>("RichEdit1");
+    QVERIFY(text);
+    m_help->ShowWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_help));
+    const QString before = text->toPlainText();
+
+    text->setFocus();
+    QTest::keyClicks(text, "abc");
+    QTest::keyClick(text, Qt::Key_Delete);
+
+    QCOMPARE(text->toPlainText(), before);
+    QVERIFY(text->isReadOnly());
+    QCOMPARE(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    // Each block ends in an empty line, the last one included.
+    QVERIFY2(before.endsWith(u'\n') && !before.endsWith(u"\n\n"), qPrintable(before.right(40)));
+    const QStringList blocks = before.chopped(1).split(QStringLiteral("\n\n"));
+    QCOMPARE(blocks.size(), 4);
+    QVERIFY(blocks[0].contains(u"Ormivo ILVOR Vidaz"));
+    for (const char *term : {"«Значение УПП»", "«Комментарий»", "99", "ползун"})
+        QVERIFY2(blocks[1].contains(QString::fromUtf8(term)), term);
+    QVERIFY(blocks[2].contains(u"«зафиксировать»"));
+    QVERIFY(blocks[3].contains(u"Файл – Сохранить"));
+    QVERIFY(blocks[3].contains(u"Файл – Открыть"));
+}
+
+void HelpWindowsTest::label2_showsAddressAsLink()
+{
+    auto *link = m_help->findChild<QLabel *>("Label2");
+    QVERIFY(link);
+
+    QCOMPARE(link->text(), QString::fromUtf8(HelpSiteAddress));
+    QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QVERIFY(link->font().underline());
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY2(link->sizeHint().width() <= link->width(), "the address must show whole");
+}
+
+void HelpWindowsTest::label2Click_opensHelpSiteAddress()
+{
+    const QUrl address(QString::fromUtf8(HelpSiteAddress));
+    QVERIFY2(address.isValid(), HelpSiteAddress);
+    QDesktopServices::setUrlHandler(address.scheme(), &m_catcher, "open");
+    m_help->ShowWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_help));
+
+    clickLabel(m_help, "Label2");
+
+    QCOMPARE(m_catcher.opened, QList<QUrl>{address});
+}
+
+void HelpWindowsTest::label2Click_whenNothingOpensAddress_reportsNothing()
+{
+    // Only the offscreen platform is sure to have nothing that opens addresses.
+    if (QGuiApplication::platformName() != u"offscreen")
+        QSKIP("needs the offscreen platform");
+    m_main->show();
+    m_help->ShowWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_help));
+    const QWidgetList before = QApplication::topLevelWidgets();
+    // A message box run modally would block the click: note it and shut it.
+    bool modalSeen = false;
+    QTimer::singleShot(0, this, [&modalSeen] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            modalSeen = true;
+            box->close();
+        }
+    });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("openUrl"));
+
+    clickLabel(m_help, "Label2");
+    QTest::qWait(20);
+
+    QVERIFY2(!modalSeen, "a failure to open the address must not be reported");
+    QCOMPARE(QApplication::topLevelWidgets(), before);
+    QVERIFY(m_help->isVisible());
+}
+
+void HelpWindowsTest::staticText1Click_appendsBothCreditsEveryTime_data()
+{
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QStringList>("lines");
+
+    const QString designed = QStringLiteral("Designed by Quillan");
+    const QString exclusive = QStringLiteral("For Ormivo exclusively!");
+    QTest::newRow("none") << 0 << QStringList{QString()};
+    QTest::newRow("one") << 1 << QStringList{QString(), designed, exclusive};
+    QTest::newRow("two") << 2 << QStringList{QString(), designed, exclusive, designed, exclusive};
+}
+
+void HelpWindowsTest::staticText1Click_appendsBothCreditsEveryTime()
+{
+    QFETCH(int, clicks);
+    QFETCH(QStringList, lines);
+    m_about->ShowWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_about));
+
+    for (int i = 0; i < clicks; ++i)
+        clickLabel(m_about, "StaticText1");
+
+    QCOMPARE(memoLines(), lines);
+}
+
+void HelpWindowsTest::staticText1_onlyLeftClickInsideCounts_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("press");
+    QTest::addColumn<QPoint>("releaseAt");
+    QTest::addColumn<int>("lines");
+
+    const QPoint inside(10, 10);
+    QTest::newRow("left click") << Qt::LeftButton << true << inside << 3;
+    QTest::newRow("right click") << Qt::RightButton << true << inside << 1;
+    QTest::newRow("dragged off before release") << Qt::LeftButton << true << QPoint(-5, 10) << 1;
+    QTest::newRow("release without press") << Qt::LeftButton << false << inside << 1;
+}
+
+void HelpWindowsTest::staticText1_onlyLeftClickInsideCounts()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, press);
+    QFETCH(QPoint, releaseAt);
+    QFETCH(int, lines);
+    m_about->ShowWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_about));
+    auto *label = m_about->findChild<QLabel *>("StaticText1");
+
+    if (press)
+        QTest::mousePress(label, button, {}, QPoint(10, 10));
+    QTest::mouseRelease(label, button, {}, releaseAt);
+
+    QCOMPARE(memoLines().size(), lines);
+}
+
+void HelpWindowsTest::aboutClosedAndShownAgain_keepsCredits()
+{
+    m_about->ShowWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_about));
+    clickLabel(m_about, "StaticText1");
+    clickLabel(m_about, "StaticText1");
+    const QStringList credited = memoLines();
+
+    m_about->windowHandle()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_about->ShowWindow();
+
+    QCOMPARE(memoLines(), credited);
+    QCOMPARE(credited.size(), 5);
+}
+
+void HelpWindowsTest::memo1_visibleButGreyedAndNotEditable()
+{
+    m_about->ShowWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_about));
+    QPlainTextEdit *m = memo();
+
+    QTest::mouseClick(m->viewport(), Qt::LeftButton);
+    QTest::keyClicks(m, "abc");
+
+    QVERIFY(m->isVisible());
+    QVERIFY(!m->isEnabled());
+    QCOMPARE(memoLines(), QStringList{QString()});
+    QCOMPARE(m->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+void HelpWindowsTest::staticText3Click_showsMemo1_data()
+{
+    QTest::addColumn<bool>("hiddenBefore");
+    QTest::newRow("hidden") << true;
+    QTest::newRow("already visible") << false;
+}
+
+void HelpWindowsTest::staticText3Click_showsMemo1()
+{
+    QFETCH(bool, hiddenBefore);
+    m_about->ShowWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_about));
+    if (hiddenBefore)
+        memo()->hide();
+
+    clickLabel(m_about, "StaticText3");
+
+    QVERIFY(memo()->isVisible());
+    QCOMPARE(memoLines(), QStringList{QString()});
+}
+
+QTEST_MAIN(HelpWindowsTest)
+#include "test_helpwindows.moc"

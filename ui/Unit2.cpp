@@ -1,0 +1,48 @@
+#include "Unit2.h"
+
+#include "FormTools.h"
+#include "HelpSiteAddress.h"
+#include "ui_Unit2.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+const char HelpSiteAddress[] = ILVOR_HELP_SITE_ADDRESS;
+
+TForm2::TForm2(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , ui(std::make_unique<Ui::TForm2>())
+{
+    ui->setupUi(this);
+    // Closing only hides the window, so it keeps its state for the next showing.
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFont(TahomaFont(11));
+    // The form holds the client area; with its frame the window is 509 x 544,
+    // its outer corner at (481, 263).
+    move(481, 263);
+
+    SetFontPixels(ui->StaticText2, 19);
+    SetFontPixels(ui->StaticText1, 27);
+
+    FitWrappedText(ui->Label1, ui->Bevel1->geometry().right() - 8);
+
+    ui->Label2->setText(QString::fromUtf8(HelpSiteAddress));
+    QPalette link = ui->Label2->palette();
+    link.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    ui->Label2->setPalette(link);
+    FitWidthToText(ui->Label2);
+    connect(ui->Label2, &TClickLabel::clicked, this, &TForm2::Label2Click);
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::ShowWindow()
+{
+    BringToFront(this);
+}
+
+void TForm2::Label2Click()
+{
+    // Whether a browser opened is not the program's business: nothing is reported.
+    QDesktopServices::openUrl(QUrl(QString::fromUtf8(HelpSiteAddress)));
+}

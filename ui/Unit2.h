@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TForm2;
+}
+
+// The maker's web site, fixed when the program is configured.
+extern const char HelpSiteAddress[];
+
+// The help window: how to work with the program, and a link to the maker's
+// site. It lives as long as its parent; closing it only hides it.
+class TForm2 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm2(QWidget *parent = nullptr);
+    ~TForm2() override;
+
+    // Shows the window, or brings it to the front when it is already open.
+    void ShowWindow();
+
+private slots:
+    void Label2Click();
+
+private:
+    std::unique_ptr<Ui::TForm2> ui;
+};

@@ -1,0 +1,53 @@
+#include "Unit3.h"
+
+#include "FormTools.h"
+#include "ui_Unit3.h"
+
+#include <QTextCursor>
+
+TForm3::TForm3(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , ui(std::make_unique<Ui::TForm3>())
+{
+    ui->setupUi(this);
+    // Closing only hides the window, so it keeps its state for the next showing.
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFont(TahomaFont(11));
+    // The form holds the client area; with its frame the window is 317 x 324,
+    // its outer corner at (192, 87).
+    move(192, 87);
+
+    SetFontPixels(ui->StaticText2, 19);
+    SetFontPixels(ui->StaticText1, 53);
+
+    FitWrappedText(ui->Label1, ui->Bevel1->geometry().right() - 8);
+
+    connect(ui->StaticText1, &TClickLabel::clicked, this, &TForm3::StaticText1Click);
+    connect(ui->StaticText3, &TClickLabel::clicked, this, &TForm3::StaticText3Click);
+}
+
+TForm3::~TForm3() = default;
+
+void TForm3::ShowWindow()
+{
+    BringToFront(this);
+}
+
+void TForm3::StaticText1Click()
+{
+    // Each credit goes on a line of its own after the memo's first, empty line;
+    // appendPlainText would fill that empty line instead.
+    QTextCursor cursor(ui->Memo1->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("Designed by Quillan"));
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("For Ormivo exclusively!"));
+    ui->Memo1->setTextCursor(cursor);
+    ui->Memo1->ensureCursorVisible();
+}
+
+void TForm3::StaticText3Click()
+{
+    ui->Memo1->setVisible(true);
+}
