@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QByteArray>
+
+#include "PotentialSeries.h"
+
+// The series for spreadsheets: RFC 4180, UTF-8, CR LF line ends, a header row
+// "step,seconds,value,comment", one row per step from 1 to the highest step that
+// holds a reading or a comment (at least LastStep); a step without a reading has
+// an empty value.
+QByteArray SeriesCsv(const TPotentialSeries &series);
