@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
@@ -64,24 +63,24 @@ inline int MinutesOnTimeAxis(const QImage &chart)
     return ticks - 1;
 }
 
-// Runs look at the next message box once it is up, and then closes it, so that
-// its exec() returns; a box that never comes leaves look unrun.
-inline void WhenMessageBox(std::function<void(QMessageBox *)> look)
-{
-    auto *poll = new QTimer;
-    auto deadline = std::make_shared<QDeadlineTimer>(5000);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, deadline, look] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            look(box);
-            box->done(QMessageBox::Ok);
-        } else if (!deadline->hasExpired()) {
-            return;
-        }
-        poll->deleteLater();
-        poll->stop();
-    });
-    poll->start(10);
-}
+// While it lives, every message box that comes up is passed to look and then
+// closed, so that its exec() returns instead of waiting for a person.
+class MessageBoxWatch {
+public:
+    explicit MessageBoxWatch(std::function<void(QMessageBox *)> look)
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [look] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                look(box);
+                box->done(QMessageBox::Ok);
+            }
+        });
+        m_poll.start(10);
+    }
+
+private:
+    QTimer m_poll;
+};
 
 class FormDriver {
 public:

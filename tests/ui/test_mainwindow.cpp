@@ -546,7 +546,7 @@ void MainWindowTest::errorBox_appendsFullStopByRule()
     QString text, caption;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
-    WhenMessageBox([&](QMessageBox *box) {
+    const MessageBoxWatch watch([&](QMessageBox *box) {
         text = box->text();
         caption = box->windowTitle();
         icon = box->icon();
