@@ -58,10 +58,11 @@ TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TForm1>())
 {
+    // Set before the controls exist, so that no change has to reach them.
+    setFont(TahomaFont(11));
     ui->setupUi(this);
     ReportError = [this](const QString &message) { ShowErrorBox(this, message); };
 
-    setFont(TahomaFont(11));
     SetFontPixels(ui->Edit2, 19);
     SetFontPixels(ui->Label1, 21);
     SetFontPixels(ui->Label4, 21);
