@@ -30,46 +30,54 @@ constexpr char CtrlZ = '\x1a';
 constexpr qsizetype ValueFieldSearch = 10;
 constexpr std::size_t MaxValueWidth = ValueFieldSearch - 1;
 
-const char *const FileEncoding = "windows-1251";
+// Windows-1251 both ways, made once for a whole file: opening a codec costs
+// more than converting a comment.
+class FileCodec {
+public:
+    FileCodec() { Open(); }
 
-[[noreturn]] void ThrowEncodingMissing()
-{
-    throw SeriesFileError(QStringLiteral("The Windows-1251 text encoding is not available"));
-}
+    QString Decode(const QByteArray &bytes) { return m_decoder.decode(bytes); }
 
-QStringDecoder FileDecoder()
-{
-    QStringDecoder decoder(FileEncoding, QStringConverter::Flag::Stateless);
-    if (!decoder.isValid())
-        ThrowEncodingMissing();
-    return decoder;
-}
-
-// The bytes of a comment when they read back as the same text.
-std::optional<QByteArray> StorableBytes(const QString &comment)
-{
-    for (const QChar c : comment) {
-        if (c == QChar(Cr) || c == QChar(Lf) || c == QChar(CtrlZ))
+    // The bytes of a comment when they read back as the same text.
+    std::optional<QByteArray> StorableBytes(const QString &comment)
+    {
+        for (const QChar c : comment) {
+            if (c == QChar(Cr) || c == QChar(Lf) || c == QChar(CtrlZ))
+                return std::nullopt;
+        }
+        // The encoder substitutes byte 26 for what it cannot map and says so
+        // only through hasError(); decoding back also catches a lossy fallback.
+        QByteArray bytes = m_encoder.encode(comment);
+        if (m_encoder.hasError() || Decode(bytes) != comment) {
+            // The converter may still hold half a surrogate pair, which
+            // resetState() does not clear.
+            Open();
             return std::nullopt;
+        }
+        return bytes;
     }
-    QStringEncoder encoder(FileEncoding, QStringConverter::Flag::Stateless);
-    if (!encoder.isValid())
-        ThrowEncodingMissing();
-    QByteArray bytes = encoder.encode(comment);
-    // The encoder substitutes byte 26 for what it cannot map and says so only
-    // through hasError(); the decoding back also catches any lossy fallback.
-    if (encoder.hasError() || FileDecoder().decode(bytes) != comment)
-        return std::nullopt;
-    return bytes;
-}
+
+private:
+    void Open()
+    {
+        m_encoder = QStringEncoder("windows-1251", QStringConverter::Flag::Stateless);
+        m_decoder = QStringDecoder("windows-1251", QStringConverter::Flag::Stateless);
+        if (!m_encoder.isValid() || !m_decoder.isValid())
+            throw SeriesFileError(QStringLiteral("The Windows-1251 text encoding is not available"));
+    }
+
+    QStringEncoder m_encoder;
+    QStringDecoder m_decoder;
+};
 
 QByteArray SeriesFileBytes(const TPotentialSeries &series)
 {
+    FileCodec codec;
     QByteArray bytes;
     for (int step = 1; step <= MaxStep; ++step) {
         const std::string &comment = series.Comments[step];
         // Invalid UTF-8 turns into U+FFFD here, which Windows-1251 lacks.
-        const auto commentBytes = StorableBytes(QString::fromUtf8(comment.data(), qsizetype(comment.size())));
+        const auto commentBytes = codec.StorableBytes(QString::fromUtf8(comment.data(), qsizetype(comment.size())));
         if (!commentBytes) {
             throw SeriesFileError(
                 QStringLiteral("The comment of step %1 holds a line break or a character "
@@ -88,11 +96,6 @@ QByteArray SeriesFileBytes(const TPotentialSeries &series)
         bytes += Lf;
     }
     return bytes;
-}
-
-QString ConversionErrorText(const QByteArray &text)
-{
-    return QStringLiteral("'%1' is not a valid integer value").arg(FileDecoder().decode(text));
 }
 
 // Where a reader gets its bytes: 0 at the end, a SeriesFileError on failure.
@@ -186,9 +189,14 @@ std::optional<std::int32_t> ToInt(const QByteArray &text)
     return TextToInt(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
 }
 
+SeriesFileError ConversionError(FileCodec &codec, const QByteArray &text)
+{
+    return SeriesFileError(QStringLiteral("'%1' is not a valid integer value").arg(codec.Decode(text)));
+}
+
 void ReadSeries(ByteSource &source, TPotentialSeries &series)
 {
-    QStringDecoder decoder = FileDecoder();
+    FileCodec codec;
     LineReader lines(source);
     for (int i = 1; i <= MaxStep; ++i) {
         const QByteArray line = lines.Next();
@@ -206,18 +214,18 @@ void ReadSeries(ByteSource &source, TPotentialSeries &series)
         const auto step = ToInt(stepText);
         // The step indexes the slots, so a number outside them is as bad as no number.
         if (!step || *step < 1 || *step > MaxStep)
-            throw SeriesFileError(ConversionErrorText(stepText));
+            throw ConversionError(codec, stepText);
 
         const QByteArray valueText = tab2 > tab1 ? line.mid(tab1 + 1, tab2 - tab1 - 1) : QByteArray();
         const auto value = ToInt(valueText);
         if (!value)
-            throw SeriesFileError(ConversionErrorText(valueText));
+            throw ConversionError(codec, valueText);
 
         series.Values[*step] = *value;
         // Slot i, not the step's: the two agree in every file this program writes.
         if (series.Values[i] != NoValue)
             series.LastStep = *step;
-        const QString comment = decoder.decode(line.mid(tab2 + 1));
+        const QString comment = codec.Decode(line.mid(tab2 + 1));
         series.Comments[*step] = comment.toStdString();
     }
 }
@@ -341,11 +349,12 @@ QString SeriesFileName(const QString &chosen)
 
 bool IsStorableComment(const QString &comment)
 {
-    return StorableBytes(comment).has_value();
+    return FileCodec().StorableBytes(comment).has_value();
 }
 
 QString StorableComment(const QString &comment)
 {
+    FileCodec codec;
     QString kept;
     kept.reserve(comment.size());
     for (qsizetype i = 0; i < comment.size(); ++i) {
@@ -354,7 +363,7 @@ QString StorableComment(const QString &comment)
             ++i;
             continue;
         }
-        if (IsStorableComment(QString(comment[i])))
+        if (codec.StorableBytes(QString(comment[i])))
             kept += comment[i];
     }
     return kept;

@@ -23,11 +23,12 @@ private:
 // 1..99 in order, NoValue written as its number, comments in Windows-1251 with
 // neither quoting nor escaping.
 //
-// Every function here throws SeriesFileError when the system has no
-// Windows-1251 codec.
+// Reading, writing and the comment checks throw SeriesFileError when the
+// system has no Windows-1251 codec.
 
 // Writes the series. Throws before anything is written when a comment cannot
-// be stored faithfully (see IsStorableComment), and when the device fails.
+// be stored faithfully (see IsStorableComment) or a reading's decimal text is
+// wider than the 9 characters the reader takes, and when the device fails.
 void WriteSeriesFile(QIODevice &out, const TPotentialSeries &series);
 
 // Writes the file at exactly this path (callers apply SeriesFileName to a name
@@ -36,8 +37,9 @@ void WriteSeriesFile(QIODevice &out, const TPotentialSeries &series);
 void WriteSeriesFile(const QString &path, const TPotentialSeries &series);
 
 // Fills Values, Comments and LastStep of a series that has just been cleared;
-// CurrentStep is left to the caller. On a malformed field it throws the
-// conversion error, keeping the steps read before it.
+// CurrentStep is left to the caller. A device is read until it gives no more
+// bytes. On a malformed field it throws the conversion error, keeping the
+// steps read before it; a step number outside 1..99 counts as malformed.
 void ReadSeriesFile(QIODevice &in, TPotentialSeries &series);
 void ReadSeriesFile(const QString &path, TPotentialSeries &series);
 

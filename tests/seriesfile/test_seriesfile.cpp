@@ -182,7 +182,7 @@ private slots:
     void open_systemErrors();
     void save_failure_leavesFolderUnchanged_data();
     void save_failure_leavesFolderUnchanged();
-    void tooManyOpenFiles();
+    void tooManyOpenFiles_failsOpenAndSave();
 
 private:
     void makeFixture();
@@ -538,6 +538,8 @@ void SeriesFileTest::open_systemErrors()
     QFETCH(QString, message);
 
     makeFixture();
+    if (QTest::currentTestFailed())
+        return;
     TPotentialSeries series;
     const Unprivileged nobody;
     QVERIFY2(nobody.ok(), "cannot drop root privileges");
@@ -578,6 +580,8 @@ void SeriesFileTest::save_failure_leavesFolderUnchanged()
     QFETCH(QString, message);
 
     makeFixture();
+    if (QTest::currentTestFailed())
+        return;
     const QStringList tree = Tree(m_dir->path());
     TPotentialSeries series;
     series.Values[1] = 5;
@@ -600,7 +604,7 @@ void SeriesFileTest::save_failure_leavesFolderUnchanged()
         QCOMPARE(Contents(path(old)), QByteArray("old ") + old);
 }
 
-void SeriesFileTest::tooManyOpenFiles()
+void SeriesFileTest::tooManyOpenFiles_failsOpenAndSave()
 {
     const QString file = path("run.ilg");
     WriteSeriesFile(file, TPotentialSeries());
