@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <initializer_list>
 
 namespace {
 
@@ -71,8 +72,8 @@ TForm1::TForm1(QWidget *parent)
     for (QLabel *label : {ui->StaticText1, ui->Label2, ui->Label3, ui->Label4})
         FitWidthToText(label);
     // The step number grows to the right as its designer label did, up to two digits.
-    ui->Label1->resize(std::max(ui->Label1->width(), QFontMetrics(ui->Label1->font()).horizontalAdvance(QStringLiteral("99"))),
-                       ui->Label1->height());
+    const int twoDigits = QFontMetrics(ui->Label1->font()).horizontalAdvance(QStringLiteral("99"));
+    ui->Label1->resize(std::max(ui->Label1->width(), twoDigits), ui->Label1->height());
     ui->CheckBox1->resize(std::max(ui->CheckBox1->width(), ui->CheckBox1->sizeHint().width()), ui->CheckBox1->height());
 
     QPalette white = ui->CheckBox1->palette();
@@ -83,9 +84,7 @@ TForm1::TForm1(QWidget *parent)
     ui->Edit1->setValidator(new TCommentValidator(ui->Edit1));
 
     auto *enter = new TEnterPressesButton(ui->BitBtn1, this);
-    for (QWidget *control : {static_cast<QWidget *>(ui->Edit2), static_cast<QWidget *>(ui->Edit1),
-                             static_cast<QWidget *>(ui->TrackBar1), static_cast<QWidget *>(ui->CheckBox1),
-                             static_cast<QWidget *>(ui->BitBtn1)})
+    for (QWidget *control : std::initializer_list<QWidget *>{ui->Edit2, ui->Edit1, ui->TrackBar1, ui->CheckBox1, ui->BitBtn1})
         enter->Watch(control);
 
     Connect();
