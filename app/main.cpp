@@ -1,7 +1,13 @@
-#include <cstdio>
+#include <QApplication>
 
-int main()
+#include "ErrorBox.h"
+#include "Unit1.h"
+
+int main(int argc, char *argv[])
 {
-    std::puts("ilvor: the main window is not built yet.");
-    return 0;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
+    TForm1 form;
+    form.show();
+    return app.exec();
 }

@@ -1,0 +1,205 @@
+#pragma once
+
+// Drives a main window through its real controls, as the operator would, and
+// reads back what the window shows.
+
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <QApplication>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+#include <functional>
+#include <memory>
+
+#include "ChartScale.h"
+#include "Unit1.h"
+
+inline QRgb ToQRgb(Rgb c)
+{
+    return qRgb(c.R, c.G, c.B);
+}
+
+namespace Band {
+inline const Rgb Red{238, 0, 0};
+inline const Rgb Yellow{235, 235, 0};
+inline const Rgb Green{0, 155, 20};
+inline const Rgb Blue{0, 90, 255};
+} // namespace Band
+
+inline int CountPixels(const QImage &image, Rgb colour)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb wanted = ToQRgb(colour);
+    int count = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            count += (line[x] & 0xFFFFFF) == (wanted & 0xFFFFFF);
+    }
+    return count;
+}
+
+// The minutes the chart's time axis shows: its ticks hang below the axis, and
+// nothing else black crosses the row just under it.
+inline int MinutesOnTimeAxis(const QImage &chart)
+{
+    const int row = ChartLayout::BaselineY + 5;
+    int ticks = 0;
+    bool inTick = false;
+    for (int x = ChartLayout::OriginX - 5; x <= ChartLayout::RightX + 5; ++x) {
+        const bool black = (chart.pixel(x, row) & 0xFFFFFF) == 0;
+        ticks += black && !inTick;
+        inTick = black;
+    }
+    return ticks - 1;
+}
+
+// While it lives, every message box that comes up is passed to look and then
+// closed, so that its exec() returns instead of waiting for a person.
+class MessageBoxWatch {
+public:
+    explicit MessageBoxWatch(std::function<void(QMessageBox *)> look)
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [look] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                look(box);
+                box->done(QMessageBox::Ok);
+            }
+        });
+        m_poll.start(10);
+    }
+
+private:
+    QTimer m_poll;
+};
+
+class FormDriver {
+public:
+    std::unique_ptr<TForm1> form;
+    QStringList reports;
+
+    QLineEdit *Edit1 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QSlider *TrackBar1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QWidget *PaintBox1 = nullptr;
+
+    // A fresh window, shown and active, whose errors are collected in reports.
+    void Start()
+    {
+        reports.clear();
+        form = std::make_unique<TForm1>();
+        form->ReportError = [this](const QString &message) { reports << message; };
+        Edit1 = Find<QLineEdit>("Edit1");
+        Edit2 = Find<QLineEdit>("Edit2");
+        BitBtn1 = Find<QPushButton>("BitBtn1");
+        TrackBar1 = Find<QSlider>("TrackBar1");
+        Label1 = Find<QLabel>("Label1");
+        CheckBox1 = Find<QCheckBox>("CheckBox1");
+        PaintBox1 = Find<QWidget>("PaintBox1");
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qWarning("the main window did not become active");
+    }
+
+    template <class T>
+    T *Find(const char *name) const
+    {
+        T *child = form->findChild<T *>(QString::fromLatin1(name));
+        if (!child)
+            qFatal("no control %s", name);
+        return child;
+    }
+
+    const TPotentialSeries &Series() const { return form->Series(); }
+
+    // What the paint box shows now.
+    QImage Chart() const { return PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // Replaces a field's text by typing, a character at a time (any script:
+    // QTest::keyClicks passes Latin-1 only).
+    static void Type(QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
+            i += length - 1;
+        }
+    }
+
+    // Types a reading and a comment into their fields and presses Enter in the value field.
+    void Enter(const QString &value, const QString &comment = {})
+    {
+        Type(Edit1, comment);
+        Type(Edit2, value);
+        QTest::keyClick(Edit2, Qt::Key_Return);
+    }
+
+    // Text typed into both fields and not stored: a refresh of the fields replaces it.
+    void TypeUnstored()
+    {
+        Edit2->setText(QStringLiteral("77"));
+        Edit1->setText(QStringLiteral("draft"));
+    }
+
+    QStyleOptionSlider SliderOption() const
+    {
+        QStyleOptionSlider option;
+        option.initFrom(TrackBar1);
+        option.subControls = QStyle::SC_All;
+        option.orientation = TrackBar1->orientation();
+        option.minimum = TrackBar1->minimum();
+        option.maximum = TrackBar1->maximum();
+        option.sliderPosition = TrackBar1->sliderPosition();
+        option.sliderValue = TrackBar1->value();
+        option.singleStep = TrackBar1->singleStep();
+        option.pageStep = TrackBar1->pageStep();
+        option.tickPosition = TrackBar1->tickPosition();
+        option.tickInterval = TrackBar1->tickInterval();
+        return option;
+    }
+
+    QRect SliderThumb() const
+    {
+        const QStyleOptionSlider option = SliderOption();
+        return TrackBar1->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, TrackBar1);
+    }
+
+    // Where the thumb's centre stands at a position.
+    QPoint SliderPoint(int position) const
+    {
+        const QStyleOptionSlider option = SliderOption();
+        const QStyle *style = TrackBar1->style();
+        const QRect groove = style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, TrackBar1);
+        const QRect thumb = SliderThumb();
+        const int span = groove.width() - thumb.width();
+        const int left = groove.x() + QStyle::sliderPositionFromValue(option.minimum, option.maximum, position, span);
+        return QPoint(left + thumb.width() / 2, thumb.center().y());
+    }
+
+    // Presses the thumb, moves it to the position and lets go.
+    void DragSlider(int position)
+    {
+        const QPoint from = SliderThumb().center();
+        const QPoint to = SliderPoint(position);
+        QTest::mousePress(TrackBar1, Qt::LeftButton, {}, from);
+        QTest::mouseMove(TrackBar1, (from + to) / 2);
+        QTest::mouseMove(TrackBar1, to);
+        QTest::mouseRelease(TrackBar1, Qt::LeftButton, {}, to);
+    }
+};

@@ -1,0 +1,324 @@
+#include <QtTest>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "ErrorText.h"
+#include "FormDriver.h"
+#include "SeriesFile.h"
+
+namespace {
+
+// Readings at steps 1..lastReading, every third step with a comment.
+TPotentialSeries SeriesUpTo(int lastReading)
+{
+    TPotentialSeries series;
+    for (int step = 1; step <= lastReading; ++step) {
+        series.Values[step] = step % 7 * 6 - 15;
+        if (step % 3 == 0)
+            series.Comments[step] = "метка " + std::to_string(step);
+    }
+    return series;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// Chooses the name and presses the dialog's confirming button.
+void Confirm(QFileDialog *dialog, const QString &name)
+{
+    dialog->selectFile(name);
+    static_cast<QDialog *>(dialog)->accept();
+}
+
+} // namespace
+
+class FileCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void open_fileUpToStep30_movesToStep30();
+    void open_lastStepAtSliderPosition_keepsFieldText();
+    void open_missingFile_reportsFileNotFoundAndClears();
+    void open_98LineFile_keepsStepsReadAndSliderStays();
+    void open_cancelled_changesNothing();
+    void open_errorReachesStandardBoxAndWindowCarriesOn();
+
+    void save_sameNameTwice_replacesWithoutQuestion_data();
+    void save_sameNameTwice_replacesWithoutQuestion();
+    void save_intoMissingFolder_reportsAndWritesNothing();
+    void saveThenOpen_restoresEveryReadingAndComment();
+    void dialogs_reopenWithNameLastChosenInEach();
+
+private:
+    QFileDialog *Run(const char *menuItem);
+    void Open(const QString &path);
+    void Save(const QString &name);
+    QString Path(const QString &name) const { return m_dir.filePath(name); }
+
+    FormDriver d;
+    QTemporaryDir m_dir;
+};
+
+void FileCommandsTest::initTestCase()
+{
+    // The file dialogs keep their history in the user's settings; not ours to touch.
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale::c());
+    QApplication::setQuitOnLastWindowClosed(false);
+    QVERIFY(m_dir.isValid());
+}
+
+void FileCommandsTest::init()
+{
+    d.Start();
+}
+
+void FileCommandsTest::cleanup()
+{
+    d.form.reset();
+    for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
+        QFile::remove(Path(name));
+}
+
+// Chooses the menu item by its shortcut, as the operator would, and returns the
+// dialog it opened.
+QFileDialog *FileCommandsTest::Run(const char *menuItem)
+{
+    QAction *item = d.Find<QAction>(menuItem);
+    QTest::keySequence(QApplication::focusWidget(), item->shortcut());
+    QFileDialog *dialog = menuItem == QByteArray("N2") ? d.form->OpenDialog1 : d.form->SaveDialog1;
+    if (!dialog || !dialog->isVisible())
+        qWarning("%s opened no dialog", menuItem);
+    return dialog;
+}
+
+void FileCommandsTest::Open(const QString &path)
+{
+    QFileDialog *dialog = Run("N2");
+    QVERIFY(dialog);
+    QStringList questions;
+    const MessageBoxWatch watch([&](QMessageBox *box) { questions << box->text(); });
+    Confirm(dialog, path);
+    QCOMPARE(questions, QStringList());
+    QVERIFY(!dialog->isVisible());
+}
+
+void FileCommandsTest::Save(const QString &name)
+{
+    QFileDialog *dialog = Run("N3");
+    QVERIFY(dialog);
+    QStringList questions;
+    const MessageBoxWatch watch([&](QMessageBox *box) { questions << box->text(); });
+    Confirm(dialog, name);
+    QCOMPARE(questions, QStringList());
+    QVERIFY(!dialog->isVisible());
+}
+
+void FileCommandsTest::open_fileUpToStep30_movesToStep30()
+{
+    const TPotentialSeries written = SeriesUpTo(30);
+    WriteSeriesFile(Path("thirty.ilg"), written);
+
+    Open(Path("thirty.ilg"));
+
+    QCOMPARE(d.reports, QStringList());
+    QCOMPARE(d.TrackBar1->value(), 30);
+    QCOMPARE(d.Series().CurrentStep, 30);
+    QCOMPARE(d.Series().LastStep, 30);
+    QCOMPARE(d.Label1->text(), QStringLiteral("30"));
+    QCOMPARE(d.Edit2->text(), QString::number(written.Values[30]));
+    QCOMPARE(d.Edit1->text(), QStringLiteral("метка 30"));
+    QCOMPARE(MinutesOnTimeAxis(d.Chart()), 4);
+}
+
+void FileCommandsTest::open_lastStepAtSliderPosition_keepsFieldText()
+{
+    WriteSeriesFile(Path("thirty.ilg"), SeriesUpTo(30));
+    d.TrackBar1->setValue(30);
+    d.TypeUnstored();
+
+    Open(Path("thirty.ilg"));
+
+    QCOMPARE(d.Series().CurrentStep, 30);
+    QCOMPARE(d.Series().Values, SeriesUpTo(30).Values);
+    QCOMPARE(d.Edit2->text(), QStringLiteral("77"));
+    QCOMPARE(d.Edit1->text(), QStringLiteral("draft"));
+    QVERIFY2(CountPixels(d.Chart(), Band::Blue) > 0, "the chart must show the loaded readings");
+}
+
+void FileCommandsTest::open_missingFile_reportsFileNotFoundAndClears()
+{
+    d.Enter(QStringLiteral("12"), QStringLiteral("gone"));
+    d.Enter(QStringLiteral("30"));
+
+    Open(Path("missing.ilg"));
+
+    QCOMPARE(d.reports, QStringList({"File not found"}));
+    const TPotentialSeries fresh;
+    QCOMPARE(d.Series().Values, fresh.Values);
+    QCOMPARE(d.Series().Comments, fresh.Comments);
+    QCOMPARE(d.Series().LastStep, 1);
+    // The rest of the command did not run: the step is still the slider's.
+    QCOMPARE(d.Series().CurrentStep, 3);
+    QCOMPARE(d.TrackBar1->value(), 3);
+}
+
+void FileCommandsTest::open_98LineFile_keepsStepsReadAndSliderStays()
+{
+    QByteArray lines;
+    for (int step = 1; step <= 98; ++step)
+        lines += QByteArray::number(step) + '\t' + QByteArray::number(step % 40) + "\t\r\n";
+    QFile file(Path("short.ilg"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(lines);
+    file.close();
+    d.TrackBar1->setValue(5);
+
+    Open(Path("short.ilg"));
+
+    QCOMPARE(d.reports, QStringList({"'' is not a valid integer value"}));
+    for (int step = 1; step <= 98; ++step)
+        QCOMPARE(d.Series().Values[step], step % 40);
+    QCOMPARE(d.Series().Values[99], NoValue);
+    QCOMPARE(d.TrackBar1->value(), 5);
+    QCOMPARE(d.Series().CurrentStep, 5);
+}
+
+void FileCommandsTest::open_cancelled_changesNothing()
+{
+    d.Enter(QStringLiteral("12"), QStringLiteral("kept"));
+    const TPotentialSeries before = d.Series();
+
+    QFileDialog *dialog = Run("N2");
+    QVERIFY(dialog);
+    dialog->selectFile(Path("missing.ilg"));
+    dialog->reject();
+
+    QCOMPARE(d.reports, QStringList());
+    QCOMPARE(d.Series().Values, before.Values);
+    QCOMPARE(d.Series().Comments, before.Comments);
+    QCOMPARE(d.TrackBar1->value(), 2);
+}
+
+// With the window's own reporter: the message box shows, and after it the
+// window goes on taking readings.
+void FileCommandsTest::open_errorReachesStandardBoxAndWindowCarriesOn()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QString shown;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    const MessageBoxWatch watch([&](QMessageBox *box) {
+        shown = box->text();
+        icon = box->icon();
+    });
+
+    QTest::keyClick(&form, Qt::Key_F2);
+    QVERIFY(form.OpenDialog1);
+    Confirm(form.OpenDialog1, Path("missing.ilg"));
+
+    QCOMPARE(shown, ErrorBoxText(QStringLiteral("File not found")));
+    QCOMPARE(icon, QMessageBox::Critical);
+    auto *value = form.findChild<QLineEdit *>("Edit2");
+    FormDriver::Type(value, QStringLiteral("9"));
+    QTest::keyClick(value, Qt::Key_Return);
+    QCOMPARE(form.Series().Values[1], 9);
+}
+
+void FileCommandsTest::save_sameNameTwice_replacesWithoutQuestion_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("test") << "test";
+    QTest::newRow("test.ilg") << "test.ilg";
+}
+
+void FileCommandsTest::save_sameNameTwice_replacesWithoutQuestion()
+{
+    QFETCH(QString, chosen);
+    d.Enter(QStringLiteral("12"));
+    Save(Path(chosen));
+    QCOMPARE(d.reports, QStringList());
+    QVERIFY(ReadAll(Path("test.ilg")).startsWith("1\t12\t\r\n2\t101010\t\r\n"));
+
+    d.Enter(QStringLiteral("30"), QStringLiteral("second"));
+    Save(Path(chosen));
+
+    QCOMPARE(d.reports, QStringList());
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"test.ilg"}));
+    QVERIFY(ReadAll(Path("test.ilg")).startsWith("1\t12\t\r\n2\t30\tsecond\r\n3\t101010\t\r\n"));
+}
+
+void FileCommandsTest::save_intoMissingFolder_reportsAndWritesNothing()
+{
+    d.Enter(QStringLiteral("12"));
+
+    Save(Path("nowhere/test"));
+
+    QCOMPARE(d.reports, QStringList({"Invalid filename"}));
+    QVERIFY(!QFileInfo::exists(Path("nowhere")));
+}
+
+void FileCommandsTest::saveThenOpen_restoresEveryReadingAndComment()
+{
+    const QStringList values = {"12", "-5", "$1F", "0", "101", "7", "-99", "25", "13", "8"};
+    const QStringList comments = {"старт", "", "tab\tinside", "€ № ё", "", "x", "", "", "конец", ""};
+    for (int i = 0; i < values.size(); ++i)
+        d.Enter(values[i], comments[i].contains(u'\t') ? QString() : comments[i]);
+    // A tab can only be pasted: in the field it moves the focus.
+    QTest::keyClick(d.TrackBar1, Qt::Key_Home);
+    QTest::keyClick(d.TrackBar1, Qt::Key_Right);
+    QTest::keyClick(d.TrackBar1, Qt::Key_Right);
+    d.Edit1->selectAll();
+    QGuiApplication::clipboard()->setText(comments[2]);
+    QTest::keyClick(d.Edit1, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(d.Edit1, Qt::Key_Return);
+    const TPotentialSeries saved = d.Series();
+    QCOMPARE(saved.Values[3], 31);
+    QCOMPARE(saved.Comments[3], std::string("tab\tinside"));
+
+    Save(Path("round"));
+    QTest::keyClick(d.Edit2, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(d.Series().LastStep, 1);
+    Open(Path("round.ilg"));
+
+    QCOMPARE(d.reports, QStringList());
+    QCOMPARE(d.Series().Values, saved.Values);
+    QCOMPARE(d.Series().Comments, saved.Comments);
+    // Back at the highest step with a reading, not one past it as before saving.
+    QCOMPARE(saved.LastStep, 11);
+    QCOMPARE(d.TrackBar1->value(), 10);
+    QCOMPARE(d.Edit2->text(), QStringLiteral("8"));
+}
+
+void FileCommandsTest::dialogs_reopenWithNameLastChosenInEach()
+{
+    WriteSeriesFile(Path("first.ilg"), SeriesUpTo(4));
+    Open(Path("first.ilg"));
+    Save(Path("other"));
+
+    QFileDialog *open = Run("N2");
+    QCOMPARE(open->selectedFiles(), QStringList({Path("first.ilg")}));
+    open->reject();
+    QFileDialog *save = Run("N3");
+    QCOMPARE(save->selectedFiles(), QStringList({Path("other")}));
+    save->reject();
+}
+
+QTEST_MAIN(FileCommandsTest)
+#include "test_filecommands.moc"

@@ -1,0 +1,12 @@
+#include "ErrorBox.h"
+
+#include "ErrorText.h"
+
+#include <QMessageBox>
+
+void ShowErrorBox(QWidget *parent, const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ApplicationTitle), ErrorBoxText(message),
+                    QMessageBox::Ok, parent);
+    box.exec();
+}

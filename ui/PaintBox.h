@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QWidget>
+
+// A surface that owns no picture: whoever listens to paint() draws onto it with
+// a QPainter on the box, which Qt allows only while the signal runs. It fills
+// no background, so what it leaves undrawn shows the window behind it.
+class TPaintBox : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TPaintBox(QWidget *parent = nullptr);
+
+signals:
+    void paint();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
