@@ -4,7 +4,7 @@
 ILVOR_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-    fonts-dejavu-core xvfb xauth
+    fonts-dejavu-core fonts-wine xvfb xauth
     libbenchmark-dev
 )
 

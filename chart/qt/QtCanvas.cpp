@@ -1,13 +1,19 @@
 #include "QtCanvas.h"
 
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
+
+const QString ChartFamily = QStringLiteral("Tahoma");
 
 QColor ToQColor(Rgb c)
 {
@@ -20,13 +26,31 @@ int PointsToPixels(int points)
     return (points * 96 + 36) / 72;
 }
 
-// Centre of pixel (x, y).
 QPointF Centre(int x, int y)
 {
     return QPointF(x + 0.5, y + 0.5);
 }
 
+bool OnPixelGrid(const QPainter &painter)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return false;
+    const QTransform t = painter.deviceTransform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy());
+}
+
 } // namespace
+
+void InstallChartFonts()
+{
+    if (QFontDatabase::hasFamily(ChartFamily))
+        return;
+    for (const char *file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
+        if (QFile::exists(QLatin1String(file)))
+            QFontDatabase::addApplicationFont(QLatin1String(file));
+    }
+}
 
 QtCanvas::QtCanvas(QPainter &painter)
     : m_painter(painter)
@@ -36,9 +60,9 @@ QtCanvas::QtCanvas(QPainter &painter)
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
     m_painter.setClipRect(0, 0, ChartLayout::SurfaceWidth, ChartLayout::SurfaceHeight, Qt::IntersectClip);
+    m_onPixelGrid = OnPixelGrid(m_painter);
     m_pen.setColor(Qt::black);
     m_pen.setWidth(1);
-    m_pen.setCapStyle(Qt::FlatCap);
     m_pen.setJoinStyle(Qt::RoundJoin);
     m_font.setPixelSize(PointsToPixels(8));
 }
@@ -50,7 +74,7 @@ QtCanvas::~QtCanvas()
 
 QFont QtCanvas::ChartFont()
 {
-    QFont font(QStringLiteral("Tahoma"));
+    QFont font(ChartFamily);
     font.setStyleHint(QFont::SansSerif);
     return font;
 }
@@ -63,8 +87,6 @@ void QtCanvas::SetPenColor(Rgb color)
 void QtCanvas::SetPenWidth(int width)
 {
     m_pen.setWidth(std::max(width, 1));
-    // Wide pens end round, so consecutive segments of the curve join without notches.
-    m_pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::FlatCap);
 }
 
 void QtCanvas::SetPenStyle(PenStyle style)
@@ -113,22 +135,37 @@ void QtCanvas::LineTo(int x, int y)
 {
     const int dx = x - m_x;
     const int dy = y - m_y;
-    m_painter.setPen(m_pen);
-    m_painter.setBrush(Qt::NoBrush);
-
-    if (m_pen.width() > 1) {
-        // A round-capped wide line has no end pixel to leave out.
-        m_painter.drawLine(Centre(m_x, m_y), Centre(x, y));
-    } else if (dx != 0 || dy != 0) {
-        // Stop one pixel short along the major axis.
-        const int major = std::max(std::abs(dx), std::abs(dy));
-        const double t = double(major - 1) / major;
-        const QPointF from = Centre(m_x, m_y);
-        const QPointF to = from + QPointF(dx * t, dy * t);
-        if (major == 1)
-            m_painter.drawPoint(from);
-        else
-            m_painter.drawLine(from, to);
+    const int major = std::max(std::abs(dx), std::abs(dy));
+    QPen pen = m_pen;
+    QPointF from;
+    QPointF to;
+    if (pen.width() > 1) {
+        // Wide pens end round, so segments of the curve join without notches;
+        // the cap covers the end pixel, as it does on the original surface.
+        pen.setCapStyle(Qt::RoundCap);
+        from = Centre(m_x, m_y);
+        to = Centre(x, y);
+    } else if (major > 0) {
+        // A flat-capped line from the start pixel's near edge to the end pixel's
+        // near edge covers the pixels from the start up to, not including, the end.
+        pen.setCapStyle(Qt::FlatCap);
+        const QPointF unit(double(dx) / major, double(dy) / major);
+        from = Centre(m_x, m_y) - unit / 2;
+        to = from + unit * major;
+        if (m_onPixelGrid) {
+            // Qt's exact path centres a line on integer coordinates.
+            if (std::abs(dx) >= std::abs(dy)) {
+                from.ry() = std::floor(from.y());
+                to.ry() = std::floor(to.y());
+            } else {
+                from.rx() = std::floor(from.x());
+                to.rx() = std::floor(to.x());
+            }
+        }
+    }
+    if (pen.width() > 1 || major > 0) {
+        m_painter.setPen(pen);
+        m_painter.drawLine(from, to);
     }
     m_x = x;
     m_y = y;
@@ -138,21 +175,20 @@ void QtCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
     if (x2 <= x1 || y2 <= y1)
         return;
-    m_painter.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), m_brush);
-    QPen outline = m_pen;
-    outline.setStyle(Qt::SolidLine);
-    outline.setCapStyle(Qt::SquareCap);
-    m_painter.setPen(outline);
-    m_painter.setBrush(Qt::NoBrush);
-    m_painter.drawRect(QRectF(x1 + 0.5, y1 + 0.5, x2 - x1 - 1, y2 - y1 - 1));
+    // Fills rather than strokes: exact on every device and at every scale.
+    const QRect area(x1, y1, x2 - x1, y2 - y1);
+    const int w = m_pen.width();
+    m_painter.fillRect(area, m_pen.color());
+    const QRect inside = area.adjusted(w, w, -w, -w);
+    if (inside.isValid())
+        m_painter.fillRect(inside, m_brush);
 }
 
 void QtCanvas::TextOut(int x, int y, std::string_view text)
 {
     const QString string = QString::fromUtf8(text.data(), qsizetype(text.size()));
     const QFontMetrics metrics(m_font, m_painter.device());
-    const QRect cell(x, y, metrics.horizontalAdvance(string), metrics.height());
-    m_painter.fillRect(cell, m_brush);
+    m_painter.fillRect(QRect(x, y, metrics.horizontalAdvance(string), metrics.height()), m_brush);
     m_painter.setFont(m_font);
     m_painter.setPen(m_fontColor);
     m_painter.drawText(QPoint(x, y + metrics.ascent()), string);
