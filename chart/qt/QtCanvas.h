@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPen>
 
 #include "Canvas.h"
@@ -48,14 +49,32 @@ public:
     static QFont ChartFont();
 
 private:
+    void WideLine(int x, int y);
+    void PixelRun(int x, int y);
+    void ThinLine(int x, int y);
+    const QImage &PatternRun(int length, bool horizontal, bool backwards);
+
     QPainter &m_painter;
     // Chart pixels are device pixels of a raster: thin lines go through Qt's
     // pixel-exact path, which wants integer coordinates.
     bool m_onPixelGrid = false;
     QPen m_pen;
+    PenStyle m_style = PenStyle::Solid;
     QColor m_brush = Qt::white;
     QColor m_fontColor = Qt::black;
     QFont m_font;
     int m_x = 0;
     int m_y = 0;
+
+    // The last dotted or dashed run drawn; the grid draws the same one ten times.
+    struct RunKey {
+        PenStyle Style = PenStyle::Solid;
+        QRgb Color = 0;
+        int Length = 0;
+        bool Horizontal = false;
+        bool Backwards = false;
+        friend bool operator==(const RunKey &, const RunKey &) = default;
+    };
+    RunKey m_runKey;
+    QImage m_run;
 };

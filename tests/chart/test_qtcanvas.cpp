@@ -69,7 +69,8 @@ private slots:
     void initTestCase();
     void lineTo_leavesOutTheEndPixel_data();
     void lineTo_leavesOutTheEndPixel();
-    void dottedLine_hasGapsAndStopsShort();
+    void dottedLine_dotsFromTheStartPixel_data();
+    void dottedLine_dotsFromTheStartPixel();
     void widePen_isCentredOnThePixelLine_data();
     void widePen_isCentredOnThePixelLine();
     void rectangle_coversX1ToX2Minus1();
@@ -132,22 +133,39 @@ void QtCanvasTest::lineTo_leavesOutTheEndPixel()
         QCOMPARE(QColor(image.pixel(p)), QColor(238, 0, 0));
 }
 
-void QtCanvasTest::dottedLine_hasGapsAndStopsShort()
+void QtCanvasTest::dottedLine_dotsFromTheStartPixel_data()
 {
-    const QImage image = Paint([](QtCanvas &canvas) {
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+
+    QTest::newRow("horizontal grid line") << QPoint(40, 305) << QPoint(790, 305);
+    QTest::newRow("vertical grid line, upwards") << QPoint(780, 330) << QPoint(780, 80);
+    // 101 pixels: a pattern started from the wrong end would miss the first one.
+    QTest::newRow("leftwards") << QPoint(300, 50) << QPoint(199, 50);
+}
+
+void QtCanvasTest::dottedLine_dotsFromTheStartPixel()
+{
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+
+    const QImage image = Paint([&](QtCanvas &canvas) {
         canvas.SetPenStyle(PenStyle::Dot);
         canvas.SetPenColor(Red);
-        canvas.MoveTo(40, 305);
-        canvas.LineTo(790, 305);
+        canvas.MoveTo(from.x(), from.y());
+        canvas.LineTo(to.x(), to.y());
     });
 
-    const QList<QPoint> painted = Painted(image);
-    const QRect bounds = Bounds(painted);
-    QCOMPARE(bounds.top(), 305);
-    QCOMPARE(bounds.bottom(), 305);
-    QCOMPARE(bounds.left(), 40);
-    QVERIFY2(bounds.right() < 790, "the end pixel is left out");
-    QVERIFY2(painted.size() > 150 && painted.size() < 600, "dots with gaps between them");
+    const QPoint delta = to - from;
+    const int length = std::max(std::abs(delta.x()), std::abs(delta.y()));
+    const QPoint unit = delta / length;
+    QList<QPoint> dots;
+    for (int i = 0; i < length; i += 3)
+        dots << from + unit * i;
+    QList<QPoint> painted = Painted(image);
+    QCOMPARE(painted.size(), dots.size());
+    for (const QPoint &dot : dots)
+        QVERIFY2(image.pixel(dot) != Untouched, qPrintable(QStringLiteral("dot at %1, %2").arg(dot.x()).arg(dot.y())));
 }
 
 void QtCanvasTest::widePen_isCentredOnThePixelLine_data()
