@@ -2,6 +2,8 @@
 # Installs what the build needs, builds and runs the whole test suite.
 #   ./test.sh             Release build in build/
 #   ./test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer in build-sanitize/
+#   ./test.sh --fuzz SECONDS  builds the fuzz targets with clang in build-fuzz/ and
+#                         runs them that long from the seeds in fuzz/corpus/
 set -euo pipefail
 ILVOR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$ILVOR_ROOT/scripts/setup.sh"
@@ -21,8 +23,33 @@ case "$mode" in
         export LSAN_OPTIONS=suppressions=$ILVOR_ROOT/scripts/lsan.supp:print_suppressions=0
         ctest --test-dir "$ILVOR_ROOT/build-sanitize" --output-on-failure --timeout 600
         ;;
+    --fuzz)
+        seconds=${2:-}
+        if ! [[ $seconds =~ ^[0-9]+$ ]]; then
+            echo "usage: $0 --fuzz SECONDS" >&2
+            exit 2
+        fi
+        ilvor_install_packages "${ILVOR_FUZZ_PACKAGES[@]}"
+        dir=$ILVOR_ROOT/build-fuzz
+        cmake -S "$ILVOR_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DCMAKE_CXX_COMPILER=clang++ -DILVOR_FUZZ=ON >/dev/null
+        cmake --build "$dir" -j2 --target seriesfile_fuzz -- --no-print-directory >/dev/null
+        # New inputs go to the first folder, so the seeds in the repo stay as they are.
+        mkdir -p "$dir/corpus"
+        log=$dir/fuzz.log
+        if ! "$dir/bin/seriesfile_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=25 \
+                -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus" "$ILVOR_ROOT/fuzz/corpus" \
+                >"$log" 2>&1; then
+            tail -n 40 "$log"
+            echo "fuzz: FAILED (full log: $log; the input is the crash-* or timeout-* file in $dir)" >&2
+            exit 1
+        fi
+        executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+        rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+        echo "fuzz: seriesfile_fuzz ran $seconds s clean: $executions executions, $rate exec/s"
+        ;;
     *)
-        echo "usage: $0 [--sanitize]" >&2
+        echo "usage: $0 [--sanitize | --fuzz SECONDS]" >&2
         exit 2
         ;;
 esac

@@ -8,6 +8,9 @@ ILVOR_PACKAGES=(
     libbenchmark-dev
 )
 
+# Only ./test.sh --fuzz needs these: clang and its libFuzzer and sanitizer runtimes.
+ILVOR_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
 ilvor_install_packages() {
     local missing=() pkg
     for pkg in "${ILVOR_PACKAGES[@]}" "$@"; do

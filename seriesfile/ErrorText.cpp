@@ -1,0 +1,32 @@
+#include "ErrorText.h"
+
+#include <cerrno>
+
+QString ErrorBoxText(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > QChar(u'.'))
+        return message + u'.';
+    return message;
+}
+
+QString SystemErrorText(int error, bool folderExists)
+{
+    switch (error) {
+    case ENOENT:
+        return folderExists ? QStringLiteral("File not found") : QStringLiteral("Invalid filename");
+    case ENOTDIR: // a part of the path is a file, so the folder cannot exist
+        return QStringLiteral("Invalid filename");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("Too many open files");
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+        return QStringLiteral("File access denied");
+    case ENOSPC:
+    case EFBIG: // a write cut short by the file size limit is a full disk to the user
+        return QStringLiteral("I/O error 112");
+    default:
+        return QStringLiteral("I/O error %1").arg(error);
+    }
+}

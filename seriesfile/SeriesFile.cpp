@@ -1,0 +1,370 @@
+#include "SeriesFile.h"
+
+#include "ErrorText.h"
+#include "IntText.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cerrno>
+#include <optional>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char Tab = '\t';
+constexpr char Cr = '\r';
+constexpr char Lf = '\n';
+constexpr char CtrlZ = '\x1a';
+
+// The second separator is looked for only this far past the first one, so a
+// value field of more characters than MaxValueWidth cannot be read back.
+constexpr qsizetype ValueFieldSearch = 10;
+constexpr std::size_t MaxValueWidth = ValueFieldSearch - 1;
+
+// Windows-1251 both ways, made once for a whole file: opening a codec costs
+// more than converting a comment.
+class FileCodec {
+public:
+    FileCodec() { Open(); }
+
+    QString Decode(const QByteArray &bytes) { return m_decoder.decode(bytes); }
+
+    // The bytes of a comment when they read back as the same text.
+    std::optional<QByteArray> StorableBytes(const QString &comment)
+    {
+        for (const QChar c : comment) {
+            if (c == QChar(Cr) || c == QChar(Lf) || c == QChar(CtrlZ))
+                return std::nullopt;
+        }
+        // The encoder substitutes byte 26 for what it cannot map and says so
+        // only through hasError(); decoding back also catches a lossy fallback.
+        QByteArray bytes = m_encoder.encode(comment);
+        if (m_encoder.hasError() || Decode(bytes) != comment) {
+            // The converter may still hold half a surrogate pair, which
+            // resetState() does not clear.
+            Open();
+            return std::nullopt;
+        }
+        return bytes;
+    }
+
+private:
+    void Open()
+    {
+        m_encoder = QStringEncoder("windows-1251", QStringConverter::Flag::Stateless);
+        m_decoder = QStringDecoder("windows-1251", QStringConverter::Flag::Stateless);
+        if (!m_encoder.isValid() || !m_decoder.isValid())
+            throw SeriesFileError(QStringLiteral("The Windows-1251 text encoding is not available"));
+    }
+
+    QStringEncoder m_encoder;
+    QStringDecoder m_decoder;
+};
+
+QByteArray SeriesFileBytes(const TPotentialSeries &series)
+{
+    FileCodec codec;
+    QByteArray bytes;
+    for (int step = 1; step <= MaxStep; ++step) {
+        const std::string &comment = series.Comments[step];
+        // Invalid UTF-8 turns into U+FFFD here, which Windows-1251 lacks.
+        const auto commentBytes = codec.StorableBytes(QString::fromUtf8(comment.data(), qsizetype(comment.size())));
+        if (!commentBytes) {
+            throw SeriesFileError(
+                QStringLiteral("The comment of step %1 holds a line break or a character "
+                               "that a series file cannot store")
+                    .arg(step));
+        }
+        const std::string value = IntToText(series.Values[step]);
+        if (value.size() > MaxValueWidth)
+            throw SeriesFileError(QStringLiteral("The reading of step %1 is too long for a series file").arg(step));
+        bytes += IntToText(step);
+        bytes += Tab;
+        bytes += value;
+        bytes += Tab;
+        bytes += *commentBytes;
+        bytes += Cr;
+        bytes += Lf;
+    }
+    return bytes;
+}
+
+// Where a reader gets its bytes: 0 at the end, a SeriesFileError on failure.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual qint64 Read(char *buffer, qint64 size) = 0;
+};
+
+class DeviceSource final : public ByteSource {
+public:
+    explicit DeviceSource(QIODevice &device) : m_device(device) {}
+
+    qint64 Read(char *buffer, qint64 size) override
+    {
+        const qint64 n = m_device.read(buffer, size);
+        if (n < 0)
+            throw SeriesFileError(SystemErrorText(EIO)); // a device gives no error number
+        return n;
+    }
+
+private:
+    QIODevice &m_device;
+};
+
+class FdSource final : public ByteSource {
+public:
+    explicit FdSource(int fd) : m_fd(fd) {}
+
+    qint64 Read(char *buffer, qint64 size) override
+    {
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer, static_cast<size_t>(size));
+            if (n >= 0)
+                return n;
+            if (errno != EINTR)
+                throw SeriesFileError(SystemErrorText(errno));
+        }
+    }
+
+private:
+    int m_fd;
+};
+
+// Splits the bytes into lines: LF ends a line, every CR is dropped (so CR LF
+// ends one too), byte 26 ends the line's text and the rest of that line is
+// skipped. Past the end every line is empty.
+class LineReader {
+public:
+    explicit LineReader(ByteSource &source) : m_source(source) {}
+
+    QByteArray Next()
+    {
+        QByteArray line;
+        bool skipping = false;
+        for (;;) {
+            if (m_pos == m_end && !Fill())
+                return line;
+            const char c = m_buffer[m_pos++];
+            if (c == Lf)
+                return line;
+            if (skipping || c == Cr)
+                continue;
+            if (c == CtrlZ)
+                skipping = true;
+            else
+                line += c;
+        }
+    }
+
+private:
+    bool Fill()
+    {
+        if (m_ended)
+            return false;
+        m_pos = 0;
+        m_end = m_source.Read(m_buffer, sizeof m_buffer);
+        m_ended = m_end == 0;
+        return !m_ended;
+    }
+
+    ByteSource &m_source;
+    char m_buffer[4096];
+    qint64 m_pos = 0;
+    qint64 m_end = 0;
+    bool m_ended = false;
+};
+
+std::optional<std::int32_t> ToInt(const QByteArray &text)
+{
+    return TextToInt(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+}
+
+SeriesFileError ConversionError(FileCodec &codec, const QByteArray &text)
+{
+    return SeriesFileError(QStringLiteral("'%1' is not a valid integer value").arg(codec.Decode(text)));
+}
+
+void ReadSeries(ByteSource &source, TPotentialSeries &series)
+{
+    FileCodec codec;
+    LineReader lines(source);
+    for (int i = 1; i <= MaxStep; ++i) {
+        const QByteArray line = lines.Next();
+
+        // Indexes from 0; with no TAB both are -1 and the numeric fields are empty.
+        const qsizetype tab1 = line.indexOf(Tab);
+        qsizetype tab2 = tab1;
+        if (tab1 >= 0) {
+            const qsizetype found = line.left(tab1 + 1 + ValueFieldSearch).indexOf(Tab, tab1 + 1);
+            if (found >= 0)
+                tab2 = found;
+        }
+
+        const QByteArray stepText = tab1 >= 0 ? line.left(tab1) : QByteArray();
+        const auto step = ToInt(stepText);
+        // The step indexes the slots, so a number outside them is as bad as no number.
+        if (!step || *step < 1 || *step > MaxStep)
+            throw ConversionError(codec, stepText);
+
+        const QByteArray valueText = tab2 > tab1 ? line.mid(tab1 + 1, tab2 - tab1 - 1) : QByteArray();
+        const auto value = ToInt(valueText);
+        if (!value)
+            throw ConversionError(codec, valueText);
+
+        series.Values[*step] = *value;
+        // Slot i, not the step's: the two agree in every file this program writes.
+        if (series.Values[i] != NoValue)
+            series.LastStep = *step;
+        const QString comment = codec.Decode(line.mid(tab2 + 1));
+        series.Comments[*step] = comment.toStdString();
+    }
+}
+
+bool FolderExists(const QString &path)
+{
+    struct stat info;
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    return ::stat(folder.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+[[noreturn]] void ThrowSystemError(int error, const QString &path)
+{
+    throw SeriesFileError(SystemErrorText(error, error == ENOENT ? FolderExists(path) : true));
+}
+
+class FdCloser {
+public:
+    explicit FdCloser(int fd) : m_fd(fd) {}
+    ~FdCloser() { ::close(m_fd); }
+    FdCloser(const FdCloser &) = delete;
+    FdCloser &operator=(const FdCloser &) = delete;
+
+private:
+    int m_fd;
+};
+
+// 0, or the error number of the write that failed.
+int WriteAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += n;
+        left -= n;
+    }
+    return 0;
+}
+
+} // namespace
+
+SeriesFileError::SeriesFileError(const QString &message)
+    : std::runtime_error(message.toStdString()), m_message(message)
+{
+}
+
+void WriteSeriesFile(QIODevice &out, const TPotentialSeries &series)
+{
+    const QByteArray bytes = SeriesFileBytes(series);
+    if (out.write(bytes) != bytes.size())
+        throw SeriesFileError(SystemErrorText(EIO));
+}
+
+void WriteSeriesFile(const QString &path, const TPotentialSeries &series)
+{
+    const QByteArray bytes = SeriesFileBytes(series);
+    if (path.isEmpty())
+        throw SeriesFileError(SystemErrorText(ENOENT, false));
+
+    // QSaveFile refuses these two without an error number, so name them first.
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info;
+    if (::stat(native.constData(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            ThrowSystemError(EISDIR, path);
+        if (::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0)
+            ThrowSystemError(errno, path);
+    }
+
+    // The raw descriptor is written directly so that a failure keeps its error
+    // number; QSaveFile removes its temporary file on every way out.
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        ThrowSystemError(errno != 0 ? errno : EIO, path);
+    if (const int error = WriteAll(file.handle(), bytes))
+        ThrowSystemError(error, path);
+    // A full disk may show only when the data reach it, which commit() would ignore.
+    if (::fsync(file.handle()) != 0 && errno != EINVAL)
+        ThrowSystemError(errno, path);
+    errno = 0;
+    if (!file.commit())
+        ThrowSystemError(errno != 0 ? errno : EIO, path);
+}
+
+void ReadSeriesFile(QIODevice &in, TPotentialSeries &series)
+{
+    DeviceSource source(in);
+    ReadSeries(source, series);
+}
+
+void ReadSeriesFile(const QString &path, TPotentialSeries &series)
+{
+    if (path.isEmpty())
+        throw SeriesFileError(SystemErrorText(ENOENT, false));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        ThrowSystemError(errno, path);
+    const FdCloser closer(fd);
+
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
+        ThrowSystemError(EISDIR, path);
+
+    FdSource source(fd);
+    ReadSeries(source, series);
+}
+
+QString SeriesFileName(const QString &chosen)
+{
+    if (chosen.endsWith(QStringLiteral(".ilg"), Qt::CaseInsensitive))
+        return chosen;
+    return chosen + QStringLiteral(".ilg");
+}
+
+bool IsStorableComment(const QString &comment)
+{
+    return FileCodec().StorableBytes(comment).has_value();
+}
+
+QString StorableComment(const QString &comment)
+{
+    FileCodec codec;
+    QString kept;
+    kept.reserve(comment.size());
+    for (qsizetype i = 0; i < comment.size(); ++i) {
+        // A surrogate pair is one character, and none of them is in Windows-1251.
+        if (comment[i].isHighSurrogate() && i + 1 < comment.size() && comment[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (codec.StorableBytes(QString(comment[i])))
+            kept += comment[i];
+    }
+    return kept;
+}

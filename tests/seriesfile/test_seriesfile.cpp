@@ -1,0 +1,637 @@
+#include <QtTest>
+
+#include "SeriesFile.h"
+
+#include <QBuffer>
+#include <QDirIterator>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+const QString NotAnInteger = QStringLiteral("'%1' is not a valid integer value");
+
+QByteArray Line(int step, const QByteArray &value, const QByteArray &comment = {})
+{
+    return QByteArray::number(step) + '\t' + value + '\t' + comment + "\r\n";
+}
+
+// Lines from..to with the reading step*10 and the comment c<step>.
+QByteArray Readings(int from, int to)
+{
+    QByteArray lines;
+    for (int step = from; step <= to; ++step)
+        lines += Line(step, QByteArray::number(step * 10), "c" + QByteArray::number(step));
+    return lines;
+}
+
+// The file of a fresh series with some lines replaced (each with its own ending).
+QByteArray FreshFile(const QMap<int, QByteArray> &replaced = {})
+{
+    QByteArray file;
+    for (int step = 1; step <= MaxStep; ++step)
+        file += replaced.value(step, Line(step, "101010"));
+    return file;
+}
+
+QByteArray Write(const TPotentialSeries &series)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    WriteSeriesFile(buffer, series);
+    return buffer.data();
+}
+
+// The message of the failure, or an empty text when the read succeeded.
+QString Read(const QByteArray &file, TPotentialSeries &series)
+{
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    try {
+        ReadSeriesFile(buffer, series);
+    } catch (const SeriesFileError &error) {
+        return error.message();
+    }
+    return {};
+}
+
+QString Comment(const TPotentialSeries &series, int step)
+{
+    return QString::fromStdString(series.Comments[step]);
+}
+
+// Every Windows-1251 character that a comment may hold.
+QByteArray CommentBytes()
+{
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\n' && b != '\r' && b != 26)
+            bytes += char(b);
+    }
+    return bytes;
+}
+
+QString FromWindows1251(const QByteArray &bytes)
+{
+    return QStringDecoder("windows-1251").decode(bytes);
+}
+
+QByteArray Contents(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll();
+}
+
+// Relative paths of everything under the folder, sorted.
+QStringList Tree(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << QDir(folder).relativeFilePath(it.next());
+    entries.sort();
+    return entries;
+}
+
+// Permission checks mean nothing to root, so run as nobody for the while.
+class Unprivileged {
+public:
+    Unprivileged() : m_wasRoot(geteuid() == 0), m_ok(!m_wasRoot || seteuid(65534) == 0) {}
+    ~Unprivileged()
+    {
+        if (m_wasRoot && m_ok && seteuid(0) != 0)
+            qFatal("cannot return to root");
+    }
+    Unprivileged(const Unprivileged &) = delete;
+    Unprivileged &operator=(const Unprivileged &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    bool m_wasRoot;
+    bool m_ok;
+};
+
+// Lowers a resource limit for the while; writes past RLIMIT_FSIZE then fail with EFBIG.
+class Limit {
+public:
+    Limit(int resource, rlim_t soft) : m_resource(resource)
+    {
+        getrlimit(m_resource, &m_saved);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = std::min(soft, m_saved.rlim_max);
+        m_ok = setrlimit(m_resource, &lowered) == 0;
+        if (m_resource == RLIMIT_FSIZE)
+            m_signal = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~Limit()
+    {
+        setrlimit(m_resource, &m_saved);
+        if (m_resource == RLIMIT_FSIZE)
+            std::signal(SIGXFSZ, m_signal);
+    }
+    Limit(const Limit &) = delete;
+    Limit &operator=(const Limit &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    int m_resource;
+    rlimit m_saved{};
+    bool m_ok = false;
+    void (*m_signal)(int) = SIG_DFL;
+};
+
+} // namespace
+
+class SeriesFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void writeFreshSeries_gives99LinesWithoutReadings();
+    void writeLine_data();
+    void writeLine();
+    void write_unstorableStep_refusedBeforeWriting_data();
+    void write_unstorableStep_refusedBeforeWriting();
+
+    void roundTrip_restoresReadingsAndComments();
+    void roundTrip_lastStepIsHighestReading();
+    void everyCommentByte_readsAndWritesBackUnchanged();
+    void read_lineRules_data();
+    void read_lineRules();
+    void read_malformed_failsAndKeepsStepsBefore_data();
+    void read_malformed_failsAndKeepsStepsBefore();
+
+    void seriesFileName_data();
+    void seriesFileName();
+    void storableComment_data();
+    void storableComment();
+
+    void saveAndOpen_onDisk_replacesWholeFile();
+    void open_systemErrors_data();
+    void open_systemErrors();
+    void save_failure_leavesFolderUnchanged_data();
+    void save_failure_leavesFolderUnchanged();
+    void tooManyOpenFiles_failsOpenAndSave();
+
+private:
+    void makeFixture();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString &relative) const { return m_dir->filePath(relative); }
+};
+
+void SeriesFileTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void SeriesFileTest::cleanup()
+{
+    // Lets the temporary folder go also when the test does not run as root.
+    if (QFileInfo::exists(path("locked")))
+        QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_dir.reset();
+}
+
+void SeriesFileTest::writeFreshSeries_gives99LinesWithoutReadings()
+{
+    QByteArray expected;
+    for (int step = 1; step <= MaxStep; ++step)
+        expected += QByteArray::number(step) + "\t101010\t\r\n";
+    QCOMPARE(Write(TPotentialSeries()), expected);
+}
+
+void SeriesFileTest::writeLine_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<QByteArray>("line");
+
+    QTest::newRow("no reading") << NoValue << "" << QByteArray("7\t101010\t\r\n");
+    QTest::newRow("zero") << 0 << "" << QByteArray("7\t0\t\r\n");
+    QTest::newRow("negative") << -5 << "x" << QByteArray("7\t-5\tx\r\n");
+    QTest::newRow("widest positive") << 999999999 << "" << QByteArray("7\t999999999\t\r\n");
+    QTest::newRow("widest negative") << -99999999 << "" << QByteArray("7\t-99999999\t\r\n");
+    QTest::newRow("tabs kept, nothing quoted") << 12 << "\ta\t\"b\"\t" << QByteArray("7\t12\t\ta\t\"b\"\t\r\n");
+    QTest::newRow("Cyrillic in Windows-1251") << 1 << "Старт №1 €" << QByteArray("7\t1\t\xd1\xf2\xe0\xf0\xf2 \xb9" "1 \x88\r\n");
+}
+
+void SeriesFileTest::writeLine()
+{
+    QFETCH(int, value);
+    QFETCH(QString, comment);
+    QFETCH(QByteArray, line);
+
+    TPotentialSeries series;
+    series.Values[7] = value;
+    series.Comments[7] = comment.toStdString();
+    const QByteArray file = Write(series);
+    QCOMPARE(file.split('\n').at(6) + '\n', line);
+    QCOMPARE(file.size(), FreshFile().size() - Line(7, "101010").size() + line.size());
+}
+
+void SeriesFileTest::write_unstorableStep_refusedBeforeWriting_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QByteArray>("comment");
+    QTest::addColumn<QString>("message");
+
+    const QString comment = "The comment of step 42 holds a line break or a character that a series file cannot store";
+    const QString reading = "The reading of step 42 is too long for a series file";
+    QTest::newRow("CR") << 5 << QByteArray("a\rb") << comment;
+    QTest::newRow("LF") << 5 << QByteArray("a\nb") << comment;
+    QTest::newRow("byte 26 would end the line's text") << 5 << QByteArray("a\x1a" "b") << comment;
+    QTest::newRow("Latin letter outside Windows-1251") << 5 << QByteArray("caf\xc3\xa9") << comment;
+    QTest::newRow("CJK") << 5 << QByteArray("\xe4\xb8\xad") << comment;
+    QTest::newRow("outside the basic plane") << 5 << QByteArray("\xf0\x9f\x98\x80") << comment;
+    QTest::newRow("invalid UTF-8") << 5 << QByteArray("a\xff") << comment;
+    // The reader looks for the second TAB within 10 characters.
+    QTest::newRow("reading of 10 digits") << 1000000000 << QByteArray() << reading;
+    QTest::newRow("negative reading of 10 characters") << -100000000 << QByteArray() << reading;
+}
+
+void SeriesFileTest::write_unstorableStep_refusedBeforeWriting()
+{
+    QFETCH(int, value);
+    QFETCH(QByteArray, comment);
+    QFETCH(QString, message);
+
+    TPotentialSeries series;
+    series.Values[1] = 5;
+    series.Values[42] = value;
+    series.Comments[42] = comment.toStdString();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    try {
+        WriteSeriesFile(buffer, series);
+        QFAIL("the series was written");
+    } catch (const SeriesFileError &error) {
+        QCOMPARE(error.message(), message);
+    }
+    QCOMPARE(buffer.data(), QByteArray());
+}
+
+void SeriesFileTest::roundTrip_restoresReadingsAndComments()
+{
+    TPotentialSeries saved;
+    saved.Values[1] = -5;
+    saved.Values[2] = 0;
+    saved.Values[3] = 999999999; // the widest readings the value field holds
+    saved.Values[4] = -99999999;
+    saved.Comments[4] = "минимум";
+    saved.Comments[5] = "только комментарий";
+    saved.Values[6] = 31;
+    saved.Comments[6] = "\tтаб\tвнутри\t";
+    saved.Comments[7] = FromWindows1251(CommentBytes()).toStdString();
+    saved.Values[98] = 7;
+
+    TPotentialSeries loaded;
+    QCOMPARE(Read(Write(saved), loaded), QString());
+    QCOMPARE(loaded.Values, saved.Values);
+    QCOMPARE(loaded.Comments, saved.Comments);
+    QCOMPARE(loaded.LastStep, 98);
+}
+
+void SeriesFileTest::roundTrip_lastStepIsHighestReading()
+{
+    TPotentialSeries fresh;
+    TPotentialSeries loaded;
+    QCOMPARE(Read(Write(fresh), loaded), QString());
+    QCOMPARE(loaded.LastStep, 1);
+
+    TPotentialSeries entered;
+    for (int step = 1; step <= 10; ++step)
+        QVERIFY(entered.StoreEntry("1", ""));
+    QCOMPARE(entered.LastStep, 11);
+    loaded.Clear();
+    QCOMPARE(Read(Write(entered), loaded), QString());
+    QCOMPARE(loaded.LastStep, 10);
+}
+
+void SeriesFileTest::everyCommentByte_readsAndWritesBackUnchanged()
+{
+    const QByteArray file = FreshFile({{1, Line(1, "3", CommentBytes())}, {2, Line(2, "4", "\t\t")}});
+    TPotentialSeries series;
+    QCOMPARE(Read(file, series), QString());
+    QCOMPARE(Comment(series, 1).size(), 253);
+    QCOMPARE(Comment(series, 1).at(0xc0 - 3), QChar(u'А'));
+    QCOMPARE(Write(series), file);
+}
+
+void SeriesFileTest::read_lineRules_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<int>("lastStep");
+
+    QTest::newRow("LF alone ends a line")
+        << FreshFile({{3, Line(3, "7", "x")}}).replace("\r\n", "\n") << 3 << 7 << "x" << 3;
+    QTest::newRow("lone CR dropped") << FreshFile({{3, "3\t7\ta\rb\r\n"}}) << 3 << 7 << "ab" << 3;
+    QTest::newRow("CR before CR LF dropped") << FreshFile({{3, "3\t7\tab\r\r\n"}}) << 3 << 7 << "ab" << 3;
+    QTest::newRow("lone CRs around the fields") << FreshFile({{3, "\r3\r\t\r7\t\rab\r\n"}}) << 3 << 7 << "ab" << 3;
+    QTest::newRow("byte 26 ends the text, rest of line skipped")
+        << FreshFile({{3, "3\t7\tab\x1a" "cd\t\x1a\r" "5\t5\t\r\n"}, {4, Line(4, "8", "next")}})
+        << 3 << 7 << "ab" << 4;
+    QTest::newRow("blank before the step") << FreshFile({{7, " 7\t3\t\r\n"}}) << 7 << 3 << "" << 7;
+    QTest::newRow("blank before the value") << FreshFile({{7, "7\t  3\t\r\n"}}) << 7 << 3 << "" << 7;
+    QTest::newRow("nine-character value") << FreshFile({{3, "3\t-00000007\tc\r\n"}}) << 3 << -7 << "c" << 3;
+    QTest::newRow("hexadecimal value") << FreshFile({{3, "3\t-$1F\t\r\n"}}) << 3 << -31 << "" << 3;
+    QTest::newRow("hexadecimal step") << FreshFile({{3, "$3\t5\t\r\n"}}) << 3 << 5 << "" << 3;
+    QTest::newRow("TABs in the comment") << FreshFile({{3, "3\t7\t\ta\t\r\n"}}) << 3 << 7 << "\ta\t" << 3;
+    QTest::newRow("reading of 101010 is no reading") << FreshFile({{3, "3\t101010\tc\r\n"}}) << 3 << NoValue << "c" << 1;
+    QTest::newRow("last line without its end")
+        << FreshFile({{99, "99\t5\tend"}}) << 99 << 5 << "end" << 99;
+    QTest::newRow("lines after the 99th not read")
+        << FreshFile({{50, Line(50, "1")}}) + "garbage\r\n100\t1\t\r\n" << 50 << 1 << "" << 50;
+    // LastStep follows the line counter's slot, which only a foreign file can set apart from the step.
+    QTest::newRow("step other than the line")
+        << FreshFile({{2, Line(5, "8")}, {5, Line(6, "101010")}}) << 5 << 8 << "" << 6;
+}
+
+void SeriesFileTest::read_lineRules()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, step);
+    QFETCH(int, value);
+    QFETCH(QString, comment);
+    QFETCH(int, lastStep);
+
+    TPotentialSeries series;
+    QCOMPARE(Read(file, series), QString());
+    QCOMPARE(series.Values[step], value);
+    QCOMPARE(Comment(series, step), comment);
+    QCOMPARE(series.LastStep, lastStep);
+}
+
+void SeriesFileTest::read_malformed_failsAndKeepsStepsBefore_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("stepsKept");
+
+    const auto at5 = [](const QByteArray &line) { return Readings(1, 4) + line + Readings(6, 99); };
+
+    QTest::newRow("98 lines") << Readings(1, 98) << NotAnInteger.arg("") << 98;
+    QTest::newRow("empty file") << QByteArray() << NotAnInteger.arg("") << 0;
+    QTest::newRow("no TAB") << at5("5 12\r\n") << NotAnInteger.arg("") << 4;
+    QTest::newRow("one TAB") << at5("5\t12\r\n") << NotAnInteger.arg("") << 4;
+    QTest::newRow("value field of 10 characters") << at5("5\t1234567890\tx\r\n") << NotAnInteger.arg("") << 4;
+    QTest::newRow("byte 26 before the second TAB") << at5("5\t12\x1a\tx\r\n") << NotAnInteger.arg("") << 4;
+    QTest::newRow("non-numeric step") << at5("x\t12\t\r\n") << NotAnInteger.arg("x") << 4;
+    QTest::newRow("non-numeric value") << at5("5\t1a\t\r\n") << NotAnInteger.arg("1a") << 4;
+    QTest::newRow("blank after the step") << at5("5 \t12\t\r\n") << NotAnInteger.arg("5 ") << 4;
+    QTest::newRow("blank inside the value") << at5("5\t1 2\t\r\n") << NotAnInteger.arg("1 2") << 4;
+    QTest::newRow("Windows-1251 text in the message")
+        << at5("\xf8\xe0\xe3\t12\t\r\n") << NotAnInteger.arg("шаг") << 4;
+    QTest::newRow("step beyond 32 bits") << at5("99999999999\t1\t\r\n") << NotAnInteger.arg("99999999999") << 4;
+    QTest::newRow("step 0") << at5("0\t12\t\r\n") << NotAnInteger.arg("0") << 4;
+    QTest::newRow("step 100") << at5("100\t12\t\r\n") << NotAnInteger.arg("100") << 4;
+    QTest::newRow("negative step") << at5("-1\t12\t\r\n") << NotAnInteger.arg("-1") << 4;
+    QTest::newRow("hexadecimal step 100") << at5("$64\t12\t\r\n") << NotAnInteger.arg("$64") << 4;
+    QTest::newRow("lone CR joins the step to 512") << at5("5\r12\t1\t\r\n") << NotAnInteger.arg("512") << 4;
+}
+
+void SeriesFileTest::read_malformed_failsAndKeepsStepsBefore()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    QFETCH(int, stepsKept);
+
+    TPotentialSeries series;
+    QCOMPARE(Read(file, series), message);
+    for (int step = 1; step <= MaxStep; ++step) {
+        const bool kept = step <= stepsKept;
+        QCOMPARE(series.Values[step], kept ? step * 10 : NoValue);
+        QCOMPARE(Comment(series, step), kept ? "c" + QString::number(step) : QString());
+    }
+    QCOMPARE(series.Values[0], NoValue);
+    QCOMPARE(Comment(series, 0), QString());
+    QCOMPARE(series.LastStep, std::max(1, stepsKept));
+}
+
+void SeriesFileTest::seriesFileName_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("plain name") << "run" << "run.ilg";
+    QTest::newRow("with folder") << "/home/op/run" << "/home/op/run.ilg";
+    QTest::newRow("already .ilg") << "/home/op/run.ilg" << "/home/op/run.ilg";
+    QTest::newRow("upper case") << "RUN.ILG" << "RUN.ILG";
+    QTest::newRow("mixed case") << "run.Ilg" << "run.Ilg";
+    QTest::newRow("other extension") << "run.txt" << "run.txt.ilg";
+    QTest::newRow(".ilg inside") << "run.ilg.bak" << "run.ilg.bak.ilg";
+    QTest::newRow("ilg without the dot") << "runilg" << "runilg.ilg";
+    QTest::newRow(".ilg folder") << "old.ilg/run" << "old.ilg/run.ilg";
+}
+
+void SeriesFileTest::seriesFileName()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, path);
+    QCOMPARE(SeriesFileName(chosen), path);
+}
+
+void SeriesFileTest::storableComment_data()
+{
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<bool>("storable");
+    QTest::addColumn<QString>("kept");
+
+    QTest::newRow("empty") << "" << true << "";
+    QTest::newRow("TABs and quotes") << "\t\"a\"\t" << true << "\t\"a\"\t";
+    QTest::newRow("Cyrillic and signs") << "Ёж № € ‰ «»" << true << "Ёж № € ‰ «»";
+    QTest::newRow("every Windows-1251 character")
+        << FromWindows1251(CommentBytes()) << true << FromWindows1251(CommentBytes());
+    QTest::newRow("CR") << "a\rb" << false << "ab";
+    QTest::newRow("LF") << "a\nb" << false << "ab";
+    QTest::newRow("U+001A") << "a\x1a" "b" << false << "ab";
+    QTest::newRow("Latin outside Windows-1251") << "café" << false << "caf";
+    QTest::newRow("outside the basic plane") << "a😀b" << false << "ab";
+    QTest::newRow("lone surrogate") << QString("a") + QChar(0xd800) + QString("b") << false << "ab";
+}
+
+void SeriesFileTest::storableComment()
+{
+    QFETCH(QString, comment);
+    QFETCH(bool, storable);
+    QFETCH(QString, kept);
+
+    QCOMPARE(IsStorableComment(comment), storable);
+    QCOMPARE(StorableComment(comment), kept);
+    QVERIFY(IsStorableComment(StorableComment(comment)));
+}
+
+void SeriesFileTest::saveAndOpen_onDisk_replacesWholeFile()
+{
+    const QString file = path("run.ilg");
+    {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(10000, 'x'));
+    }
+
+    TPotentialSeries saved;
+    saved.Values[30] = -12;
+    saved.Comments[30] = "конец";
+    WriteSeriesFile(file, saved);
+    QCOMPARE(Contents(file), Write(saved));
+    QCOMPARE(Tree(m_dir->path()), QStringList{"run.ilg"});
+
+    TPotentialSeries loaded;
+    ReadSeriesFile(file, loaded);
+    QCOMPARE(loaded.Values, saved.Values);
+    QCOMPARE(loaded.Comments, saved.Comments);
+    QCOMPARE(loaded.LastStep, 30);
+}
+
+// A folder open to all holding plain.ilg (open to all), folder/, locked.ilg (no
+// permissions at all) and locked/ (not writable) with run.ilg in it.
+void SeriesFileTest::makeFixture()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir("folder"));
+    QVERIFY(QDir(m_dir->path()).mkdir("locked"));
+    for (const char *name : {"plain.ilg", "locked.ilg", "locked/run.ilg"}) {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("old ") + name);
+    }
+    const QFile::Permissions readAndSearch = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                             | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    const QFile::Permissions writeAll = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    QVERIFY(QFile::setPermissions(m_dir->path(), readAndSearch | writeAll));
+    QVERIFY(QFile::setPermissions(path("plain.ilg"), readAndSearch | writeAll));
+    QVERIFY(QFile::setPermissions(path("locked.ilg"), {}));
+    QVERIFY(QFile::setPermissions(path("locked"), readAndSearch));
+}
+
+void SeriesFileTest::open_systemErrors_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing file") << "none.ilg" << "File not found";
+    QTest::newRow("missing folder") << "none/run.ilg" << "Invalid filename";
+    QTest::newRow("missing folders") << "none/deeper/run.ilg" << "Invalid filename";
+    QTest::newRow("file in a folder's place") << "plain.ilg/run.ilg" << "Invalid filename";
+    QTest::newRow("folder given as the file") << "folder" << "File access denied";
+    QTest::newRow("no read permission") << "locked.ilg" << "File access denied";
+}
+
+void SeriesFileTest::open_systemErrors()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+
+    makeFixture();
+    if (QTest::currentTestFailed())
+        return;
+    TPotentialSeries series;
+    const Unprivileged nobody;
+    QVERIFY2(nobody.ok(), "cannot drop root privileges");
+    try {
+        ReadSeriesFile(path(name), series);
+        QFAIL("the file was read");
+    } catch (const SeriesFileError &error) {
+        QCOMPARE(error.message(), message);
+    }
+    QCOMPARE(series.Values, TPotentialSeries().Values);
+}
+
+void SeriesFileTest::save_failure_leavesFolderUnchanged_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<int>("sizeLimit"); // 0 for none
+    QTest::addColumn<QString>("message");
+
+    const int none = 0;
+    QTest::newRow("missing folder") << "none/run.ilg" << "" << none << "Invalid filename";
+    QTest::newRow("file in a folder's place") << "plain.ilg/run.ilg" << "" << none << "Invalid filename";
+    QTest::newRow("folder given as the file") << "folder" << "" << none << "File access denied";
+    QTest::newRow("file not writable") << "locked.ilg" << "" << none << "File access denied";
+    QTest::newRow("folder not writable") << "locked/run.ilg" << "" << none << "File access denied";
+    QTest::newRow("written part-way up to the size limit")
+        << "plain.ilg" << "" << 100 << "I/O error 112";
+    QTest::newRow("unstorable comment") << "plain.ilg" << "a\nb" << none
+                                        << "The comment of step 1 holds a line break or a character that a "
+                                           "series file cannot store";
+}
+
+void SeriesFileTest::save_failure_leavesFolderUnchanged()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, comment);
+    QFETCH(int, sizeLimit);
+    QFETCH(QString, message);
+
+    makeFixture();
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList tree = Tree(m_dir->path());
+    TPotentialSeries series;
+    series.Values[1] = 5;
+    series.Comments[1] = comment.toStdString();
+    {
+        const Unprivileged nobody;
+        QVERIFY2(nobody.ok(), "cannot drop root privileges");
+        const Limit limit(RLIMIT_FSIZE, sizeLimit > 0 ? rlim_t(sizeLimit) : RLIM_INFINITY);
+        QVERIFY2(limit.ok(), "cannot set the file size limit");
+        try {
+            WriteSeriesFile(path(name), series);
+            QFAIL("the file was written");
+        } catch (const SeriesFileError &error) {
+            QCOMPARE(error.message(), message);
+        }
+    }
+    QCOMPARE(Tree(m_dir->path()), tree);
+    QFile::setPermissions(path("locked.ilg"), QFile::ReadOwner);
+    for (const char *old : {"plain.ilg", "locked.ilg", "locked/run.ilg"})
+        QCOMPARE(Contents(path(old)), QByteArray("old ") + old);
+}
+
+void SeriesFileTest::tooManyOpenFiles_failsOpenAndSave()
+{
+    const QString file = path("run.ilg");
+    WriteSeriesFile(file, TPotentialSeries());
+
+    // The lowest free descriptor as the limit leaves no descriptor to open.
+    const int probe = dup(0);
+    QVERIFY(probe >= 0);
+    close(probe);
+    const Limit limit(RLIMIT_NOFILE, rlim_t(probe));
+    QVERIFY2(limit.ok(), "cannot set the descriptor limit");
+
+    TPotentialSeries series;
+    QString readError;
+    QString writeError;
+    try {
+        ReadSeriesFile(file, series);
+    } catch (const SeriesFileError &error) {
+        readError = error.message();
+    }
+    try {
+        WriteSeriesFile(file, series);
+    } catch (const SeriesFileError &error) {
+        writeError = error.message();
+    }
+    QCOMPARE(readError, QString("Too many open files"));
+    QCOMPARE(writeError, QString("Too many open files"));
+}
+
+QTEST_APPLESS_MAIN(SeriesFileTest)
+#include "test_seriesfile.moc"
