@@ -1,13 +1,19 @@
 #include "QtCanvas.h"
 
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
+
+const QString ChartFamily = QStringLiteral("Tahoma");
 
 QColor ToQColor(Rgb c)
 {
@@ -20,13 +26,49 @@ int PointsToPixels(int points)
     return (points * 96 + 36) / 72;
 }
 
-// Centre of pixel (x, y).
 QPointF Centre(int x, int y)
 {
     return QPointF(x + 0.5, y + 0.5);
 }
 
+int Sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
+bool OnPixelGrid(const QPainter &painter)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return false;
+    const QTransform t = painter.deviceTransform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy());
+}
+
+// With whole-pixel advances and no kerning a text is as wide as its characters'
+// advances, which is much cheaper to find than shaping the text a second time.
+int TextWidth(const QFontMetrics &metrics, const QString &text)
+{
+    int width = 0;
+    for (const QChar c : text) {
+        if (c.isSurrogate() || c.isMark())
+            return metrics.horizontalAdvance(text);
+        width += metrics.horizontalAdvance(c);
+    }
+    return width;
+}
+
 } // namespace
+
+void InstallChartFonts()
+{
+    if (QFontDatabase::hasFamily(ChartFamily))
+        return;
+    for (const char *file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
+        if (QFile::exists(QLatin1String(file)))
+            QFontDatabase::addApplicationFont(QLatin1String(file));
+    }
+}
 
 QtCanvas::QtCanvas(QPainter &painter)
     : m_painter(painter)
@@ -36,9 +78,9 @@ QtCanvas::QtCanvas(QPainter &painter)
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
     m_painter.setClipRect(0, 0, ChartLayout::SurfaceWidth, ChartLayout::SurfaceHeight, Qt::IntersectClip);
+    m_onPixelGrid = OnPixelGrid(m_painter);
     m_pen.setColor(Qt::black);
     m_pen.setWidth(1);
-    m_pen.setCapStyle(Qt::FlatCap);
     m_pen.setJoinStyle(Qt::RoundJoin);
     m_font.setPixelSize(PointsToPixels(8));
 }
@@ -50,8 +92,11 @@ QtCanvas::~QtCanvas()
 
 QFont QtCanvas::ChartFont()
 {
-    QFont font(QStringLiteral("Tahoma"));
+    QFont font(ChartFamily);
     font.setStyleHint(QFont::SansSerif);
+    // Like the original surface: whole-pixel advances, no kerning.
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setKerning(false);
     return font;
 }
 
@@ -63,21 +108,21 @@ void QtCanvas::SetPenColor(Rgb color)
 void QtCanvas::SetPenWidth(int width)
 {
     m_pen.setWidth(std::max(width, 1));
-    // Wide pens end round, so consecutive segments of the curve join without notches.
-    m_pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::FlatCap);
 }
 
 void QtCanvas::SetPenStyle(PenStyle style)
 {
+    // Patterns of on and off lengths in pen widths, the same on every device.
+    m_style = style;
     switch (style) {
     case PenStyle::Solid:
         m_pen.setStyle(Qt::SolidLine);
         break;
     case PenStyle::Dot:
-        m_pen.setStyle(Qt::DotLine);
+        m_pen.setDashPattern({1, 2});
         break;
     case PenStyle::DashDotDot:
-        m_pen.setStyle(Qt::DashDotDotLine);
+        m_pen.setDashPattern({4, 2, 1, 2, 1, 2});
         break;
     }
 }
@@ -111,48 +156,125 @@ void QtCanvas::MoveTo(int x, int y)
 
 void QtCanvas::LineTo(int x, int y)
 {
-    const int dx = x - m_x;
-    const int dy = y - m_y;
-    m_painter.setPen(m_pen);
-    m_painter.setBrush(Qt::NoBrush);
-
-    if (m_pen.width() > 1) {
-        // A round-capped wide line has no end pixel to leave out.
-        m_painter.drawLine(Centre(m_x, m_y), Centre(x, y));
-    } else if (dx != 0 || dy != 0) {
-        // Stop one pixel short along the major axis.
-        const int major = std::max(std::abs(dx), std::abs(dy));
-        const double t = double(major - 1) / major;
-        const QPointF from = Centre(m_x, m_y);
-        const QPointF to = from + QPointF(dx * t, dy * t);
-        if (major == 1)
-            m_painter.drawPoint(from);
-        else
-            m_painter.drawLine(from, to);
-    }
+    const bool axisAligned = x == m_x || y == m_y;
+    if (m_pen.width() > 1)
+        WideLine(x, y);
+    else if (x == m_x && y == m_y)
+        ; // nothing to draw: the only pixel is the end pixel
+    else if (m_onPixelGrid && axisAligned)
+        PixelRun(x, y);
+    else
+        ThinLine(x, y);
     m_x = x;
     m_y = y;
+}
+
+void QtCanvas::WideLine(int x, int y)
+{
+    // Wide pens end round, so segments of the curve join without notches; the
+    // cap covers the end pixel, as it does on the original surface.
+    QPen pen = m_pen;
+    const int w = pen.width();
+    if (m_onPixelGrid && w <= 3) {
+        // On pixels a round end this small is a square block, and far cheaper
+        // to fill than a curve is to flatten.
+        pen.setCapStyle(Qt::FlatCap);
+        m_painter.fillRect(QRect(m_x - (w - 1) / 2, m_y - (w - 1) / 2, w, w), pen.color());
+        m_painter.fillRect(QRect(x - (w - 1) / 2, y - (w - 1) / 2, w, w), pen.color());
+    } else {
+        pen.setCapStyle(Qt::RoundCap);
+    }
+    m_painter.setPen(pen);
+    m_painter.drawLine(Centre(m_x, m_y), Centre(x, y));
+}
+
+void QtCanvas::PixelRun(int x, int y)
+{
+    // A row or column of pixels from the current position up to, not including,
+    // (x, y). Fills and images are many times faster than strokes.
+    const bool horizontal = y == m_y;
+    const int length = horizontal ? std::abs(x - m_x) : std::abs(y - m_y);
+    const bool backwards = horizontal ? x < m_x : y < m_y;
+    const QPoint last = horizontal ? QPoint(x - Sign(x - m_x), y) : QPoint(x, y - Sign(y - m_y));
+    const QRect run(QPoint(std::min(m_x, last.x()), std::min(m_y, last.y())),
+                    QPoint(std::max(m_x, last.x()), std::max(m_y, last.y())));
+    if (m_style == PenStyle::Solid)
+        m_painter.fillRect(run, m_pen.color());
+    else
+        m_painter.drawImage(run.topLeft(), PatternRun(length, horizontal, backwards));
+}
+
+void QtCanvas::ThinLine(int x, int y)
+{
+    // A flat-capped line from the start pixel's near edge to the end pixel's near
+    // edge covers the pixels from the start up to, not including, the end.
+    const int dx = x - m_x;
+    const int dy = y - m_y;
+    const int major = std::max(std::abs(dx), std::abs(dy));
+    const QPointF unit(double(dx) / major, double(dy) / major);
+    QPointF from = Centre(m_x, m_y) - unit / 2;
+    QPointF to = from + unit * major;
+    if (m_onPixelGrid) {
+        // Qt's exact path centres a line on integer coordinates.
+        if (std::abs(dx) >= std::abs(dy)) {
+            from.ry() = std::floor(from.y());
+            to.ry() = std::floor(to.y());
+        } else {
+            from.rx() = std::floor(from.x());
+            to.rx() = std::floor(to.x());
+        }
+    }
+    QPen pen = m_pen;
+    pen.setCapStyle(Qt::FlatCap);
+    m_painter.setPen(pen);
+    m_painter.drawLine(from, to);
+}
+
+const QImage &QtCanvas::PatternRun(int length, bool horizontal, bool backwards)
+{
+    const RunKey key{m_style, m_pen.color().rgba(), length, horizontal, backwards};
+    if (key == m_runKey)
+        return m_run;
+
+    m_run = QImage(horizontal ? length : 1, horizontal ? 1 : length, QImage::Format_ARGB32_Premultiplied);
+    m_run.fill(Qt::transparent);
+    const QList<qreal> pattern = m_pen.dashPattern();
+    // The pattern starts at the line's first pixel, whichever way it runs.
+    auto set = [&](int i) {
+        const int at = backwards ? length - 1 - i : i;
+        m_run.setPixel(horizontal ? at : 0, horizontal ? 0 : at, key.Color);
+    };
+    int position = 0;
+    for (qsizetype part = 0; position < length; part = (part + 1) % pattern.size()) {
+        const int end = std::min(length, position + int(pattern[part]));
+        if (part % 2 == 0) {
+            for (int i = position; i < end; ++i)
+                set(i);
+        }
+        position = end;
+    }
+    m_runKey = key;
+    return m_run;
 }
 
 void QtCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
     if (x2 <= x1 || y2 <= y1)
         return;
-    m_painter.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), m_brush);
-    QPen outline = m_pen;
-    outline.setStyle(Qt::SolidLine);
-    outline.setCapStyle(Qt::SquareCap);
-    m_painter.setPen(outline);
-    m_painter.setBrush(Qt::NoBrush);
-    m_painter.drawRect(QRectF(x1 + 0.5, y1 + 0.5, x2 - x1 - 1, y2 - y1 - 1));
+    // Fills rather than strokes: exact on every device and at every scale.
+    const QRect area(x1, y1, x2 - x1, y2 - y1);
+    const int w = m_pen.width();
+    m_painter.fillRect(area, m_pen.color());
+    const QRect inside = area.adjusted(w, w, -w, -w);
+    if (inside.isValid())
+        m_painter.fillRect(inside, m_brush);
 }
 
 void QtCanvas::TextOut(int x, int y, std::string_view text)
 {
     const QString string = QString::fromUtf8(text.data(), qsizetype(text.size()));
     const QFontMetrics metrics(m_font, m_painter.device());
-    const QRect cell(x, y, metrics.horizontalAdvance(string), metrics.height());
-    m_painter.fillRect(cell, m_brush);
+    m_painter.fillRect(QRect(x, y, TextWidth(metrics, string), metrics.height()), m_brush);
     m_painter.setFont(m_font);
     m_painter.setPen(m_fontColor);
     m_painter.drawText(QPoint(x, y + metrics.ascent()), string);

@@ -1,23 +1,35 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPen>
 
 #include "Canvas.h"
 
 class QPainter;
 
+// Makes a Tahoma that the system keeps outside the font search path (Debian's
+// fonts-wine) known to the application. Call once after the application
+// object exists and before drawing; does nothing when there is none.
+void InstallChartFonts();
+
 // Paints the chart onto any QPaintDevice through a painter the caller owns. The
 // painter's transform maps chart pixels to the device, so the same drawing
-// serves the window, pictures at any size, PDF and the printer.
+// serves the window, pictures at any size, PDF and the printer. The painter's
+// state is restored when the canvas goes.
 //
 // Pixel rules: no antialiasing; a line leaves out its end pixel; a rectangle
-// covers x1..x2-1 by y1..y2-1; wide pens are centred on the pixel line; text
-// cells are filled with the brush; everything is clipped to the 801 x 395 surface.
+// covers x1..x2-1 by y1..y2-1, its outline one pen width wide inside that area;
+// wide pens are centred on the pixel line and end round; text cells are filled
+// with the brush; everything is clipped to the 801 x 395 surface.
 class QtCanvas final : public ChartCanvas {
 public:
     explicit QtCanvas(QPainter &painter);
     ~QtCanvas() override;
+
+    QtCanvas(const QtCanvas &) = delete;
+    QtCanvas &operator=(const QtCanvas &) = delete;
 
     void SetPenColor(Rgb color) override;
     void SetPenWidth(int width) override;
@@ -32,16 +44,37 @@ public:
     void Rectangle(int x1, int y1, int x2, int y2) override;
     void TextOut(int x, int y, std::string_view text) override;
 
-    // The face the chart's text uses: Tahoma where the system has it, else the
-    // closest sans face.
+    // The face the chart's text uses: Tahoma where the system has it (see
+    // InstallChartFonts), else the closest sans face.
     static QFont ChartFont();
 
 private:
+    void WideLine(int x, int y);
+    void PixelRun(int x, int y);
+    void ThinLine(int x, int y);
+    const QImage &PatternRun(int length, bool horizontal, bool backwards);
+
     QPainter &m_painter;
+    // Chart pixels are device pixels of a raster: thin lines go through Qt's
+    // pixel-exact path, which wants integer coordinates.
+    bool m_onPixelGrid = false;
     QPen m_pen;
+    PenStyle m_style = PenStyle::Solid;
     QColor m_brush = Qt::white;
     QColor m_fontColor = Qt::black;
     QFont m_font;
     int m_x = 0;
     int m_y = 0;
+
+    // The last dotted or dashed run drawn; the grid draws the same one ten times.
+    struct RunKey {
+        PenStyle Style = PenStyle::Solid;
+        QRgb Color = 0;
+        int Length = 0;
+        bool Horizontal = false;
+        bool Backwards = false;
+        friend bool operator==(const RunKey &, const RunKey &) = default;
+    };
+    RunKey m_runKey;
+    QImage m_run;
 };

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <stdexcept>
+
+#include "PotentialSeries.h"
+
+class QPainter;
+class QRectF;
+
+// A chart picture that could not be made or written. what() is the message in UTF-8.
+class ChartExportError : public std::runtime_error {
+public:
+    explicit ChartExportError(const QString &message);
+
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The chart exactly as the window draws it, scale times its 801 x 395 pixels
+// (scale 1 or more), on white where the chart leaves the surface unpainted.
+QImage RenderChartImage(const TPotentialSeries &series, bool fixed, const QString &decimalSeparator, int scale = 1);
+
+// Paints the chart into target, as large as fits with its proportions kept and
+// centred, for pages and pictures of any size. The painter's state is kept.
+void PaintChart(QPainter &painter, const QRectF &target, const TPotentialSeries &series, bool fixed,
+                const QString &decimalSeparator);
+
+// Throws ChartExportError unless the extension of path names a type that
+// WriteChartFile writes.
+void CheckChartFileType(const QString &path);
+
+// Writes the chart to path as PNG (801 x 395 pixels), SVG or PDF (a page of the
+// chart's size), chosen by the extension in any letter case. The file at path
+// is replaced only by a complete new one; on failure, an unknown extension
+// included, it throws ChartExportError and leaves path as it was.
+void WriteChartFile(const QString &path, const TPotentialSeries &series, bool fixed,
+                    const QString &decimalSeparator);

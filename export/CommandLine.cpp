@@ -1,0 +1,152 @@
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QLocale>
+#include <QTextStream>
+
+#include "ChartExport.h"
+#include "ErrorText.h"
+#include "SeriesFile.h"
+
+namespace {
+
+const QString ExportName = QStringLiteral("export");
+const QString StepName = QStringLiteral("step");
+const QString FixedName = QStringLiteral("fixed");
+
+struct Parser {
+    QCommandLineParser Line;
+    QCommandLineOption Help = Line.addHelpOption();
+    QCommandLineOption Version = Line.addVersionOption();
+    QCommandLineOption Export{ExportName,
+                              QStringLiteral("Write the chart to <out>: PNG (801 x 395 pixels), SVG or PDF, "
+                                             "by the extension."),
+                              QStringLiteral("out")};
+    QCommandLineOption Step{StepName,
+                            QStringLiteral("Show step <n> (1 to 99) as the slider would, instead of the "
+                                           "last step."),
+                            QStringLiteral("n")};
+    QCommandLineOption Fixed{FixedName, QStringLiteral("Fix the time scale at the last step, as the check box "
+                                                       "\"Зафиксировать График\" does.")};
+
+    Parser()
+    {
+        Line.setApplicationDescription(
+            QStringLiteral("Writes the chart of a series file as the window draws it, without a window."));
+        Line.addOption(Export);
+        Line.addOption(Step);
+        Line.addOption(Fixed);
+        Line.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The series file to read."),
+                                   QStringLiteral("FILE.ilg"));
+    }
+};
+
+CommandLineRequest Failure(const QString &message)
+{
+    CommandLineRequest request;
+    request.Action = CommandLineRequest::Kind::Error;
+    request.Text = message;
+    return request;
+}
+
+} // namespace
+
+bool IsCommandLineRun(const QStringList &arguments)
+{
+    static const QStringList options{QStringLiteral("--") + ExportName, QStringLiteral("--") + StepName,
+                                     QStringLiteral("--") + FixedName,
+                                     QStringLiteral("-h"), QStringLiteral("--help"), QStringLiteral("--help-all"),
+                                     QStringLiteral("-v"), QStringLiteral("--version")};
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString name = arguments[i].section(u'=', 0, 0);
+        if (options.contains(name))
+            return true;
+    }
+    return false;
+}
+
+CommandLineRequest ParseCommandLine(const QStringList &arguments)
+{
+    Parser parser;
+    if (!parser.Line.parse(arguments))
+        return Failure(parser.Line.errorText());
+
+    CommandLineRequest request;
+    if (parser.Line.isSet(parser.Help) || parser.Line.isSet(QStringLiteral("help-all"))) {
+        request.Action = CommandLineRequest::Kind::Help;
+        request.Text = parser.Line.helpText();
+        return request;
+    }
+    if (parser.Line.isSet(parser.Version)) {
+        request.Action = CommandLineRequest::Kind::Version;
+        request.Text = QStringLiteral("ilvor " ILVOR_VERSION "\n");
+        return request;
+    }
+
+    ExportRequest &exportRequest = request.Export;
+    if (!parser.Line.isSet(parser.Export))
+        return Failure(QStringLiteral("Nothing to do: --export OUT names the picture to write"));
+    exportRequest.OutPath = parser.Line.value(parser.Export);
+    if (exportRequest.OutPath.isEmpty())
+        return Failure(QStringLiteral("--export needs the name of the picture to write"));
+
+    const QStringList files = parser.Line.positionalArguments();
+    if (files.isEmpty())
+        return Failure(QStringLiteral("No series file given: ilvor --export OUT [--step N] [--fixed] FILE.ilg"));
+    if (files.size() > 1)
+        return Failure(QStringLiteral("One series file at a time, not %1").arg(files.size()));
+    exportRequest.SeriesPath = files.first();
+
+    if (parser.Line.isSet(parser.Step)) {
+        const QString text = parser.Line.value(parser.Step);
+        bool ok = false;
+        const int step = text.toInt(&ok);
+        if (!ok || step < 1 || step > MaxStep)
+            return Failure(QStringLiteral("Bad --step \"%1\": the step is a number from 1 to %2").arg(text).arg(MaxStep));
+        exportRequest.Step = step;
+    }
+    exportRequest.Fixed = parser.Line.isSet(parser.Fixed);
+    request.Action = CommandLineRequest::Kind::Export;
+    return request;
+}
+
+int RunExport(const ExportRequest &request, QTextStream &err)
+{
+    try {
+        // A wrong picture type is a wrong argument: no need to read anything first.
+        CheckChartFileType(request.OutPath);
+        TPotentialSeries series;
+        series.Clear();
+        ReadSeriesFile(request.SeriesPath, series);
+        series.CurrentStep = series.LastStep;
+        if (request.Step != 0)
+            series.MoveToStep(request.Step, request.Fixed);
+        WriteChartFile(request.OutPath, series, request.Fixed, QLocale().decimalPoint());
+        return 0;
+    } catch (const SeriesFileError &error) {
+        err << ErrorBoxText(error.message()) << '\n';
+    } catch (const ChartExportError &error) {
+        err << ErrorBoxText(error.message()) << '\n';
+    }
+    err.flush();
+    return 1;
+}
+
+int RunCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    const CommandLineRequest request = ParseCommandLine(arguments);
+    switch (request.Action) {
+    case CommandLineRequest::Kind::Help:
+    case CommandLineRequest::Kind::Version:
+        out << request.Text;
+        out.flush();
+        return 0;
+    case CommandLineRequest::Kind::Export:
+        return RunExport(request.Export, err);
+    case CommandLineRequest::Kind::Error:
+        break;
+    }
+    err << ErrorBoxText(request.Text) << '\n';
+    err.flush();
+    return 1;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+
+// ilvor --export OUT [--step N] [--fixed] FILE.ilg
+struct ExportRequest {
+    QString OutPath;
+    QString SeriesPath;
+    int Step = 0; // 1..99; 0 stays at the last step
+    bool Fixed = false;
+};
+
+// What a command line asks for. Text is the help or version text to print, or
+// the message of a command line that cannot be run.
+struct CommandLineRequest {
+    enum class Kind { Export, Help, Version, Error };
+    Kind Action = Kind::Error;
+    ExportRequest Export;
+    QString Text;
+};
+
+// Whether the program was started for its command line rather than its window:
+// one of the command's options is among the arguments (the program's own
+// name first). Works before any application object exists.
+bool IsCommandLineRun(const QStringList &arguments);
+
+// Needs an application object, for the help text's program name.
+CommandLineRequest ParseCommandLine(const QStringList &arguments);
+
+// Reads the series file as the window's Open does, moves to the step when one
+// is given as the slider would, and writes the chart. Returns the exit status:
+// 0, or 1 after writing the error box's text for the failure to err.
+int RunExport(const ExportRequest &request, QTextStream &err);
+
+// Parses and runs a command line: help and version to out, the export, and
+// errors to err. Returns the exit status.
+int RunCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err);
