@@ -86,6 +86,10 @@ class FormDriver {
 public:
     std::unique_ptr<TForm1> form;
     QStringList reports;
+    // How often the unsaved-changes question was asked, and its answer: by
+    // default "Не сохранять", with which every command goes on as it always did.
+    int questions = 0;
+    QMessageBox::StandardButton answer = QMessageBox::Discard;
 
     QLineEdit *Edit1 = nullptr;
     QLineEdit *Edit2 = nullptr;
@@ -95,12 +99,19 @@ public:
     QCheckBox *CheckBox1 = nullptr;
     QWidget *PaintBox1 = nullptr;
 
-    // A fresh window, shown and active, whose errors are collected in reports.
+    // A fresh window, shown and active, whose errors are collected in reports
+    // and whose questions are counted and answered.
     void Start()
     {
         reports.clear();
+        questions = 0;
+        answer = QMessageBox::Discard;
         form = std::make_unique<TForm1>();
         form->ReportError = [this](const QString &message) { reports << message; };
+        form->AskSaveChanges = [this] {
+            ++questions;
+            return answer;
+        };
         Edit1 = Find<QLineEdit>("Edit1");
         Edit2 = Find<QLineEdit>("Edit2");
         BitBtn1 = Find<QPushButton>("BitBtn1");
