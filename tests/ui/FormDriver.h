@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -135,6 +137,19 @@ public:
     }
 
     const TPotentialSeries &Series() const { return form->Series(); }
+
+    // The title as the window shows it, Qt's modified marker resolved.
+    QString ShownTitle() const { return form->windowHandle()->title(); }
+
+    // Chooses the name in a file dialog and presses its confirming button.
+    static void Confirm(QFileDialog *dialog, const QString &name)
+    {
+        // An active dialog keeps what is typed in its focused name field.
+        if (QWidget *focus = dialog->focusWidget())
+            focus->clearFocus();
+        dialog->selectFile(name);
+        static_cast<QDialog *>(dialog)->accept();
+    }
 
     // What the paint box shows now.
     QImage Chart() const { return PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32); }
