@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QMimeData>
 #include <QPrintDialog>
@@ -48,6 +49,21 @@ QRect InkBounds(const QImage &image)
             bounds |= QRect(left, y, right - left + 1, 1);
     }
     return bounds;
+}
+
+// Picks a filter in the dialog's list of types with the arrow keys, as a person
+// would: choosing it from code tells the dialog nothing.
+void ChooseFilter(QFileDialog *dialog, const QString &filter)
+{
+    for (QComboBox *types : dialog->findChildren<QComboBox *>()) {
+        const int wanted = types->findText(filter);
+        if (wanted < 0)
+            continue;
+        while (types->currentIndex() != wanted)
+            QTest::keyClick(types, types->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+        return;
+    }
+    qWarning("no list of types holds %s", qPrintable(filter));
 }
 
 } // namespace
@@ -188,7 +204,8 @@ void ChartOutTest::exportPicture_typeByExtensionOrFilter()
     QFileDialog *dialog = RunExport("N9");
     QVERIFY(dialog);
 
-    dialog->selectNameFilter(filter);
+    ChooseFilter(dialog, filter);
+    QCOMPARE(dialog->selectedNameFilter(), filter);
     FormDriver::Confirm(dialog, Path(chosen));
 
     QCOMPARE(d.reports, QStringList());
