@@ -41,13 +41,27 @@ int RunWithoutWindow(int argc, char *argv[])
     return RunCommandLine(QGuiApplication::arguments(), out, err);
 }
 
+// The window, with the series file named on the command line opened in it.
 int RunWindow(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
+    // Parsed only now: the application takes out the arguments that are Qt's own.
+    const CommandLineRequest request = ParseCommandLine(QApplication::arguments());
+    if (request.Action != CommandLineRequest::Kind::Window) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return RunCommandLine(QApplication::arguments(), out, err);
+    }
     InstallChartFonts();
     TForm1 form;
     form.show();
+    // From the event loop, so that an error box of the load has a running
+    // program under it and closing the window then ends it.
+    if (!request.OpenPath.isEmpty()) {
+        const QString path = request.OpenPath;
+        QMetaObject::invokeMethod(&form, [&form, path] { form.OpenFile(path); }, Qt::QueuedConnection);
+    }
     return app.exec();
 }
 

@@ -12,6 +12,7 @@
 
 #include "ChartDraw.h"
 #include "QtCanvas.h"
+#include "SeriesCsv.h"
 
 namespace {
 
@@ -87,17 +88,22 @@ void PaintChart(QPainter &painter, const QRectF &target, const TPotentialSeries 
     painter.restore();
 }
 
-void CheckChartFileType(const QString &path)
+bool IsChartFileType(const QString &path)
 {
     const QString type = QFileInfo(path).suffix().toLower();
-    if (type != u"png" && type != u"svg" && type != u"pdf") {
+    return type == u"png" || type == u"svg" || type == u"pdf";
+}
+
+void CheckChartFileType(const QString &path)
+{
+    if (!IsChartFileType(path)) {
         throw ChartExportError(QStringLiteral("The picture type of %1 is not known: use .png, .svg or .pdf")
                                    .arg(QFileInfo(path).fileName()));
     }
 }
 
 void WriteChartFile(const QString &path, const TPotentialSeries &series, bool fixed,
-                    const QString &decimalSeparator)
+                    const QString &decimalSeparator, int scale)
 {
     CheckChartFileType(path);
     const QString type = QFileInfo(path).suffix().toLower();
@@ -108,7 +114,7 @@ void WriteChartFile(const QString &path, const TPotentialSeries &series, bool fi
 
     bool painted = false;
     if (type == u"png")
-        painted = RenderChartImage(series, fixed, decimalSeparator).save(&file, "PNG");
+        painted = RenderChartImage(series, fixed, decimalSeparator, scale).save(&file, "PNG");
     else if (type == u"svg")
         painted = PaintSvg(file, series, fixed, decimalSeparator);
     else
@@ -123,4 +129,22 @@ void WriteChartFile(const QString &path, const TPotentialSeries &series, bool fi
     }
     if (!file.commit())
         throw ChartExportError(CannotWrite(path, file.errorString()));
+}
+
+void WriteCsvFile(const QString &path, const TPotentialSeries &series)
+{
+    const auto cannotWrite = [&path](const QString &reason) {
+        return ChartExportError(QStringLiteral("Cannot write the series to %1: %2").arg(QFileInfo(path).fileName(), reason));
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw cannotWrite(file.errorString());
+    const QByteArray text = SeriesCsv(series);
+    if (file.write(text) != text.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw cannotWrite(reason);
+    }
+    if (!file.commit())
+        throw cannotWrite(file.errorString());
 }

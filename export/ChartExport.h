@@ -10,7 +10,8 @@
 class QPainter;
 class QRectF;
 
-// A chart picture that could not be made or written. what() is the message in UTF-8.
+// A chart picture, print or CSV file that could not be made or written. what()
+// is the message in UTF-8.
 class ChartExportError : public std::runtime_error {
 public:
     explicit ChartExportError(const QString &message);
@@ -30,13 +31,19 @@ QImage RenderChartImage(const TPotentialSeries &series, bool fixed, const QStrin
 void PaintChart(QPainter &painter, const QRectF &target, const TPotentialSeries &series, bool fixed,
                 const QString &decimalSeparator);
 
-// Throws ChartExportError unless the extension of path names a type that
-// WriteChartFile writes.
+// Whether the extension of path names a type that WriteChartFile writes.
+bool IsChartFileType(const QString &path);
+
+// Throws ChartExportError unless IsChartFileType(path).
 void CheckChartFileType(const QString &path);
 
-// Writes the chart to path as PNG (801 x 395 pixels), SVG or PDF (a page of the
-// chart's size), chosen by the extension in any letter case. The file at path
-// is replaced only by a complete new one; on failure, an unknown extension
-// included, it throws ChartExportError and leaves path as it was.
+// Writes the chart to path as PNG (scale times 801 x 395 pixels), SVG or PDF (a
+// page of the chart's size), chosen by the extension in any letter case. The
+// file at path is replaced only by a complete new one; on failure, an unknown
+// extension included, it throws ChartExportError and leaves path as it was.
 void WriteChartFile(const QString &path, const TPotentialSeries &series, bool fixed,
-                    const QString &decimalSeparator);
+                    const QString &decimalSeparator, int scale = 1);
+
+// Writes SeriesCsv of the series to path, replacing a file there only by a
+// complete new one; throws ChartExportError on failure.
+void WriteCsvFile(const QString &path, const TPotentialSeries &series);

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTextStream>
 
@@ -20,7 +21,7 @@ struct Parser {
     QCommandLineOption Version = Line.addVersionOption();
     QCommandLineOption Export{ExportName,
                               QStringLiteral("Write the chart to <out>: PNG (801 x 395 pixels), SVG or PDF, "
-                                             "by the extension."),
+                                             "by the extension; or the series as CSV to a .csv file."),
                               QStringLiteral("out")};
     QCommandLineOption Step{StepName,
                             QStringLiteral("Show step <n> (1 to 99) as the slider would, instead of the "
@@ -32,11 +33,12 @@ struct Parser {
     Parser()
     {
         Line.setApplicationDescription(
-            QStringLiteral("Writes the chart of a series file as the window draws it, without a window."));
+            QStringLiteral("Opens the series file in the window; with --export, writes its chart as the "
+                           "window draws it, or its readings as CSV, without a window."));
         Line.addOption(Export);
         Line.addOption(Step);
         Line.addOption(Fixed);
-        Line.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The series file to read."),
+        Line.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The series file to open or export."),
                                    QStringLiteral("FILE.ilg"));
     }
 };
@@ -83,18 +85,24 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments)
         return request;
     }
 
-    ExportRequest &exportRequest = request.Export;
-    if (!parser.Line.isSet(parser.Export))
-        return Failure(QStringLiteral("Nothing to do: --export OUT names the picture to write"));
-    exportRequest.OutPath = parser.Line.value(parser.Export);
-    if (exportRequest.OutPath.isEmpty())
-        return Failure(QStringLiteral("--export needs the name of the picture to write"));
-
     const QStringList files = parser.Line.positionalArguments();
-    if (files.isEmpty())
-        return Failure(QStringLiteral("No series file given: ilvor --export OUT [--step N] [--fixed] FILE.ilg"));
     if (files.size() > 1)
         return Failure(QStringLiteral("One series file at a time, not %1").arg(files.size()));
+
+    ExportRequest &exportRequest = request.Export;
+    if (!parser.Line.isSet(parser.Export)) {
+        if (parser.Line.isSet(parser.Step) || parser.Line.isSet(parser.Fixed))
+            return Failure(QStringLiteral("Nothing to do: --export OUT names the file to write"));
+        request.Action = CommandLineRequest::Kind::Window;
+        request.OpenPath = files.value(0);
+        return request;
+    }
+    exportRequest.OutPath = parser.Line.value(parser.Export);
+    if (exportRequest.OutPath.isEmpty())
+        return Failure(QStringLiteral("--export needs the name of the file to write"));
+
+    if (files.isEmpty())
+        return Failure(QStringLiteral("No series file given: ilvor --export OUT [--step N] [--fixed] FILE.ilg"));
     exportRequest.SeriesPath = files.first();
 
     if (parser.Line.isSet(parser.Step)) {
@@ -113,15 +121,22 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments)
 int RunExport(const ExportRequest &request, QTextStream &err)
 {
     try {
-        // A wrong picture type is a wrong argument: no need to read anything first.
-        CheckChartFileType(request.OutPath);
+        // A wrong file type is a wrong argument: no need to read anything first.
+        const bool csv = QFileInfo(request.OutPath).suffix().compare(u"csv", Qt::CaseInsensitive) == 0;
+        if (!csv && !IsChartFileType(request.OutPath)) {
+            throw ChartExportError(QStringLiteral("The file type of %1 is not known: use .png, .svg, .pdf or .csv")
+                                       .arg(QFileInfo(request.OutPath).fileName()));
+        }
         TPotentialSeries series;
         series.Clear();
         ReadSeriesFile(request.SeriesPath, series);
         series.CurrentStep = series.LastStep;
         if (request.Step != 0)
             series.MoveToStep(request.Step, request.Fixed);
-        WriteChartFile(request.OutPath, series, request.Fixed, QLocale().decimalPoint());
+        if (csv)
+            WriteCsvFile(request.OutPath, series);
+        else
+            WriteChartFile(request.OutPath, series, request.Fixed, QLocale().decimalPoint());
         return 0;
     } catch (const SeriesFileError &error) {
         err << ErrorBoxText(error.message()) << '\n';
@@ -134,7 +149,7 @@ int RunExport(const ExportRequest &request, QTextStream &err)
 
 int RunCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    const CommandLineRequest request = ParseCommandLine(arguments);
+    CommandLineRequest request = ParseCommandLine(arguments);
     switch (request.Action) {
     case CommandLineRequest::Kind::Help:
     case CommandLineRequest::Kind::Version:
@@ -143,6 +158,9 @@ int RunCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         return 0;
     case CommandLineRequest::Kind::Export:
         return RunExport(request.Export, err);
+    case CommandLineRequest::Kind::Window:
+        request.Text = QStringLiteral("Nothing to do: --export OUT names the file to write");
+        break;
     case CommandLineRequest::Kind::Error:
         break;
     }

@@ -14,11 +14,13 @@ struct ExportRequest {
 };
 
 // What a command line asks for. Text is the help or version text to print, or
-// the message of a command line that cannot be run.
+// the message of a command line that cannot be run. Window is the plain start,
+// `ilvor [FILE.ilg]`, with OpenPath the file to open in the window, if any.
 struct CommandLineRequest {
-    enum class Kind { Export, Help, Version, Error };
+    enum class Kind { Window, Export, Help, Version, Error };
     Kind Action = Kind::Error;
     ExportRequest Export;
+    QString OpenPath;
     QString Text;
 };
 
@@ -31,10 +33,11 @@ bool IsCommandLineRun(const QStringList &arguments);
 CommandLineRequest ParseCommandLine(const QStringList &arguments);
 
 // Reads the series file as the window's Open does, moves to the step when one
-// is given as the slider would, and writes the chart. Returns the exit status:
-// 0, or 1 after writing the error box's text for the failure to err.
+// is given as the slider would, and writes the chart, or the series as CSV when
+// the output ends in ".csv". Returns the exit status: 0, or 1 after writing the
+// error box's text for the failure to err.
 int RunExport(const ExportRequest &request, QTextStream &err);
 
-// Parses and runs a command line: help and version to out, the export, and
-// errors to err. Returns the exit status.
+// Parses and runs a command line that asks for no window: help and version to
+// out, the export, and errors to err. Returns the exit status.
 int RunCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err);

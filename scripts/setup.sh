@@ -7,6 +7,7 @@ ILVOR_PACKAGES=(
     fonts-dejavu-core fonts-dejavu-extra fonts-wine xvfb xauth xdotool qt6-qpa-plugins
     libbenchmark-dev
     desktop-file-utils shared-mime-info libxml2-utils dpkg-dev file
+    ghostscript
 )
 
 # Only ./test.sh --fuzz needs these: clang and its libFuzzer and sanitizer runtimes.

@@ -1,27 +1,39 @@
 #include "Unit1.h"
 
 #include "ChartDraw.h"
+#include "ChartExport.h"
 #include "CommentFilter.h"
 #include "EnterKey.h"
 #include "ErrorBox.h"
 #include "FormTools.h"
 #include "QtCanvas.h"
+#include "SaveChangesBox.h"
 #include "SeriesFile.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "ui_Unit1.h"
 
+#include <QClipboard>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QMimeData>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
+#include <QUrl>
 
 #include <algorithm>
 #include <exception>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -53,6 +65,72 @@ QFileDialog *MakeFileDialog(QWidget *parent, const char *name, QFileDialog::Acce
     return dialog;
 }
 
+const QString PngFilter = QStringLiteral("PNG (*.png)");
+const QString PngTwiceFilter = QStringLiteral("PNG, 2× (*.png)");
+const QString SvgFilter = QStringLiteral("SVG (*.svg)");
+const QString PdfFilter = QStringLiteral("PDF (*.pdf)");
+const QString CsvFilter = QStringLiteral("CSV (*.csv)");
+
+// The extension a filter stands for: "PNG, 2× (*.png)" gives "png".
+QString FilterSuffix(const QString &filter)
+{
+    return filter.section(u'.', -1).chopped(1);
+}
+
+// A name chosen without an extension gets the one of its filter.
+QString WithSuffix(const QString &path, const QString &suffix)
+{
+    return QFileInfo(path).suffix().isEmpty() ? path + u'.' + suffix : path;
+}
+
+// A save dialog for the exports; unlike the series file's, it asks before
+// replacing a file.
+QFileDialog *MakeExportDialog(QWidget *parent, const char *name, const QStringList &filters)
+{
+    auto *dialog = new QFileDialog(parent);
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilters(filters);
+    // The extension goes on before the dialog checks for a file to replace.
+    dialog->setDefaultSuffix(FilterSuffix(filters.first()));
+    QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+                     [dialog](const QString &filter) { dialog->setDefaultSuffix(FilterSuffix(filter)); });
+    return dialog;
+}
+
+// The series file a drag carries: one local file whose name ends in ".ilg" in
+// any letter case; otherwise empty.
+QString DraggedSeriesFile(const QMimeData *data)
+{
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile())
+        return {};
+    const QString path = urls.first().toLocalFile();
+    return path.endsWith(QStringLiteral(".ilg"), Qt::CaseInsensitive) ? path : QString();
+}
+
+// Takes a drag of a series file, always as a copy: after a move the program the
+// file came from would delete it.
+bool AcceptSeriesDrop(QDropEvent *event)
+{
+    if (DraggedSeriesFile(event->mimeData()).isEmpty() || !(event->possibleActions() & Qt::CopyAction)) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
+bool HoldsAnything(const TPotentialSeries &series)
+{
+    for (int step = 1; step <= MaxStep; ++step) {
+        if (series.HasValue(step) || !series.Comments[step].empty())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -62,7 +140,9 @@ TForm1::TForm1(QWidget *parent)
     // Set before the controls exist, so that no change has to reach them.
     setFont(TahomaFont(11));
     ui->setupUi(this);
+    m_caption = windowTitle();
     ReportError = [this](const QString &message) { ShowErrorBox(this, message); };
+    AskSaveChanges = [this] { return AskSaveChangesBox(this); };
 
     SetFontPixels(ui->Edit2, 19);
     SetFontPixels(ui->Label1, 21);
@@ -83,9 +163,16 @@ TForm1::TForm1(QWidget *parent)
     ui->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     ui->Edit1->setValidator(new TCommentValidator(ui->Edit1));
 
+    // The chart takes the focus only for Ctrl+C; Enter there still stores, as
+    // it did when a click on the chart left the focus where it was.
     auto *enter = new TEnterPressesButton(ui->BitBtn1, this);
-    for (QWidget *control : std::initializer_list<QWidget *>{ui->Edit2, ui->Edit1, ui->TrackBar1, ui->CheckBox1, ui->BitBtn1})
+    for (QWidget *control : std::initializer_list<QWidget *>{ui->Edit2, ui->Edit1, ui->TrackBar1, ui->CheckBox1,
+                                                             ui->BitBtn1, ui->PaintBox1})
         enter->Watch(control);
+
+    setAcceptDrops(true);
+    for (QLineEdit *field : {ui->Edit2, ui->Edit1})
+        field->installEventFilter(this);
 
     Connect();
 
@@ -96,17 +183,27 @@ TForm1::TForm1(QWidget *parent)
     move(std::max(centred.x(), desktop.x()), std::max(centred.y(), desktop.y()));
 
     FormCreate();
+    SetDocument(QString(), false);
 
     m_form2 = new TForm2(this);
     m_form3 = new TForm3(this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The print dialog uses the printer, and the members go before the children.
+    delete PrintDialog1;
+}
 
 void TForm1::Run(void (TForm1::*handler)())
 {
+    Run([this, handler] { (this->*handler)(); });
+}
+
+void TForm1::Run(const std::function<void()> &work)
+{
     try {
-        (this->*handler)();
+        work();
     } catch (const std::exception &error) {
         ReportError(QString::fromUtf8(error.what()));
     }
@@ -132,9 +229,99 @@ void TForm1::Connect()
     connect(ui->N8, &QAction::triggered, this, on(&TForm1::N8Click));
     connect(ui->N2, &QAction::triggered, this, on(&TForm1::N2Click));
     connect(ui->N3, &QAction::triggered, this, on(&TForm1::N3Click));
+    connect(ui->N9, &QAction::triggered, this, on(&TForm1::N9Click));
+    connect(ui->N10, &QAction::triggered, this, on(&TForm1::N10Click));
+    connect(ui->N11, &QAction::triggered, this, on(&TForm1::N11Click));
     connect(ui->N4, &QAction::triggered, this, on(&TForm1::N4Click));
     connect(ui->N6, &QAction::triggered, this, on(&TForm1::N6Click));
     connect(ui->N7, &QAction::triggered, this, on(&TForm1::N7Click));
+
+    auto *copy = new QShortcut(QKeySequence::Copy, ui->PaintBox1);
+    copy->setContext(Qt::WidgetShortcut);
+    connect(copy, &QShortcut::activated, this, on(&TForm1::PaintBox1Copy));
+}
+
+void TForm1::SetDocument(const QString &path, bool modified)
+{
+    m_filePath = path;
+    // Qt puts its modified marker at "[*]"; doubled, one in the name stays text.
+    const QString name = QFileInfo(path).fileName().replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(path.isEmpty() ? m_caption + QStringLiteral("[*]") : name + QStringLiteral("[*] — ") + m_caption);
+    setWindowModified(modified);
+}
+
+// Whether a command that would discard the series may go on now. With unsaved
+// changes the operator decides; after "Сохранить" the command stops here, and
+// again runs once the save has succeeded, never after a cancelled or failed one.
+bool TForm1::MayDiscardChanges(std::function<void()> again)
+{
+    if (!isWindowModified())
+        return true;
+    switch (AskSaveChanges()) {
+    case QMessageBox::Discard:
+        return true;
+    case QMessageBox::Save:
+        m_afterSave = std::move(again);
+        N3Click();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // Refused while the operator decides; a successful save closes again.
+    if (MayDiscardChanges([this] { close(); }))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event)
+{
+    AcceptSeriesDrop(event);
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent *event)
+{
+    AcceptSeriesDrop(event);
+}
+
+void TForm1::dropEvent(QDropEvent *event)
+{
+    if (!AcceptSeriesDrop(event))
+        return;
+    // Once the drop is over: the question and an error box wait for the
+    // operator, and the program the file came from would wait with them.
+    const QString path = DraggedSeriesFile(event->mimeData());
+    QMetaObject::invokeMethod(this, [this, path] { OpenFile(path); }, Qt::QueuedConnection);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    // The fields take dragged text; a dragged series file is the window's
+    // wherever it is dropped.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (!DraggedSeriesFile(drop->mimeData()).isEmpty()) {
+            if (type == QEvent::Drop)
+                dropEvent(drop);
+            else
+                AcceptSeriesDrop(drop);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::OpenFile(const QString &path)
+{
+    Run([this, path] {
+        if (MayDiscardChanges([this, path] { OpenFile(path); }))
+            LoadSeriesFile(path);
+    });
 }
 
 void TForm1::changeEvent(QEvent *event)
@@ -185,12 +372,16 @@ void TForm1::BitBtn1Click()
         FocusValueField();
         return;
     }
+    setWindowModified(true);
     ui->TrackBar1->setValue(m_series.CurrentStep);
 }
 
 void TForm1::TrackBar1Change()
 {
+    const int lastStep = m_series.LastStep;
     const TStepTexts texts = m_series.MoveToStep(ui->TrackBar1->value(), ui->CheckBox1->isChecked());
+    if (m_series.LastStep > lastStep)
+        setWindowModified(true);
     ui->Edit1->setText(FromStd(texts.Comment));
     ui->Edit2->setText(FromStd(texts.Value));
     ui->Label1->setText(FromStd(texts.Step));
@@ -208,9 +399,12 @@ void TForm1::TrackBar1Action()
 
 void TForm1::N8Click()
 {
+    if (!MayDiscardChanges([this] { N8Click(); }))
+        return;
     m_series.Clear();
     ui->TrackBar1->setValue(1);
     RedrawClick();
+    SetDocument(QString(), false);
 }
 
 void TForm1::N4Click()
@@ -220,6 +414,8 @@ void TForm1::N4Click()
 
 void TForm1::N2Click()
 {
+    if (!MayDiscardChanges([this] { N2Click(); }))
+        return;
     if (!OpenDialog1) {
         OpenDialog1 = MakeFileDialog(this, "OpenDialog1", QFileDialog::AcceptOpen);
         connect(OpenDialog1, &QDialog::accepted, this, [this] { Run(&TForm1::OpenDialog1CanClose); });
@@ -232,24 +428,114 @@ void TForm1::N3Click()
     if (!SaveDialog1) {
         SaveDialog1 = MakeFileDialog(this, "SaveDialog1", QFileDialog::AcceptSave);
         connect(SaveDialog1, &QDialog::accepted, this, [this] { Run(&TForm1::SaveDialog1CanClose); });
+        connect(SaveDialog1, &QDialog::rejected, this, [this] { m_afterSave = nullptr; });
     }
     SaveDialog1->open();
 }
 
 void TForm1::OpenDialog1CanClose()
 {
-    const QString name = OpenDialog1->selectedFiles().value(0);
+    LoadSeriesFile(OpenDialog1->selectedFiles().value(0));
+}
+
+void TForm1::LoadSeriesFile(const QString &path)
+{
     // Cleared first: a load that fails keeps what was read before the failure.
     m_series.Clear();
-    ReadSeriesFile(name, m_series);
+    try {
+        ReadSeriesFile(path, m_series);
+    } catch (...) {
+        // Steps read from a broken file are kept nowhere else: worth the
+        // question only if there are any.
+        SetDocument(QString(), HoldsAnything(m_series));
+        throw;
+    }
     m_series.CurrentStep = m_series.LastStep;
     ui->TrackBar1->setValue(m_series.LastStep);
     RedrawClick();
+    SetDocument(path, false);
 }
 
 void TForm1::SaveDialog1CanClose()
 {
-    WriteSeriesFile(SeriesFileName(SaveDialog1->selectedFiles().value(0)), m_series);
+    // Taken first, so that a failed save drops the command that waited for it.
+    const std::function<void()> again = std::exchange(m_afterSave, nullptr);
+    const QString path = SeriesFileName(SaveDialog1->selectedFiles().value(0));
+    WriteSeriesFile(path, m_series);
+    SetDocument(path, false);
+    if (again)
+        again();
+}
+
+void TForm1::N9Click()
+{
+    if (!ExportDialog1) {
+        ExportDialog1 = MakeExportDialog(this, "ExportDialog1", {PngFilter, PngTwiceFilter, SvgFilter, PdfFilter});
+        connect(ExportDialog1, &QDialog::accepted, this, [this] { Run(&TForm1::ExportDialog1CanClose); });
+    }
+    ExportDialog1->open();
+}
+
+void TForm1::ExportDialog1CanClose()
+{
+    // The type goes by the name's extension; the filter adds one where the name has none.
+    const QString filter = ExportDialog1->selectedNameFilter();
+    const QString path = WithSuffix(ExportDialog1->selectedFiles().value(0), FilterSuffix(filter));
+    WriteChartFile(path, m_series, ui->CheckBox1->isChecked(), QLocale().decimalPoint(),
+                   filter == PngTwiceFilter ? 2 : 1);
+}
+
+void TForm1::N10Click()
+{
+    if (!CsvDialog1) {
+        CsvDialog1 = MakeExportDialog(this, "CsvDialog1", {CsvFilter});
+        connect(CsvDialog1, &QDialog::accepted, this, [this] { Run(&TForm1::CsvDialog1CanClose); });
+    }
+    CsvDialog1->open();
+}
+
+void TForm1::CsvDialog1CanClose()
+{
+    WriteCsvFile(WithSuffix(CsvDialog1->selectedFiles().value(0), FilterSuffix(CsvFilter)), m_series);
+}
+
+void TForm1::N11Click()
+{
+    if (!PrintDialog1) {
+        // Not with the window: a printer asks the print system for its settings.
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setPageOrientation(QPageLayout::Landscape);
+        PrintDialog1 = new QPrintDialog(m_printer.get(), this);
+        PrintDialog1->setObjectName(QStringLiteral("PrintDialog1"));
+        connect(PrintDialog1, &QDialog::accepted, this, [this] { Run(&TForm1::PrintDialog1CanClose); });
+    }
+    PrintDialog1->open();
+}
+
+void TForm1::PrintDialog1CanClose()
+{
+    QPrinter &printer = *PrintDialog1->printer();
+    const auto failed = [&printer] {
+        const QString file = printer.outputFileName();
+        return ChartExportError(file.isEmpty()
+                                    ? QStringLiteral("Cannot print the chart on %1").arg(printer.printerName())
+                                    : QStringLiteral("Cannot print the chart to %1").arg(QFileInfo(file).fileName()));
+    };
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw failed();
+    // The painter starts at the printable area's corner; the chart fills as
+    // much of it as its proportions allow.
+    PaintChart(painter, QRectF(0, 0, printer.width(), printer.height()), m_series, ui->CheckBox1->isChecked(),
+               QLocale().decimalPoint());
+    if (!painter.end())
+        throw failed();
+}
+
+void TForm1::PaintBox1Copy()
+{
+    QGuiApplication::clipboard()->setImage(
+        RenderChartImage(m_series, ui->CheckBox1->isChecked(), QLocale().decimalPoint()));
 }
 
 void TForm1::N6Click()

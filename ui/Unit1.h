@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMessageBox>
 
 #include <functional>
 #include <memory>
 
 #include "PotentialSeries.h"
 
+class QDropEvent;
 class QFileDialog;
+class QPrintDialog;
+class QPrinter;
 class TForm2;
 class TForm3;
 
@@ -31,17 +35,39 @@ public:
     // error box unless replaced.
     std::function<void(const QString &message)> ReportError;
 
-    // The file dialogs, made at the first Open or Save and then kept, so that
+    // Asked before a command discards unsaved changes: QMessageBox::Save,
+    // Discard or Cancel (anything else counts as Cancel). The question box
+    // unless replaced.
+    std::function<QMessageBox::StandardButton()> AskSaveChanges;
+
+    // Opens a series file as Open does, after asking about unsaved changes:
+    // the file named on the command line or dropped onto the window.
+    void OpenFile(const QString &path);
+
+    // The file the series was last opened from or saved to; empty after New
+    // and after a failed Open.
+    QString FilePath() const { return m_filePath; }
+
+    // The dialogs, made at their command's first use and then kept, so that
     // each opens again with the name and folder last chosen in it.
     QFileDialog *OpenDialog1 = nullptr;
     QFileDialog *SaveDialog1 = nullptr;
+    QFileDialog *ExportDialog1 = nullptr;
+    QFileDialog *CsvDialog1 = nullptr;
+    QPrintDialog *PrintDialog1 = nullptr;
 
 protected:
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Every handler runs through here, so that no error crosses the event loop.
     void Run(void (TForm1::*handler)());
+    void Run(const std::function<void()> &work);
     void Connect();
 
     void FormCreate();
@@ -58,13 +84,28 @@ private:
     void N4Click();
     void N6Click();
     void N7Click();
+    void N9Click();
+    void N10Click();
+    void N11Click();
     void OpenDialog1CanClose();
     void SaveDialog1CanClose();
+    void ExportDialog1CanClose();
+    void CsvDialog1CanClose();
+    void PrintDialog1CanClose();
+    void PaintBox1Copy();
 
     void FocusValueField();
+    void LoadSeriesFile(const QString &path);
+    bool MayDiscardChanges(std::function<void()> again);
+    void SetDocument(const QString &path, bool modified);
 
     std::unique_ptr<Ui::TForm1> ui;
     TPotentialSeries m_series;
+    QString m_caption;
+    QString m_filePath;
+    // The command that asked to save, run again once the save has succeeded.
+    std::function<void()> m_afterSave;
+    std::unique_ptr<QPrinter> m_printer;
     TForm2 *m_form2 = nullptr;
     TForm3 *m_form3 = nullptr;
 };

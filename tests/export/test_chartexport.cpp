@@ -94,6 +94,8 @@ private slots:
     void runExport_drawsTheSeriesAsOpenLeavesIt();
     void runExport_failure_printsTheErrorBoxTextAndWritesNothing_data();
     void runExport_failure_printsTheErrorBoxTextAndWritesNothing();
+    void runExport_toCsv_rowsReachTheSteppedLastStep_data();
+    void runExport_toCsv_rowsReachTheSteppedLastStep();
 
 private:
     QTemporaryDir m_dir;
@@ -328,6 +330,10 @@ void ChartExportTest::parseCommandLine_data()
                             << "s.ilg" << 1 << false << "";
     QTest::newRow("step 99") << QStringList{"--export", "c.svg", "--step", "99", "s.ilg"} << Kind::Export << "c.svg"
                              << "s.ilg" << 99 << false << "";
+    QTest::newRow("csv") << QStringList{"--export", "c.csv", "--step", "7", "s.ilg"} << Kind::Export << "c.csv"
+                         << "s.ilg" << 7 << false << "";
+    QTest::newRow("window with a file") << QStringList{"s.ilg"} << Kind::Window << "" << "s.ilg" << 0 << false << "";
+    QTest::newRow("window alone") << QStringList{} << Kind::Window << "" << "" << 0 << false << "";
 
     const auto failure = [](const char *name, const QStringList &arguments, const QString &text) {
         QTest::newRow(name) << arguments << Kind::Error << "" << "" << 0 << false << text;
@@ -341,8 +347,9 @@ void ChartExportTest::parseCommandLine_data()
     failure("no series file", {"--export", "c.png"},
             "No series file given: ilvor --export OUT [--step N] [--fixed] FILE.ilg");
     failure("two series files", {"--export", "c.png", "a.ilg", "b.ilg"}, "One series file at a time, not 2");
-    failure("no --export", {"--fixed", "s.ilg"}, "Nothing to do: --export OUT names the picture to write");
-    failure("empty --export", {"--export=", "s.ilg"}, "--export needs the name of the picture to write");
+    failure("window with two files", {"a.ilg", "b.ilg"}, "One series file at a time, not 2");
+    failure("no --export", {"--fixed", "s.ilg"}, "Nothing to do: --export OUT names the file to write");
+    failure("empty --export", {"--export=", "s.ilg"}, "--export needs the name of the file to write");
     failure("--export without its value", {"--export"}, "Missing value after '--export'.");
     failure("unknown option", {"--export", "c.png", "--bogus", "s.ilg"}, "Unknown option 'bogus'.");
 
@@ -366,6 +373,8 @@ void ChartExportTest::parseCommandLine()
         QVERIFY2(request.Text.contains(u"--export <out>"), qPrintable(request.Text));
     else
         QCOMPARE(request.Text, text);
+    if (kind == Kind::Window)
+        QCOMPARE(request.OpenPath, file);
     if (kind == Kind::Export) {
         QCOMPARE(request.Export.OutPath, out);
         QCOMPARE(request.Export.SeriesPath, file);
@@ -414,10 +423,13 @@ void ChartExportTest::runExport_failure_printsTheErrorBoxTextAndWritesNothing_da
 
     QTest::newRow("missing series file") << "missing.ilg" << "chart.png" << "File not found.\n";
     QTest::newRow("series file cut short") << "short.ilg" << "chart.png" << "";
-    QTest::newRow("unknown picture type") << "sample" << "chart.gif"
-                                          << "The picture type of chart.gif is not known: use .png, .svg or .pdf.\n";
+    QTest::newRow("unknown file type") << "sample" << "chart.gif"
+                                       << "The file type of chart.gif is not known: use .png, .svg, .pdf or .csv.\n";
     QTest::newRow("missing folder for the picture") << "sample" << "no/chart.png"
                                                     << "Cannot write the chart to chart.png: ";
+    QTest::newRow("missing folder for the CSV") << "sample" << "no/series.csv"
+                                                << "Cannot write the series to series.csv: ";
+    QTest::newRow("CSV of a missing series file") << "missing.ilg" << "series.csv" << "File not found.\n";
 }
 
 void ChartExportTest::runExport_failure_printsTheErrorBoxTextAndWritesNothing()
@@ -452,6 +464,45 @@ void ChartExportTest::runExport_failure_printsTheErrorBoxTextAndWritesNothing()
     QVERIFY2(messages.startsWith(message) && messages.endsWith(u".\n") && messages.count(u'\n') == 1,
              qPrintable(messages));
     QCOMPARE(Entries(dir.path()), before);
+}
+
+void ChartExportTest::runExport_toCsv_rowsReachTheSteppedLastStep_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<int>("rows");
+
+    // Readings up to step 3, a comment at step 5: the comment holds the rows at 5.
+    QTest::newRow("at the last step") << 0 << false << 5;
+    QTest::newRow("--step 35: the slider extends the series") << 35 << false << 35;
+    QTest::newRow("--step 35 --fixed: the last step stays") << 35 << true << 5;
+}
+
+void ChartExportTest::runExport_toCsv_rowsReachTheSteppedLastStep()
+{
+    QFETCH(int, step);
+    QFETCH(bool, fixed);
+    QFETCH(int, rows);
+
+    QTemporaryDir dir;
+    TPotentialSeries written = SampleSeries(3, 3);
+    written.Comments[99].clear();
+    written.Comments[5] = "пик, \"пики\"";
+    const QString seriesPath = dir.filePath(QStringLiteral("five.ilg"));
+    WriteSeriesFile(seriesPath, written);
+    const QString out = dir.filePath(QStringLiteral("Series.CSV"));
+    QString messages;
+    QTextStream err(&messages);
+    QCOMPARE(RunExport({out, seriesPath, step, fixed}, err), 0);
+    QCOMPARE(messages, QString());
+
+    const QByteArray csv = Contents(out);
+    QVERIFY2(csv.startsWith("step,seconds,value,comment\r\n1,6,12,start\r\n2,12,30,\r\n3,18,-10,\r\n4,24,,\r\n"
+                            "5,30,,\"пик, \"\"пики\"\"\"\r\n"),
+             csv.left(200).constData());
+    const QList<QByteArray> lines = csv.split('\n');
+    QCOMPARE(lines.size(), 1 + rows + 1);
+    QCOMPARE(lines[rows].left(lines[rows].indexOf(',')), QByteArray::number(rows));
 }
 
 QTEST_MAIN(ChartExportTest)

@@ -44,6 +44,7 @@ private slots:
     void initTestCase();
     void export_writesThePicture_data();
     void export_writesThePicture();
+    void export_csv_writesOneRowPerStep();
     void missingSeriesFile_failsWithTheErrorBoxText();
     void version();
 
@@ -106,6 +107,24 @@ void ExportCommandTest::export_writesThePicture()
     } else {
         QVERIFY2(bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF"), "a whole PDF");
     }
+}
+
+void ExportCommandTest::export_csv_writesOneRowPerStep()
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("series.csv"));
+    const Run run = Ilvor({QStringLiteral("--export"), out, m_seriesPath});
+    QCOMPARE(run.Err, QByteArray());
+    QCOMPARE(run.Status, 0);
+
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray csv = file.readAll();
+    // The comment on step 99 holds the rows to the end.
+    QVERIFY2(csv.startsWith("step,seconds,value,comment\r\n1,6,12,\r\n2,12,30,\r\n3,18,-10,\r\n4,24,,\r\n"),
+             csv.left(120).constData());
+    QVERIFY2(csv.endsWith("\r\n99,594,,конец\r\n"), csv.right(40).constData());
+    QCOMPARE(csv.count("\r\n"), 100);
 }
 
 void ExportCommandTest::missingSeriesFile_failsWithTheErrorBoxText()

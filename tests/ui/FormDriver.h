@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -86,6 +88,10 @@ class FormDriver {
 public:
     std::unique_ptr<TForm1> form;
     QStringList reports;
+    // How often the unsaved-changes question was asked, and its answer: by
+    // default "Не сохранять", with which every command goes on as it always did.
+    int questions = 0;
+    QMessageBox::StandardButton answer = QMessageBox::Discard;
 
     QLineEdit *Edit1 = nullptr;
     QLineEdit *Edit2 = nullptr;
@@ -95,12 +101,19 @@ public:
     QCheckBox *CheckBox1 = nullptr;
     QWidget *PaintBox1 = nullptr;
 
-    // A fresh window, shown and active, whose errors are collected in reports.
+    // A fresh window, shown and active, whose errors are collected in reports
+    // and whose questions are counted and answered.
     void Start()
     {
         reports.clear();
+        questions = 0;
+        answer = QMessageBox::Discard;
         form = std::make_unique<TForm1>();
         form->ReportError = [this](const QString &message) { reports << message; };
+        form->AskSaveChanges = [this] {
+            ++questions;
+            return answer;
+        };
         Edit1 = Find<QLineEdit>("Edit1");
         Edit2 = Find<QLineEdit>("Edit2");
         BitBtn1 = Find<QPushButton>("BitBtn1");
@@ -124,6 +137,19 @@ public:
     }
 
     const TPotentialSeries &Series() const { return form->Series(); }
+
+    // The title as the window shows it, Qt's modified marker resolved.
+    QString ShownTitle() const { return form->windowHandle()->title(); }
+
+    // Chooses the name in a file dialog and presses its confirming button.
+    static void Confirm(QFileDialog *dialog, const QString &name)
+    {
+        // An active dialog keeps what is typed in its focused name field.
+        if (QWidget *focus = dialog->focusWidget())
+            focus->clearFocus();
+        dialog->selectFile(name);
+        static_cast<QDialog *>(dialog)->accept();
+    }
 
     // What the paint box shows now.
     QImage Chart() const { return PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32); }

@@ -1,5 +1,7 @@
 // The built program under a real X server: readings typed with real key
-// events must come out as the curve's band colours on the screen.
+// events must come out as the curve's band colours on the screen, the question
+// about unsaved readings must stand between them and New, and a series file
+// named on the command line must open in the window.
 
 #include <QtTest>
 
@@ -9,6 +11,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -25,17 +28,52 @@ const BandColour Bands[] = {
     {"yellow", qRgb(235, 235, 0)},
 };
 
-QString RunXdotool(const QStringList &arguments, int timeoutMs = 20000)
+// A search that finds nothing fails too; quiet leaves that to the caller.
+QString RunXdotool(const QStringList &arguments, int timeoutMs = 20000, bool quiet = false)
 {
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), arguments);
     if (!xdotool.waitForFinished(timeoutMs) || xdotool.exitCode() != 0) {
         xdotool.kill();
         xdotool.waitForFinished();
-        qWarning() << "xdotool" << arguments << "failed:" << xdotool.readAllStandardError();
+        if (!quiet)
+            qWarning() << "xdotool" << arguments << "failed:" << xdotool.readAllStandardError();
         return {};
     }
     return QString::fromLocal8Bit(xdotool.readAllStandardOutput()).trimmed();
+}
+
+const char MainWindowName[] = "^Ormivo ILVOR Vidaz Software v\\.1\\.16$";
+// The caption of the program's message boxes.
+const char BoxName[] = "^Ormivo ILVOR\\(G\\)$";
+
+// The first visible window whose name matches, of the process when one is
+// given, waiting a few seconds for it.
+QString FindWindow(const QString &namePattern, qint64 pid = 0)
+{
+    QStringList arguments{"search", "--all", "--onlyvisible"};
+    if (pid != 0)
+        arguments << "--pid" << QString::number(pid);
+    arguments << "--name" << namePattern;
+    QDeadlineTimer deadline(10000);
+    do {
+        const QString found = RunXdotool(arguments, 20000, true).section(u'\n', 0, 0);
+        if (!found.isEmpty())
+            return found;
+        QTest::qWait(100);
+    } while (!deadline.hasExpired());
+    return {};
+}
+
+void Stop(QProcess &program)
+{
+    if (program.state() == QProcess::NotRunning)
+        return;
+    program.terminate();
+    if (!program.waitForFinished(5000)) {
+        program.kill();
+        program.waitForFinished();
+    }
 }
 
 int CountPixels(const QImage &image, QRgb colour)
@@ -57,13 +95,19 @@ class EndToEndTest : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
-    void typedReadings_showAsBandColouredCurve_andNewClearsIt();
+    void typedReadings_showAsBandColouredCurve_andNewAsksBeforeClearingIt();
+    void commandLine_opensTheSeriesFileInTheWindow();
+    void commandLine_missingFile_showsErrorBoxBesideWindow();
 
 private:
-    QImage GrabProgramWindow() const;
-    // Grabs until every band is present (or absent), for at most a few seconds.
-    bool WaitForBands(bool present, QImage *last) const;
+    // Grabs the window until every band is present (or absent), for at most a few seconds.
+    static bool WaitForBands(const QString &window, bool present, QImage *last);
+    // Starts a second copy of the program with the arguments.
+    void StartOther(const QStringList &arguments);
+
+    QProcess m_other;
 
     QProcess m_program;
     QString m_window;
@@ -81,8 +125,7 @@ void EndToEndTest::initTestCase()
     m_program.start();
     QVERIFY(m_program.waitForStarted());
 
-    m_window = RunXdotool({"search", "--sync", "--onlyvisible", "--name", "^Ormivo ILVOR Vidaz Software v\\.1\\.16$"})
-                   .section(u'\n', 0, 0);
+    m_window = FindWindow(QString::fromLatin1(MainWindowName));
     QVERIFY2(!m_window.isEmpty(), "the main window did not appear");
     // No window manager runs here to hand out the focus.
     RunXdotool({"windowfocus", "--sync", m_window});
@@ -90,25 +133,29 @@ void EndToEndTest::initTestCase()
 
 void EndToEndTest::cleanupTestCase()
 {
-    if (m_program.state() == QProcess::NotRunning)
-        return;
-    m_program.terminate();
-    if (!m_program.waitForFinished(5000)) {
-        m_program.kill();
-        m_program.waitForFinished();
-    }
+    Stop(m_program);
+    Stop(m_other);
 }
 
-QImage EndToEndTest::GrabProgramWindow() const
+void EndToEndTest::cleanup()
 {
-    return QGuiApplication::primaryScreen()->grabWindow(m_window.toULongLong()).toImage().convertToFormat(QImage::Format_RGB32);
+    Stop(m_other);
 }
 
-bool EndToEndTest::WaitForBands(bool present, QImage *last) const
+void EndToEndTest::StartOther(const QStringList &arguments)
+{
+    m_other.setProgram(m_program.program());
+    m_other.setArguments(arguments);
+    m_other.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_other.start();
+    QVERIFY(m_other.waitForStarted());
+}
+
+bool EndToEndTest::WaitForBands(const QString &window, bool present, QImage *last)
 {
     QDeadlineTimer deadline(10000);
     do {
-        *last = GrabProgramWindow();
+        *last = QGuiApplication::primaryScreen()->grabWindow(window.toULongLong()).toImage().convertToFormat(QImage::Format_RGB32);
         bool all = true;
         for (const BandColour &band : Bands)
             all = all && ((CountPixels(*last, band.rgb) > 0) == present);
@@ -119,7 +166,7 @@ bool EndToEndTest::WaitForBands(bool present, QImage *last) const
     return false;
 }
 
-void EndToEndTest::typedReadings_showAsBandColouredCurve_andNewClearsIt()
+void EndToEndTest::typedReadings_showAsBandColouredCurve_andNewAsksBeforeClearingIt()
 {
     // The value field has the focus and its text selected at start; each Enter
     // stores, moves on and selects the next step's text.
@@ -127,15 +174,57 @@ void EndToEndTest::typedReadings_showAsBandColouredCurve_andNewClearsIt()
                 "5", "KP_Enter"});
 
     QImage shown;
-    const bool drawn = WaitForBands(true, &shown);
+    const bool drawn = WaitForBands(m_window, true, &shown);
     if (!drawn)
         shown.save(QDir::temp().filePath(QStringLiteral("ilvor-endtoend.png")));
     QVERIFY2(drawn, "not every band colour of the typed readings is on the screen");
     for (const BandColour &band : Bands)
         QVERIFY2(CountPixels(shown, band.rgb) >= 40, band.name);
 
+    // The question takes the focus; Escape is its "Отмена".
     RunXdotool({"key", "ctrl+n"});
-    QVERIFY2(WaitForBands(false, &shown), "New must leave no curve on the chart");
+    QVERIFY2(!FindWindow(QString::fromLatin1(BoxName), m_program.processId()).isEmpty(), "New asked nothing about the unsaved readings");
+    RunXdotool({"key", "Escape"});
+    QTest::qWait(300);
+    QVERIFY2(WaitForBands(m_window, true, &shown), "cancelled New must keep the curve");
+
+    // The focus starts on "Сохранить"; the next button is "Не сохранять".
+    RunXdotool({"windowfocus", "--sync", m_window});
+    RunXdotool({"key", "ctrl+n"});
+    QVERIFY2(!FindWindow(QString::fromLatin1(BoxName), m_program.processId()).isEmpty(), "New asked nothing the second time");
+    RunXdotool({"key", "--delay", "40", "Tab", "space"});
+    QVERIFY2(WaitForBands(m_window, false, &shown), "New must leave no curve on the chart");
+}
+
+void EndToEndTest::commandLine_opensTheSeriesFileInTheWindow()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QByteArray lines;
+    const QByteArray values[] = {"12", "30", "-10", "5"};
+    for (int step = 1; step <= 99; ++step)
+        lines += QByteArray::number(step) + '\t' + (step <= 4 ? values[step - 1] : "101010") + "\t\r\n";
+    QFile file(dir.filePath(QStringLiteral("sample.ilg")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(lines);
+    file.close();
+
+    StartOther({file.fileName()});
+    const QString window =
+        FindWindow(QStringLiteral("^sample\\.ilg — Ormivo ILVOR Vidaz Software v\\.1\\.16$"), m_other.processId());
+    QVERIFY2(!window.isEmpty(), "no window titled with the file's name");
+    QImage shown;
+    QVERIFY2(WaitForBands(window, true, &shown), "the file's readings are not on the chart");
+}
+
+void EndToEndTest::commandLine_missingFile_showsErrorBoxBesideWindow()
+{
+    QTemporaryDir dir;
+    StartOther({dir.filePath(QStringLiteral("missing.ilg"))});
+    QVERIFY2(!FindWindow(QString::fromLatin1(BoxName), m_other.processId()).isEmpty(),
+             "no error box for the missing file");
+    QVERIFY2(!FindWindow(QString::fromLatin1(MainWindowName), m_other.processId()).isEmpty(),
+             "the window must open, untitled, after a failed load");
 }
 
 QTEST_MAIN(EndToEndTest)

@@ -34,13 +34,6 @@ QByteArray ReadAll(const QString &path)
     return file.readAll();
 }
 
-// Chooses the name and presses the dialog's confirming button.
-void Confirm(QFileDialog *dialog, const QString &name)
-{
-    dialog->selectFile(name);
-    static_cast<QDialog *>(dialog)->accept();
-}
-
 } // namespace
 
 class FileCommandsTest : public QObject {
@@ -113,7 +106,7 @@ void FileCommandsTest::Open(const QString &path)
     QVERIFY(dialog);
     QStringList questions;
     const MessageBoxWatch watch([&](QMessageBox *box) { questions << box->text(); });
-    Confirm(dialog, path);
+    FormDriver::Confirm(dialog, path);
     QCOMPARE(questions, QStringList());
     QVERIFY(!dialog->isVisible());
 }
@@ -124,7 +117,7 @@ void FileCommandsTest::Save(const QString &name)
     QVERIFY(dialog);
     QStringList questions;
     const MessageBoxWatch watch([&](QMessageBox *box) { questions << box->text(); });
-    Confirm(dialog, name);
+    FormDriver::Confirm(dialog, name);
     QCOMPARE(questions, QStringList());
     QVERIFY(!dialog->isVisible());
 }
@@ -231,7 +224,7 @@ void FileCommandsTest::open_errorReachesStandardBoxAndWindowCarriesOn()
 
     QTest::keyClick(&form, Qt::Key_F2);
     QVERIFY(form.OpenDialog1);
-    Confirm(form.OpenDialog1, Path("missing.ilg"));
+    FormDriver::Confirm(form.OpenDialog1, Path("missing.ilg"));
 
     QCOMPARE(shown, ErrorBoxText(QStringLiteral("File not found")));
     QCOMPARE(icon, QMessageBox::Critical);

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWindow>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -76,7 +77,7 @@ void MainWindowTest::cleanup()
 
 void MainWindowTest::start_showsStepOneWithValueSelectedAndEmptyChart()
 {
-    QCOMPARE(d.form->windowTitle(), QStringLiteral("Ormivo ILVOR Vidaz Software v.1.16"));
+    QCOMPARE(d.form->windowHandle()->title(), QStringLiteral("Ormivo ILVOR Vidaz Software v.1.16"));
     QCOMPARE(d.TrackBar1->value(), 1);
     QCOMPARE(d.Label1->text(), QStringLiteral("1"));
     QCOMPARE(d.Edit2->text(), QStringLiteral("0"));
@@ -162,8 +163,11 @@ void MainWindowTest::menu_itemsInOrderWithShortcuts()
 
     QStringList file;
     for (QAction *item : menus[0]->menu()->actions())
-        file << item->objectName() + u' ' + item->text() + u' ' + item->shortcut().toString();
-    QCOMPARE(file, QStringList({"N8 Новый Ctrl+N", "N2 Открыть... F2", "N3 Сохранить... Ctrl+S", "N4 Выход "}));
+        file << (item->isSeparator() ? QStringLiteral("-")
+                                     : item->objectName() + u' ' + item->text() + u' ' + item->shortcut().toString());
+    QCOMPARE(file, QStringList({"N8 Новый Ctrl+N", "N2 Открыть... F2", "N3 Сохранить... Ctrl+S", "-",
+                                "N9 Экспорт графика... ", "N10 Экспорт в CSV... ", "N11 Печать... Ctrl+P", "-",
+                                "N4 Выход "}));
 
     QStringList help;
     for (QAction *item : menus[1]->menu()->actions())

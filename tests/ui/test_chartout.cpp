@@ -1,0 +1,367 @@
+// The chart and the series out of the window: picture files, CSV, the printer
+// and the clipboard.
+
+#include <QtTest>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ChartExport.h"
+#include "FormDriver.h"
+
+namespace {
+
+QByteArray Contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The smallest rectangle holding every pixel that is not white.
+QRect InkBounds(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QRect bounds;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        int left = -1;
+        int right = -1;
+        for (int x = 0; x < rgb.width(); ++x) {
+            if ((line[x] & 0xFFFFFF) != 0xFFFFFF) {
+                if (left < 0)
+                    left = x;
+                right = x;
+            }
+        }
+        if (left >= 0)
+            bounds |= QRect(left, y, right - left + 1, 1);
+    }
+    return bounds;
+}
+
+// Picks a filter in the dialog's list of types with the arrow keys, as a person
+// would: choosing it from code tells the dialog nothing.
+void ChooseFilter(QFileDialog *dialog, const QString &filter)
+{
+    for (QComboBox *types : dialog->findChildren<QComboBox *>()) {
+        const int wanted = types->findText(filter);
+        if (wanted < 0)
+            continue;
+        while (types->currentIndex() != wanted)
+            QTest::keyClick(types, types->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+        return;
+    }
+    qWarning("no list of types holds %s", qPrintable(filter));
+}
+
+} // namespace
+
+class ChartOutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void exportPicture_typeByExtensionOrFilter_data();
+    void exportPicture_typeByExtensionOrFilter();
+    void exportPicture_unknownType_reportsAndWritesNothing();
+    void exportCsv_writesTheSeriesWithCsvAppended_data();
+    void exportCsv_writesTheSeriesWithCsvAppended();
+    void exportCsv_intoMissingFolder_reportsAndWritesNothing();
+
+    void print_toPdf_fitsTheChartToThePageKeepingItsProportions();
+    void print_toUnwritableFile_reports();
+
+    void copy_withChartFocused_putsTheChartPictureOnTheClipboard();
+    void copy_inValueField_staysTheFieldsOwn();
+    void enter_withChartFocused_stillStores();
+
+private:
+    QString Path(const QString &name) const { return m_dir.filePath(name); }
+    // Readings in every band, the last step 40 and the slider back at 5 with
+    // the time scale fixed: a picture that shows whether the window's state went out.
+    void EnterFixture();
+    QFileDialog *RunExport(const char *menuItem);
+    QPrintDialog *RunPrint(const QString &pdfPath);
+    // What the window's chart shows, on white where the window shows through it.
+    QImage WindowChartOnWhite();
+
+    FormDriver d;
+    QTemporaryDir m_dir;
+};
+
+void ChartOutTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale::c());
+    QApplication::setQuitOnLastWindowClosed(false);
+    QVERIFY(m_dir.isValid());
+}
+
+void ChartOutTest::init()
+{
+    d.Start();
+}
+
+void ChartOutTest::cleanup()
+{
+    d.form.reset();
+    QDir(m_dir.path()).removeRecursively();
+    QDir().mkpath(m_dir.path());
+}
+
+void ChartOutTest::EnterFixture()
+{
+    d.Enter(QStringLiteral("12"), QStringLiteral("старт"));
+    d.Enter(QStringLiteral("30"));
+    d.Enter(QStringLiteral("-10"));
+    d.Enter(QStringLiteral("5"));
+    d.TrackBar1->setValue(40);
+    d.TrackBar1->setValue(5);
+    QTest::mouseClick(d.CheckBox1, Qt::LeftButton);
+    QCOMPARE(MinutesOnTimeAxis(d.Chart()), 5);
+}
+
+QFileDialog *ChartOutTest::RunExport(const char *menuItem)
+{
+    d.Find<QAction>(menuItem)->trigger();
+    QFileDialog *dialog = menuItem == QByteArray("N9") ? d.form->ExportDialog1 : d.form->CsvDialog1;
+    if (!dialog || !dialog->isVisible())
+        qWarning("%s opened no dialog", menuItem);
+    return dialog;
+}
+
+// Ctrl+P, with the dialog's printer turned to a PDF file.
+QPrintDialog *ChartOutTest::RunPrint(const QString &pdfPath)
+{
+    QTest::keyClick(d.Edit2, Qt::Key_P, Qt::ControlModifier);
+    QPrintDialog *dialog = d.form->PrintDialog1;
+    if (!dialog || !dialog->isVisible()) {
+        qWarning("Ctrl+P opened no print dialog");
+        return dialog;
+    }
+    dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog->printer()->setOutputFileName(pdfPath);
+    return dialog;
+}
+
+QImage ChartOutTest::WindowChartOnWhite()
+{
+    // A background colour that the chart never draws marks what it leaves undrawn.
+    const QRgb untouched = qRgb(1, 2, 3);
+    const QPalette before = d.PaintBox1->palette();
+    QPalette marked = before;
+    marked.setColor(QPalette::Window, untouched);
+    d.PaintBox1->setPalette(marked);
+    QImage chart = d.Chart();
+    d.PaintBox1->setPalette(before);
+    for (int y = 0; y < chart.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(chart.scanLine(y));
+        for (int x = 0; x < chart.width(); ++x) {
+            if (line[x] == untouched)
+                line[x] = qRgb(255, 255, 255);
+        }
+    }
+    return chart;
+}
+
+void ChartOutTest::exportPicture_typeByExtensionOrFilter_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<int>("scale");
+
+    QTest::newRow("PNG, no extension") << "PNG (*.png)" << "chart" << "chart.png" << 1;
+    QTest::newRow("PNG at 2x, no extension") << "PNG, 2× (*.png)" << "chart" << "chart.png" << 2;
+    QTest::newRow("PNG at 2x, .png") << "PNG, 2× (*.png)" << "big.png" << "big.png" << 2;
+    QTest::newRow("SVG, no extension") << "SVG (*.svg)" << "chart" << "chart.svg" << 0;
+    QTest::newRow("PDF") << "PDF (*.pdf)" << "chart.pdf" << "chart.pdf" << 0;
+    QTest::newRow("the name's extension over the filter") << "PNG (*.png)" << "chart.SVG" << "chart.SVG" << 0;
+}
+
+void ChartOutTest::exportPicture_typeByExtensionOrFilter()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(int, scale);
+    EnterFixture();
+    QFileDialog *dialog = RunExport("N9");
+    QVERIFY(dialog);
+
+    ChooseFilter(dialog, filter);
+    QCOMPARE(dialog->selectedNameFilter(), filter);
+    FormDriver::Confirm(dialog, Path(chosen));
+
+    QCOMPARE(d.reports, QStringList());
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList({written}));
+    const QByteArray bytes = Contents(Path(written));
+    if (written.endsWith(u".png")) {
+        const QImage image = QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(image.size(), QSize(801, 395) * scale);
+        if (scale == 1)
+            QCOMPARE(image, WindowChartOnWhite());
+        else
+            QCOMPARE(image, RenderChartImage(d.Series(), true, QStringLiteral("."), scale));
+    } else if (written.endsWith(u".pdf")) {
+        QVERIFY2(bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF"), "a whole PDF");
+    } else {
+        QXmlStreamReader xml(bytes);
+        QVERIFY(xml.readNextStartElement());
+        QCOMPARE(xml.name(), u"svg");
+    }
+}
+
+void ChartOutTest::exportPicture_unknownType_reportsAndWritesNothing()
+{
+    QFileDialog *dialog = RunExport("N9");
+    QVERIFY(dialog);
+
+    FormDriver::Confirm(dialog, Path("chart.bmp"));
+
+    QCOMPARE(d.reports, QStringList({"The picture type of chart.bmp is not known: use .png, .svg or .pdf"}));
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList());
+}
+
+void ChartOutTest::exportCsv_writesTheSeriesWithCsvAppended_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("no extension") << "data" << "data.csv";
+    QTest::newRow(".csv") << "data.csv" << "data.csv";
+    QTest::newRow("an extension of its own") << "data.txt" << "data.txt";
+}
+
+void ChartOutTest::exportCsv_writesTheSeriesWithCsvAppended()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    d.Enter(QStringLiteral("12"), QStringLiteral("старт, \"a\""));
+    d.Enter(QStringLiteral("-5"));
+    d.TrackBar1->setValue(4);
+    QFileDialog *dialog = RunExport("N10");
+    QVERIFY(dialog);
+
+    FormDriver::Confirm(dialog, Path(chosen));
+
+    QCOMPARE(d.reports, QStringList());
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList({written}));
+    QCOMPARE(Contents(Path(written)),
+             QByteArray("step,seconds,value,comment\r\n1,6,12,\"старт, \"\"a\"\"\"\r\n2,12,-5,\r\n3,18,,\r\n4,24,,\r\n"));
+}
+
+void ChartOutTest::exportCsv_intoMissingFolder_reportsAndWritesNothing()
+{
+    QFileDialog *dialog = RunExport("N10");
+    QVERIFY(dialog);
+
+    FormDriver::Confirm(dialog, Path("nowhere/data"));
+
+    QCOMPARE(d.reports.size(), 1);
+    QVERIFY2(d.reports[0].startsWith(u"Cannot write the series to data.csv: "), qPrintable(d.reports[0]));
+    QVERIFY(!QFileInfo::exists(Path("nowhere")));
+}
+
+void ChartOutTest::print_toPdf_fitsTheChartToThePageKeepingItsProportions()
+{
+    const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
+    QVERIFY2(!gs.isEmpty(), "Ghostscript renders the printed page");
+    EnterFixture();
+    QPrintDialog *dialog = RunPrint(Path("print.pdf"));
+    QVERIFY(dialog);
+    const QPageLayout page = dialog->printer()->pageLayout();
+    QCOMPARE(page.orientation(), QPageLayout::Landscape);
+
+    // done() rather than accept(): the dialog's accept takes the file name from its own field.
+    dialog->done(QDialog::Accepted);
+    QCOMPARE(d.reports, QStringList());
+
+    constexpr int Dpi = 96;
+    QProcess render;
+    render.start(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", QStringLiteral("-r%1").arg(Dpi),
+                      "-sOutputFile=" + Path("page.png"), Path("print.pdf")});
+    QVERIFY(render.waitForFinished(60000));
+    QCOMPARE(render.exitCode(), 0);
+    const QImage printed(Path("page.png"));
+    QCOMPARE(printed.size(), page.fullRectPixels(Dpi).size());
+
+    // Where the chart's own ink lands when the chart fills the printable area.
+    const QRectF area = page.paintRectPixels(Dpi);
+    const double scale = std::min(area.width() / 801, area.height() / 395);
+    const QPointF corner(area.x() + (area.width() - 801 * scale) / 2, area.y() + (area.height() - 395 * scale) / 2);
+    const QRect ink = InkBounds(RenderChartImage(d.Series(), true, QStringLiteral(".")));
+    const QRectF expected(corner + QPointF(ink.topLeft()) * scale, QSizeF(ink.size()) * scale);
+    const QRect found = InkBounds(printed);
+    const auto near = [](double a, double b) { return std::abs(a - b) <= 2; };
+    QVERIFY2(near(found.left(), expected.left()) && near(found.top(), expected.top())
+                 && near(found.right() + 1, expected.right()) && near(found.bottom() + 1, expected.bottom()),
+             qPrintable(QStringLiteral("ink at %1,%2 %3x%4, expected %5,%6 %7x%8")
+                            .arg(found.x()).arg(found.y()).arg(found.width()).arg(found.height())
+                            .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())));
+}
+
+void ChartOutTest::print_toUnwritableFile_reports()
+{
+    QPrintDialog *dialog = RunPrint(Path("nowhere/print.pdf"));
+    QVERIFY(dialog);
+
+    dialog->done(QDialog::Accepted);
+
+    QCOMPARE(d.reports, QStringList({"Cannot print the chart to print.pdf"}));
+}
+
+void ChartOutTest::copy_withChartFocused_putsTheChartPictureOnTheClipboard()
+{
+    EnterFixture();
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(d.PaintBox1, Qt::LeftButton, {}, QPoint(400, 300));
+    QCOMPARE(QApplication::focusWidget(), d.PaintBox1);
+
+    QTest::keyClick(d.PaintBox1, Qt::Key_C, Qt::ControlModifier);
+
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), WindowChartOnWhite());
+}
+
+void ChartOutTest::copy_inValueField_staysTheFieldsOwn()
+{
+    QGuiApplication::clipboard()->clear();
+    FormDriver::Type(d.Edit2, QStringLiteral("12"));
+    d.Edit2->selectAll();
+
+    QTest::keyClick(d.Edit2, Qt::Key_C, Qt::ControlModifier);
+
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("12"));
+    QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasImage());
+}
+
+// The chart takes the focus for Ctrl+C only: Enter there stores as before.
+void ChartOutTest::enter_withChartFocused_stillStores()
+{
+    FormDriver::Type(d.Edit2, QStringLiteral("7"));
+    QTest::mouseClick(d.PaintBox1, Qt::LeftButton, {}, QPoint(400, 300));
+    QCOMPARE(QApplication::focusWidget(), d.PaintBox1);
+
+    QTest::keyClick(d.PaintBox1, Qt::Key_Return);
+
+    QCOMPARE(d.Series().Values[1], 7);
+    QCOMPARE(d.TrackBar1->value(), 2);
+}
+
+QTEST_MAIN(ChartOutTest)
+#include "test_chartout.moc"

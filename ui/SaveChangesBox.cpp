@@ -1,0 +1,25 @@
+#include "SaveChangesBox.h"
+
+#include <QPushButton>
+
+#include "ErrorBox.h"
+
+QMessageBox::StandardButton AskSaveChangesBox(QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(ApplicationTitle),
+                    QStringLiteral("Сохранить изменения?"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    // Anything but the two answers cancels, a box closed some other way included.
+    const QAbstractButton *clicked = box.clickedButton();
+    if (clicked == box.button(QMessageBox::Save))
+        return QMessageBox::Save;
+    if (clicked == box.button(QMessageBox::Discard))
+        return QMessageBox::Discard;
+    return QMessageBox::Cancel;
+}
