@@ -2,20 +2,9 @@
 
 #include "ChartDraw.h"
 #include "RecordingCanvas.h"
+#include "SeriesFixture.h"
 
 namespace {
-
-using Readings = QList<QPair<int, int>>;
-
-TPotentialSeries MakeSeries(const Readings &readings, int lastStep, int currentStep)
-{
-    TPotentialSeries series;
-    for (const auto &[step, value] : readings)
-        series.Values[step] = value;
-    series.LastStep = lastStep;
-    series.CurrentStep = currentStep;
-    return series;
-}
 
 RecordingCanvas Draw(const TPotentialSeries &series, bool fixed, const char *separator = ".")
 {

@@ -1,19 +1,9 @@
 #include <QtTest>
 
 #include "ChartScale.h"
+#include "SeriesFixture.h"
 
 namespace {
-
-// readings: step -> value; the series stands at currentStep with lastStep.
-TPotentialSeries MakeSeries(const QList<QPair<int, int>> &readings, int lastStep, int currentStep)
-{
-    TPotentialSeries series;
-    for (const auto &[step, value] : readings)
-        series.Values[step] = value;
-    series.LastStep = lastStep;
-    series.CurrentStep = currentStep;
-    return series;
-}
 
 QStringList Labels(const TChartScale &scale, const char *separator)
 {
@@ -24,8 +14,6 @@ QStringList Labels(const TChartScale &scale, const char *separator)
 }
 
 } // namespace
-
-using Readings = QList<QPair<int, int>>;
 
 class ChartScaleTest : public QObject {
     Q_OBJECT
