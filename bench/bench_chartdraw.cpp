@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full redraw of the chart as the window does it on every slider move, beside
 // the cost of only clearing the picture.
 

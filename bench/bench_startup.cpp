@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program start to the first painted chart, beside a minimal Qt main window of
 // the same size with a menu bar. Each sample is a fresh process (this program,
 // started again as a child), timed from the spawn to the moment the child

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the series file reader and, as text, to the integer
 // conversion, and aborts on any result that breaks what callers rely on.
 

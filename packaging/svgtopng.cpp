@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build tool: renders the scalable icon into the fixed-size PNG the icon theme
 // also wants, so the two can never drift apart. It paints into a QImage only,
 // so it needs no QGuiApplication and no windowing platform.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by run.sh and test.sh: installs missing system packages, then
 # configures and builds. Quiet when everything is already in place.
 

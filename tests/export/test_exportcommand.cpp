@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export command as a user runs it: the built program, without a display.
 
 #include <QtTest>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks of what `cmake --install` and `cpack -G DEB` deliver:
 #   check_install.sh CHECK BUILD_DIR VERSION
 # Each run installs into a fresh temporary DESTDIR with the /usr prefix a

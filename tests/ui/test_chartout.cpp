@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart and the series out of the window: picture files, CSV, the printer
 // and the clipboard.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program under a real X server: readings typed with real key
 // events must come out as the curve's band colours on the screen, the question
 // about unsaved readings must stand between them and New, and a series file

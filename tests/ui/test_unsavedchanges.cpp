@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question before unsaved readings are lost, the title that shows them, and
 // opening a series file from outside the window: the command line and drops.
 
