@@ -341,6 +341,13 @@ void ReadSeriesFile(const QString &path, TPotentialSeries &series)
     ReadSeries(source, series);
 }
 
+void LoadSeries(const QString &path, TPotentialSeries &series)
+{
+    series.Clear();
+    ReadSeriesFile(path, series);
+    series.CurrentStep = series.LastStep;
+}
+
 QString SeriesFileName(const QString &chosen)
 {
     if (chosen.endsWith(QStringLiteral(".ilg"), Qt::CaseInsensitive))

@@ -44,6 +44,11 @@ void WriteSeriesFile(const QString &path, const TPotentialSeries &series);
 void ReadSeriesFile(QIODevice &in, TPotentialSeries &series);
 void ReadSeriesFile(const QString &path, TPotentialSeries &series);
 
+// Opens a series file: clears the series, reads the file and stands at its last
+// step. A read that fails throws, keeping the steps read before the failure and
+// CurrentStep as it was.
+void LoadSeries(const QString &path, TPotentialSeries &series);
+
 // The path to save to for a name chosen in the save dialog: ".ilg" is appended
 // unless the name already ends in it, in any letter case.
 QString SeriesFileName(const QString &chosen);

@@ -441,18 +441,15 @@ void TForm1::OpenDialog1CanClose()
 
 void TForm1::LoadSeriesFile(const QString &path)
 {
-    // Cleared first: a load that fails keeps what was read before the failure.
-    m_series.Clear();
     try {
-        ReadSeriesFile(path, m_series);
+        LoadSeries(path, m_series);
     } catch (...) {
         // Steps read from a broken file are kept nowhere else: worth the
         // question only if there are any.
         SetDocument(QString(), HoldsAnything(m_series));
         throw;
     }
-    m_series.CurrentStep = m_series.LastStep;
-    ui->TrackBar1->setValue(m_series.LastStep);
+    ui->TrackBar1->setValue(m_series.CurrentStep);
     RedrawClick();
     SetDocument(path, false);
 }

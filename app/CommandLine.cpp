@@ -12,27 +12,26 @@
 
 namespace {
 
-const QString ExportName = QStringLiteral("export");
-const QString StepName = QStringLiteral("step");
-const QString FixedName = QStringLiteral("fixed");
-
 struct Parser {
     QCommandLineParser Line;
     QCommandLineOption Help = Line.addHelpOption();
     QCommandLineOption Version = Line.addVersionOption();
-    QCommandLineOption Export{ExportName,
+    QCommandLineOption Export{QStringLiteral("export"),
                               QStringLiteral("Write the chart to <out>: PNG (801 x 395 pixels), SVG or PDF, "
                                              "by the extension; or the series as CSV to a .csv file."),
                               QStringLiteral("out")};
-    QCommandLineOption Step{StepName,
+    QCommandLineOption Step{QStringLiteral("step"),
                             QStringLiteral("Show step <n> (1 to 99) as the slider would, instead of the "
                                            "last step."),
                             QStringLiteral("n")};
-    QCommandLineOption Fixed{FixedName, QStringLiteral("Fix the time scale at the last step, as the check box "
+    QCommandLineOption Fixed{QStringLiteral("fixed"), QStringLiteral("Fix the time scale at the last step, as the check box "
                                                        "\"Зафиксировать График\" does.")};
 
     Parser()
     {
+        // Qt's own options are single-dash words ("-reverse"): read as letters,
+        // they would hide our -v and -h.
+        Line.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         Line.setApplicationDescription(
             QStringLiteral("Opens the series file in the window; with --export, writes its chart as the "
                            "window draws it, or its readings as CSV, without a window."));
@@ -56,16 +55,11 @@ CommandLineRequest Failure(const QString &message)
 
 bool IsCommandLineRun(const QStringList &arguments)
 {
-    static const QStringList options{QStringLiteral("--") + ExportName, QStringLiteral("--") + StepName,
-                                     QStringLiteral("--") + FixedName,
-                                     QStringLiteral("-h"), QStringLiteral("--help"), QStringLiteral("--help-all"),
-                                     QStringLiteral("-v"), QStringLiteral("--version")};
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString name = arguments[i].section(u'=', 0, 0);
-        if (options.contains(name))
-            return true;
-    }
-    return false;
+    // Qt's own options are unknown here and count for nothing; any of ours,
+    // valid or not, is a run of the command line.
+    Parser parser;
+    parser.Line.parse(arguments);
+    return !parser.Line.optionNames().isEmpty();
 }
 
 CommandLineRequest ParseCommandLine(const QStringList &arguments)
@@ -129,9 +123,7 @@ int RunExport(const ExportRequest &request, QTextStream &err)
                                        .arg(QFileInfo(request.OutPath).fileName()));
         }
         TPotentialSeries series;
-        series.Clear();
-        ReadSeriesFile(request.SeriesPath, series);
-        series.CurrentStep = series.LastStep;
+        LoadSeries(request.SeriesPath, series);
         if (request.Step != 0)
             series.MoveToStep(request.Step, request.Fixed);
         if (csv)

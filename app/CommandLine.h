@@ -26,14 +26,15 @@ struct CommandLineRequest {
 };
 
 // Whether the program was started for its command line rather than its window:
-// one of the command's options is among the arguments (the program's own
-// name first). Works before any application object exists.
+// one of the options ParseCommandLine knows is among the arguments (the
+// program's own name first). Works before any application object exists, when
+// Qt's own options are still among the arguments.
 bool IsCommandLineRun(const QStringList &arguments);
 
 // Needs an application object, for the help text's program name.
 CommandLineRequest ParseCommandLine(const QStringList &arguments);
 
-// Reads the series file as the window's Open does, moves to the step when one
+// Loads the series file as the window's Open does, moves to the step when one
 // is given as the slider would, and writes the chart, or the series as CSV when
 // the output ends in ".csv". Returns the exit status: 0, or 1 after writing the
 // error box's text for the failure to err.

@@ -1,0 +1,297 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QtTest>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "ChartExport.h"
+#include "CommandLine.h"
+#include "ErrorText.h"
+#include "QtCanvas.h"
+#include "SeriesFile.h"
+
+namespace {
+
+// Readings 12, 30, -10 at steps 1 to 3, comments on steps 1 and 99.
+TPotentialSeries SampleSeries(int lastStep, int currentStep)
+{
+    TPotentialSeries series;
+    series.Values[1] = 12;
+    series.Values[2] = 30;
+    series.Values[3] = -10;
+    series.Comments[1] = "start";
+    series.Comments[99] = "конец";
+    series.LastStep = lastStep;
+    series.CurrentStep = currentStep;
+    return series;
+}
+
+QStringList Entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+QByteArray Contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void isCommandLineRun_data();
+    void isCommandLineRun();
+    void parseCommandLine_data();
+    void parseCommandLine();
+
+    void runExport_drawsTheSeriesAsOpenLeavesIt_data();
+    void runExport_drawsTheSeriesAsOpenLeavesIt();
+    void runExport_failure_printsTheErrorBoxTextAndWritesNothing_data();
+    void runExport_failure_printsTheErrorBoxTextAndWritesNothing();
+    void runExport_toCsv_rowsReachTheSteppedLastStep_data();
+    void runExport_toCsv_rowsReachTheSteppedLastStep();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_seriesPath;
+};
+
+void CommandLineTest::initTestCase()
+{
+    InstallChartFonts();
+    QVERIFY(m_dir.isValid());
+    m_seriesPath = m_dir.filePath(QStringLiteral("sample.ilg"));
+    WriteSeriesFile(m_seriesPath, SampleSeries(4, 4));
+}
+
+void CommandLineTest::isCommandLineRun_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("commandLine");
+
+    QTest::newRow("no arguments: the window") << QStringList{"ilvor"} << false;
+    QTest::newRow("a file only: the window") << QStringList{"ilvor", "s.ilg"} << false;
+    QTest::newRow("Qt's own options: the window") << QStringList{"ilvor", "-platform", "xcb"} << false;
+    QTest::newRow("a Qt option holding v and h: the window") << QStringList{"ilvor", "-reverse", "-nograb"} << false;
+    QTest::newRow("the program's name is no option") << QStringList{"--export"} << false;
+    QTest::newRow("--export") << QStringList{"ilvor", "--export", "c.png", "s.ilg"} << true;
+    QTest::newRow("--export=") << QStringList{"ilvor", "s.ilg", "--export=c.png"} << true;
+    QTest::newRow("--step without --export") << QStringList{"ilvor", "--step", "3"} << true;
+    QTest::newRow("--fixed") << QStringList{"ilvor", "--fixed"} << true;
+    QTest::newRow("-h") << QStringList{"ilvor", "-h"} << true;
+    QTest::newRow("--help-all") << QStringList{"ilvor", "--help-all"} << true;
+    QTest::newRow("-v") << QStringList{"ilvor", "-v"} << true;
+}
+
+void CommandLineTest::isCommandLineRun()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, commandLine);
+
+    QCOMPARE(IsCommandLineRun(arguments), commandLine);
+}
+
+using Kind = CommandLineRequest::Kind;
+
+void CommandLineTest::parseCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("export") << QStringList{"--export", "c.png", "s.ilg"} << Kind::Export << "c.png" << "s.ilg" << 0
+                            << false << "";
+    QTest::newRow("every option, = forms, file first")
+        << QStringList{"s.ilg", "--step=5", "--fixed", "--export=c.pdf"} << Kind::Export << "c.pdf" << "s.ilg" << 5
+        << true << "";
+    QTest::newRow("step 1") << QStringList{"--export", "c.svg", "--step", "1", "s.ilg"} << Kind::Export << "c.svg"
+                            << "s.ilg" << 1 << false << "";
+    QTest::newRow("step 99") << QStringList{"--export", "c.svg", "--step", "99", "s.ilg"} << Kind::Export << "c.svg"
+                             << "s.ilg" << 99 << false << "";
+    QTest::newRow("csv") << QStringList{"--export", "c.csv", "--step", "7", "s.ilg"} << Kind::Export << "c.csv"
+                         << "s.ilg" << 7 << false << "";
+    QTest::newRow("window with a file") << QStringList{"s.ilg"} << Kind::Window << "" << "s.ilg" << 0 << false << "";
+    QTest::newRow("window alone") << QStringList{} << Kind::Window << "" << "" << 0 << false << "";
+
+    const auto failure = [](const char *name, const QStringList &arguments, const QString &text) {
+        QTest::newRow(name) << arguments << Kind::Error << "" << "" << 0 << false << text;
+    };
+    failure("step 0", {"--export", "c.png", "--step", "0", "s.ilg"},
+            R"(Bad --step "0": the step is a number from 1 to 99)");
+    failure("step 100", {"--export", "c.png", "--step", "100", "s.ilg"},
+            R"(Bad --step "100": the step is a number from 1 to 99)");
+    failure("step not a number", {"--export", "c.png", "--step", "5x", "s.ilg"},
+            R"(Bad --step "5x": the step is a number from 1 to 99)");
+    failure("no series file", {"--export", "c.png"},
+            "No series file given: ilvor --export OUT [--step N] [--fixed] FILE.ilg");
+    failure("two series files", {"--export", "c.png", "a.ilg", "b.ilg"}, "One series file at a time, not 2");
+    failure("window with two files", {"a.ilg", "b.ilg"}, "One series file at a time, not 2");
+    failure("no --export", {"--fixed", "s.ilg"}, "Nothing to do: --export OUT names the file to write");
+    failure("empty --export", {"--export=", "s.ilg"}, "--export needs the name of the file to write");
+    failure("--export without its value", {"--export"}, "Missing value after '--export'.");
+    failure("unknown option", {"--export", "c.png", "--bogus", "s.ilg"}, "Unknown option 'bogus'.");
+
+    QTest::newRow("version") << QStringList{"--version"} << Kind::Version << "" << "" << 0 << false << "ilvor 1.16\n";
+    QTest::newRow("help") << QStringList{"--help"} << Kind::Help << "" << "" << 0 << false << "";
+}
+
+void CommandLineTest::parseCommandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Kind, kind);
+    QFETCH(QString, out);
+    QFETCH(QString, file);
+    QFETCH(int, step);
+    QFETCH(bool, fixed);
+    QFETCH(QString, text);
+
+    const CommandLineRequest request = ParseCommandLine(QStringList{"ilvor"} + arguments);
+    QCOMPARE(request.Action, kind);
+    if (kind == Kind::Help)
+        QVERIFY2(request.Text.contains(u"--export <out>"), qPrintable(request.Text));
+    else
+        QCOMPARE(request.Text, text);
+    if (kind == Kind::Window)
+        QCOMPARE(request.OpenPath, file);
+    if (kind == Kind::Export) {
+        QCOMPARE(request.Export.OutPath, out);
+        QCOMPARE(request.Export.SeriesPath, file);
+        QCOMPARE(request.Export.Step, step);
+        QCOMPARE(request.Export.Fixed, fixed);
+    }
+}
+
+void CommandLineTest::runExport_drawsTheSeriesAsOpenLeavesIt_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<int>("lastStep");
+    QTest::addColumn<int>("currentStep");
+
+    // Reading the file makes the last step the highest one with a reading.
+    QTest::newRow("at the last step") << 0 << false << 3 << 3;
+    QTest::newRow("--step 35: the slider extends the series") << 35 << false << 35 << 35;
+    QTest::newRow("--step 35 --fixed: the last step stays") << 35 << true << 3 << 35;
+}
+
+void CommandLineTest::runExport_drawsTheSeriesAsOpenLeavesIt()
+{
+    QFETCH(int, step);
+    QFETCH(bool, fixed);
+    QFETCH(int, lastStep);
+    QFETCH(int, currentStep);
+
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("chart.png"));
+    QString messages;
+    QTextStream err(&messages);
+    QCOMPARE(RunExport({out, m_seriesPath, step, fixed}, err), 0);
+    QCOMPARE(messages, QString());
+
+    const QImage expected =
+        RenderChartImage(SampleSeries(lastStep, currentStep), fixed, QLocale().decimalPoint());
+    QCOMPARE(QImage(out), expected);
+}
+
+void CommandLineTest::runExport_failure_printsTheErrorBoxTextAndWritesNothing_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing series file") << "missing.ilg" << "chart.png" << "File not found.\n";
+    QTest::newRow("series file cut short") << "short.ilg" << "chart.png" << "";
+    QTest::newRow("unknown file type") << "sample" << "chart.gif"
+                                       << "The file type of chart.gif is not known: use .png, .svg, .pdf or .csv.\n";
+    QTest::newRow("missing folder for the picture") << "sample" << "no/chart.png"
+                                                    << "Cannot write the chart to chart.png: ";
+    QTest::newRow("missing folder for the CSV") << "sample" << "no/series.csv"
+                                                << "Cannot write the series to series.csv: ";
+    QTest::newRow("CSV of a missing series file") << "missing.ilg" << "series.csv" << "File not found.\n";
+}
+
+void CommandLineTest::runExport_failure_printsTheErrorBoxTextAndWritesNothing()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, out);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    QString seriesPath = input == u"sample" ? m_seriesPath : dir.filePath(input);
+    if (input == u"short.ilg") {
+        // 98 of the 99 lines: the reader's own message, as the window would show it.
+        QByteArray bytes = Contents(m_seriesPath);
+        bytes.truncate(bytes.lastIndexOf("99\t"));
+        QFile file(seriesPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        try {
+            TPotentialSeries series;
+            ReadSeriesFile(seriesPath, series);
+            QFAIL("the reader takes 98 lines");
+        } catch (const SeriesFileError &error) {
+            message = ErrorBoxText(error.message()) + u'\n';
+        }
+    }
+    const QStringList before = Entries(dir.path());
+
+    QString messages;
+    QTextStream err(&messages);
+    QCOMPARE(RunExport({dir.filePath(out), seriesPath, 0, false}, err), 1);
+    QVERIFY2(messages.startsWith(message) && messages.endsWith(u".\n") && messages.count(u'\n') == 1,
+             qPrintable(messages));
+    QCOMPARE(Entries(dir.path()), before);
+}
+
+void CommandLineTest::runExport_toCsv_rowsReachTheSteppedLastStep_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<int>("rows");
+
+    // Readings up to step 3, a comment at step 5: the comment holds the rows at 5.
+    QTest::newRow("at the last step") << 0 << false << 5;
+    QTest::newRow("--step 35: the slider extends the series") << 35 << false << 35;
+    QTest::newRow("--step 35 --fixed: the last step stays") << 35 << true << 5;
+}
+
+void CommandLineTest::runExport_toCsv_rowsReachTheSteppedLastStep()
+{
+    QFETCH(int, step);
+    QFETCH(bool, fixed);
+    QFETCH(int, rows);
+
+    QTemporaryDir dir;
+    TPotentialSeries written = SampleSeries(3, 3);
+    written.Comments[99].clear();
+    written.Comments[5] = "пик, \"пики\"";
+    const QString seriesPath = dir.filePath(QStringLiteral("five.ilg"));
+    WriteSeriesFile(seriesPath, written);
+    const QString out = dir.filePath(QStringLiteral("Series.CSV"));
+    QString messages;
+    QTextStream err(&messages);
+    QCOMPARE(RunExport({out, seriesPath, step, fixed}, err), 0);
+    QCOMPARE(messages, QString());
+
+    const QByteArray csv = Contents(out);
+    QVERIFY2(csv.startsWith("step,seconds,value,comment\r\n1,6,12,start\r\n2,12,30,\r\n3,18,-10,\r\n4,24,,\r\n"
+                            "5,30,,\"пик, \"\"пики\"\"\"\r\n"),
+             csv.left(200).constData());
+    const QList<QByteArray> lines = csv.split('\n');
+    QCOMPARE(lines.size(), 1 + rows + 1);
+    QCOMPARE(lines[rows].left(lines[rows].indexOf(',')), QByteArray::number(rows));
+}
+
+QTEST_MAIN(CommandLineTest)
+#include "test_commandline.moc"
