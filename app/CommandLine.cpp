@@ -7,7 +7,7 @@
 #include <QTextStream>
 
 #include "ChartExport.h"
-#include "ErrorText.h"
+#include "Presentation.h"
 #include "SeriesFile.h"
 
 namespace {
@@ -119,7 +119,7 @@ int RunExport(const ExportRequest &request, QTextStream &err)
         // A wrong file type is a wrong argument: no need to read anything first.
         const bool csv = QFileInfo(request.OutPath).suffix().compare(u"csv", Qt::CaseInsensitive) == 0;
         if (!csv && !IsChartFileType(request.OutPath)) {
-            throw ChartExportError(QStringLiteral("The file type of %1 is not known: use .png, .svg, .pdf or .csv")
+            throw FileError(QStringLiteral("The file type of %1 is not known: use .png, .svg, .pdf or .csv")
                                        .arg(QFileInfo(request.OutPath).fileName()));
         }
         TPotentialSeries series;
@@ -131,9 +131,7 @@ int RunExport(const ExportRequest &request, QTextStream &err)
         else
             WriteChartFile(request.OutPath, series, request.Fixed, QLocale().decimalPoint());
         return 0;
-    } catch (const SeriesFileError &error) {
-        err << ErrorBoxText(error.message()) << '\n';
-    } catch (const ChartExportError &error) {
+    } catch (const FileError &error) {
         err << ErrorBoxText(error.message()) << '\n';
     }
     err.flush();

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "CommandLine.h"
-#include "ErrorBox.h"
+#include "Presentation.h"
 #include "QtCanvas.h"
 #include "Unit1.h"
 

@@ -25,7 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "ErrorBox.h"
+#include "Presentation.h"
 #include "Unit1.h"
 
 extern char **environ;

@@ -59,11 +59,6 @@ bool PaintPdf(QIODevice &device, const TPotentialSeries &series, bool fixed, con
 
 } // namespace
 
-ChartExportError::ChartExportError(const QString &message)
-    : std::runtime_error(message.toStdString()), m_message(message)
-{
-}
-
 QImage RenderChartImage(const TPotentialSeries &series, bool fixed, const QString &decimalSeparator, int scale)
 {
     scale = std::max(scale, 1);
@@ -98,7 +93,7 @@ bool IsChartFileType(const QString &path)
 void CheckChartFileType(const QString &path)
 {
     if (!IsChartFileType(path)) {
-        throw ChartExportError(QStringLiteral("The picture type of %1 is not known: use .png, .svg or .pdf")
+        throw FileError(QStringLiteral("The picture type of %1 is not known: use .png, .svg or .pdf")
                                    .arg(QFileInfo(path).fileName()));
     }
 }
@@ -111,7 +106,7 @@ void WriteChartFile(const QString &path, const TPotentialSeries &series, bool fi
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw ChartExportError(CannotWrite(path, file.errorString()));
+        throw FileError(CannotWrite(path, file.errorString()));
 
     bool painted = false;
     if (type == u"png")
@@ -126,16 +121,16 @@ void WriteChartFile(const QString &path, const TPotentialSeries &series, bool fi
         const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
                                                                      : QStringLiteral("the picture could not be made");
         file.cancelWriting();
-        throw ChartExportError(CannotWrite(path, reason));
+        throw FileError(CannotWrite(path, reason));
     }
     if (!file.commit())
-        throw ChartExportError(CannotWrite(path, file.errorString()));
+        throw FileError(CannotWrite(path, file.errorString()));
 }
 
 void WriteCsvFile(const QString &path, const TPotentialSeries &series)
 {
     const auto cannotWrite = [&path](const QString &reason) {
-        return ChartExportError(QStringLiteral("Cannot write the series to %1: %2").arg(QFileInfo(path).fileName(), reason));
+        return FileError(QStringLiteral("Cannot write the series to %1: %2").arg(QFileInfo(path).fileName(), reason));
     };
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

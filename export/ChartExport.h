@@ -4,24 +4,11 @@
 #include <QImage>
 #include <QString>
 
-#include <stdexcept>
-
+#include "FileError.h"
 #include "PotentialSeries.h"
 
 class QPainter;
 class QRectF;
-
-// A chart picture, print or CSV file that could not be made or written. what()
-// is the message in UTF-8.
-class ChartExportError : public std::runtime_error {
-public:
-    explicit ChartExportError(const QString &message);
-
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
-};
 
 // The chart exactly as the window draws it, scale times its 801 x 395 pixels
 // (scale 1 or more), on white where the chart leaves the surface unpainted.
@@ -35,16 +22,16 @@ void PaintChart(QPainter &painter, const QRectF &target, const TPotentialSeries 
 // Whether the extension of path names a type that WriteChartFile writes.
 bool IsChartFileType(const QString &path);
 
-// Throws ChartExportError unless IsChartFileType(path).
+// Throws FileError unless IsChartFileType(path).
 void CheckChartFileType(const QString &path);
 
 // Writes the chart to path as PNG (scale times 801 x 395 pixels), SVG or PDF (a
 // page of the chart's size), chosen by the extension in any letter case. The
 // file at path is replaced only by a complete new one; on failure, an unknown
-// extension included, it throws ChartExportError and leaves path as it was.
+// extension included, it throws FileError and leaves path as it was.
 void WriteChartFile(const QString &path, const TPotentialSeries &series, bool fixed,
                     const QString &decimalSeparator, int scale = 1);
 
 // Writes SeriesCsv of the series to path, replacing a file there only by a
-// complete new one; throws ChartExportError on failure.
+// complete new one; throws FileError on failure.
 void WriteCsvFile(const QString &path, const TPotentialSeries &series);

@@ -38,7 +38,7 @@ QString Read(const QByteArray &bytes, TPotentialSeries &series)
     buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered); // no read-ahead buffer to allocate
     try {
         ReadSeriesFile(buffer, series);
-    } catch (const SeriesFileError &error) {
+    } catch (const FileError &error) {
         return error.message().isNull() ? QStringLiteral("<null message>") : error.message();
     }
     return {};
@@ -68,7 +68,7 @@ void FuzzReader(const QByteArray &bytes)
     QByteArray written;
     try {
         written = Write(series);
-    } catch (const SeriesFileError &error) {
+    } catch (const FileError &error) {
         bool wide = false;
         for (int step = 1; step <= MaxStep; ++step)
             wide = wide || IntToText(series.Values[step]).size() > 9;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SeriesFile.h"
 
-#include "ErrorText.h"
+#include "SystemErrorText.h"
 #include "IntText.h"
 
 #include <QFile>
@@ -64,7 +64,7 @@ private:
         m_encoder = QStringEncoder("windows-1251", QStringConverter::Flag::Stateless);
         m_decoder = QStringDecoder("windows-1251", QStringConverter::Flag::Stateless);
         if (!m_encoder.isValid() || !m_decoder.isValid())
-            throw SeriesFileError(QStringLiteral("The Windows-1251 text encoding is not available"));
+            throw FileError(QStringLiteral("The Windows-1251 text encoding is not available"));
     }
 
     QStringEncoder m_encoder;
@@ -80,14 +80,14 @@ QByteArray SeriesFileBytes(const TPotentialSeries &series)
         // Invalid UTF-8 turns into U+FFFD here, which Windows-1251 lacks.
         const auto commentBytes = codec.StorableBytes(QString::fromUtf8(comment.data(), qsizetype(comment.size())));
         if (!commentBytes) {
-            throw SeriesFileError(
+            throw FileError(
                 QStringLiteral("The comment of step %1 holds a line break or a character "
                                "that a series file cannot store")
                     .arg(step));
         }
         const std::string value = IntToText(series.Values[step]);
         if (value.size() > MaxValueWidth)
-            throw SeriesFileError(QStringLiteral("The reading of step %1 is too long for a series file").arg(step));
+            throw FileError(QStringLiteral("The reading of step %1 is too long for a series file").arg(step));
         bytes += IntToText(step);
         bytes += Tab;
         bytes += value;
@@ -99,7 +99,7 @@ QByteArray SeriesFileBytes(const TPotentialSeries &series)
     return bytes;
 }
 
-// Where a reader gets its bytes: 0 at the end, a SeriesFileError on failure.
+// Where a reader gets its bytes: 0 at the end, a FileError on failure.
 class ByteSource {
 public:
     virtual ~ByteSource() = default;
@@ -114,7 +114,7 @@ public:
     {
         const qint64 n = m_device.read(buffer, size);
         if (n < 0)
-            throw SeriesFileError(SystemErrorText(EIO)); // a device gives no error number
+            throw FileError(SystemErrorText(EIO)); // a device gives no error number
         return n;
     }
 
@@ -133,7 +133,7 @@ public:
             if (n >= 0)
                 return n;
             if (errno != EINTR)
-                throw SeriesFileError(SystemErrorText(errno));
+                throw FileError(SystemErrorText(errno));
         }
     }
 
@@ -190,9 +190,9 @@ std::optional<std::int32_t> ToInt(const QByteArray &text)
     return TextToInt(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
 }
 
-SeriesFileError ConversionError(FileCodec &codec, const QByteArray &text)
+FileError ConversionError(FileCodec &codec, const QByteArray &text)
 {
-    return SeriesFileError(QStringLiteral("'%1' is not a valid integer value").arg(codec.Decode(text)));
+    return FileError(QStringLiteral("'%1' is not a valid integer value").arg(codec.Decode(text)));
 }
 
 void ReadSeries(ByteSource &source, TPotentialSeries &series)
@@ -240,7 +240,7 @@ bool FolderExists(const QString &path)
 
 [[noreturn]] void ThrowSystemError(int error, const QString &path)
 {
-    throw SeriesFileError(SystemErrorText(error, error == ENOENT ? FolderExists(path) : true));
+    throw FileError(SystemErrorText(error, error == ENOENT ? FolderExists(path) : true));
 }
 
 class FdCloser {
@@ -274,23 +274,18 @@ int WriteAll(int fd, const QByteArray &bytes)
 
 } // namespace
 
-SeriesFileError::SeriesFileError(const QString &message)
-    : std::runtime_error(message.toStdString()), m_message(message)
-{
-}
-
 void WriteSeriesFile(QIODevice &out, const TPotentialSeries &series)
 {
     const QByteArray bytes = SeriesFileBytes(series);
     if (out.write(bytes) != bytes.size())
-        throw SeriesFileError(SystemErrorText(EIO));
+        throw FileError(SystemErrorText(EIO));
 }
 
 void WriteSeriesFile(const QString &path, const TPotentialSeries &series)
 {
     const QByteArray bytes = SeriesFileBytes(series);
     if (path.isEmpty())
-        throw SeriesFileError(SystemErrorText(ENOENT, false));
+        throw FileError(SystemErrorText(ENOENT, false));
 
     // QSaveFile refuses these two without an error number, so name them first.
     const QByteArray native = QFile::encodeName(path);
@@ -327,7 +322,7 @@ void ReadSeriesFile(QIODevice &in, TPotentialSeries &series)
 void ReadSeriesFile(const QString &path, TPotentialSeries &series)
 {
     if (path.isEmpty())
-        throw SeriesFileError(SystemErrorText(ENOENT, false));
+        throw FileError(SystemErrorText(ENOENT, false));
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         ThrowSystemError(errno, path);

@@ -1,30 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "FileError.h"
 #include "PotentialSeries.h"
 
 #include <QString>
 
-#include <stdexcept>
-
 class QIODevice;
-
-// A failed read or write of a series file. what() is the message in UTF-8.
-class SeriesFileError : public std::runtime_error {
-public:
-    explicit SeriesFileError(const QString &message);
-
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
-};
 
 // The ".ilg" format: 99 lines "step TAB value TAB comment" ended by CR LF, steps
 // 1..99 in order, NoValue written as its number, comments in Windows-1251 with
 // neither quoting nor escaping.
 //
-// Reading, writing and the comment checks throw SeriesFileError when the
+// Reading, writing and the comment checks throw FileError when the
 // system has no Windows-1251 codec.
 
 // Writes the series. Throws before anything is written when a comment cannot

@@ -15,7 +15,7 @@ QValidator::State TCommentValidator::validate(QString &input, int &pos) const
             return Acceptable;
         pos = int(StorableComment(input.left(pos)).size());
         input = StorableComment(input);
-    } catch (const SeriesFileError &) {
+    } catch (const FileError &) {
         // Without the file's encoding nothing can be judged here; saving will say so.
     }
     return Acceptable;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ErrorBox.h"
 
-#include "ErrorText.h"
+#include "Presentation.h"
 
 #include <QMessageBox>
 

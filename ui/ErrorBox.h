@@ -5,9 +5,6 @@
 
 class QWidget;
 
-// The name the program goes by: the caption of its error boxes.
-inline constexpr char ApplicationTitle[] = "Ormivo ILVOR(G)";
-
 // The standard error box: modal, critical icon, OK only, the application title
 // as caption and the message finished by the error box's full-stop rule.
 void ShowErrorBox(QWidget *parent, const QString &message);

@@ -3,7 +3,7 @@
 
 #include <QPushButton>
 
-#include "ErrorBox.h"
+#include "Presentation.h"
 
 QMessageBox::StandardButton AskSaveChangesBox(QWidget *parent)
 {

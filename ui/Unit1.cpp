@@ -515,7 +515,7 @@ void TForm1::PrintDialog1CanClose()
     QPrinter &printer = *PrintDialog1->printer();
     const auto failed = [&printer] {
         const QString file = printer.outputFileName();
-        return ChartExportError(file.isEmpty()
+        return FileError(file.isEmpty()
                                     ? QStringLiteral("Cannot print the chart on %1").arg(printer.printerName())
                                     : QStringLiteral("Cannot print the chart to %1").arg(QFileInfo(file).fileName()));
     };

@@ -6,7 +6,7 @@
 
 #include "ChartExport.h"
 #include "CommandLine.h"
-#include "ErrorText.h"
+#include "Presentation.h"
 #include "QtCanvas.h"
 #include "SeriesFile.h"
 
@@ -240,7 +240,7 @@ void CommandLineTest::runExport_failure_printsTheErrorBoxTextAndWritesNothing()
             TPotentialSeries series;
             ReadSeriesFile(seriesPath, series);
             QFAIL("the reader takes 98 lines");
-        } catch (const SeriesFileError &error) {
+        } catch (const FileError &error) {
             message = ErrorBoxText(error.message()) + u'\n';
         }
     }

@@ -254,7 +254,7 @@ void ChartExportTest::writeChartFile_failure_leavesNoFile()
     try {
         WriteChartFile(dir.filePath(name), SampleSeries(4, 4), false, QStringLiteral(","));
         QFAIL("no error");
-    } catch (const ChartExportError &error) {
+    } catch (const FileError &error) {
         QVERIFY2(error.message().startsWith(message), qPrintable(error.message()));
         QVERIFY2(error.message().size() > message.size() || !message.endsWith(u' '), "the reason is given");
     }

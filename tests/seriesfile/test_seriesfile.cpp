@@ -56,7 +56,7 @@ QString Read(const QByteArray &file, TPotentialSeries &series)
     buffer.open(QIODevice::ReadOnly);
     try {
         ReadSeriesFile(buffer, series);
-    } catch (const SeriesFileError &error) {
+    } catch (const FileError &error) {
         return error.message();
     }
     return {};
@@ -278,7 +278,7 @@ void SeriesFileTest::write_unstorableStep_refusedBeforeWriting()
     try {
         WriteSeriesFile(buffer, series);
         QFAIL("the series was written");
-    } catch (const SeriesFileError &error) {
+    } catch (const FileError &error) {
         QCOMPARE(error.message(), message);
     }
     QCOMPARE(buffer.data(), QByteArray());
@@ -547,7 +547,7 @@ void SeriesFileTest::open_systemErrors()
     try {
         ReadSeriesFile(path(name), series);
         QFAIL("the file was read");
-    } catch (const SeriesFileError &error) {
+    } catch (const FileError &error) {
         QCOMPARE(error.message(), message);
     }
     QCOMPARE(series.Values, TPotentialSeries().Values);
@@ -595,7 +595,7 @@ void SeriesFileTest::save_failure_leavesFolderUnchanged()
         try {
             WriteSeriesFile(path(name), series);
             QFAIL("the file was written");
-        } catch (const SeriesFileError &error) {
+        } catch (const FileError &error) {
             QCOMPARE(error.message(), message);
         }
     }
@@ -622,12 +622,12 @@ void SeriesFileTest::tooManyOpenFiles_failsOpenAndSave()
     QString writeError;
     try {
         ReadSeriesFile(file, series);
-    } catch (const SeriesFileError &error) {
+    } catch (const FileError &error) {
         readError = error.message();
     }
     try {
         WriteSeriesFile(file, series);
-    } catch (const SeriesFileError &error) {
+    } catch (const FileError &error) {
         writeError = error.message();
     }
     QCOMPARE(readError, QString("Too many open files"));

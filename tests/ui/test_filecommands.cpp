@@ -9,7 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "ErrorText.h"
+#include "Presentation.h"
 #include "FormDriver.h"
 #include "SeriesFile.h"
 

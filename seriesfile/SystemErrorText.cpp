@@ -1,14 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ErrorText.h"
+#include "SystemErrorText.h"
 
 #include <cerrno>
-
-QString ErrorBoxText(const QString &message)
-{
-    if (!message.isEmpty() && message.back() > QChar(u'.'))
-        return message + u'.';
-    return message;
-}
 
 QString SystemErrorText(int error, bool folderExists)
 {

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+// How the program shows itself and its errors, in the window and on the
+// command line alike.
+
+// The name the program goes by: the application name, and the caption of its
+// error box and its question box.
+inline constexpr char ApplicationTitle[] = "Ormivo ILVOR(G)";
+
+// The error box's text: the message with a full stop appended when its last
+// character comes after the full stop in the character code; an empty message
+// stays empty. The command-line export prints the same text.
+QString ErrorBoxText(const QString &message);

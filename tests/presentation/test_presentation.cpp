@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QtTest>
+
+#include "Presentation.h"
+
+class PresentationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void errorBoxText_data();
+    void errorBoxText();
+};
+
+void PresentationTest::errorBoxText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("letter") << "File not found" << "File not found.";
+    QTest::newRow("digit") << "I/O error 112" << "I/O error 112.";
+    QTest::newRow("slash, the first after the full stop") << "a/" << "a/.";
+    QTest::newRow("colon") << "a:" << "a:.";
+    QTest::newRow("closing square bracket is above the full stop") << "a]" << "a].";
+    QTest::newRow("Cyrillic") << "Ошибка" << "Ошибка.";
+    QTest::newRow("guillemet") << "«a»" << "«a».";
+    QTest::newRow("full stop") << "Done." << "Done.";
+    QTest::newRow("comma") << "a," << "a,";
+    QTest::newRow("exclamation mark") << "a!" << "a!";
+    QTest::newRow("closing bracket") << "a (b)" << "a (b)";
+    QTest::newRow("single quote") << "'x'" << "'x'";
+    QTest::newRow("double quote") << "\"x\"" << "\"x\"";
+    QTest::newRow("blank") << "a " << "a ";
+    QTest::newRow("hyphen") << "a-" << "a-";
+    QTest::newRow("empty") << "" << "";
+}
+
+void PresentationTest::errorBoxText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(ErrorBoxText(message), shown);
+}
+
+QTEST_APPLESS_MAIN(PresentationTest)
+#include "test_presentation.moc"
