@@ -3,15 +3,16 @@
 
 #include "ChartDraw.h"
 #include "ChartExport.h"
-#include "CommentFilter.h"
-#include "EnterKey.h"
+#include "CommentValidator.h"
+#include "EnterPressesButton.h"
 #include "ErrorBox.h"
-#include "FormTools.h"
+#include "LabelFit.h"
 #include "QtCanvas.h"
 #include "SaveChangesBox.h"
 #include "SeriesFile.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "WindowFont.h"
 #include "ui_Unit1.h"
 
 #include <QClipboard>
@@ -193,7 +194,7 @@ TForm1::TForm1(QWidget *parent)
 TForm1::~TForm1()
 {
     // The print dialog uses the printer, and the members go before the children.
-    delete PrintDialog1;
+    delete PrintDialog;
 }
 
 void TForm1::Run(void (TForm1::*handler)())
@@ -223,23 +224,24 @@ void TForm1::Connect()
     // only when it changes. A user action reports through actionTriggered too;
     // when it moves the position, valueChanged follows and does the work.
     connect(ui->TrackBar1, &QSlider::valueChanged, this, on(&TForm1::TrackBar1Change));
-    connect(ui->TrackBar1, &QSlider::actionTriggered, this, on(&TForm1::TrackBar1Action));
+    connect(ui->TrackBar1, &QSlider::actionTriggered, this, on(&TForm1::TrackBar1ActionTriggered));
     // The end of a drag, or a click on the thumb that did not move it.
     connect(ui->TrackBar1, &QSlider::sliderReleased, this, on(&TForm1::TrackBar1Change));
 
     connect(ui->N8, &QAction::triggered, this, on(&TForm1::N8Click));
     connect(ui->N2, &QAction::triggered, this, on(&TForm1::N2Click));
     connect(ui->N3, &QAction::triggered, this, on(&TForm1::N3Click));
-    connect(ui->N9, &QAction::triggered, this, on(&TForm1::N9Click));
-    connect(ui->N10, &QAction::triggered, this, on(&TForm1::N10Click));
-    connect(ui->N11, &QAction::triggered, this, on(&TForm1::N11Click));
+    connect(ui->ExportChartItem, &QAction::triggered, this, on(&TForm1::ExportChartItemClick));
+    connect(ui->ExportCsvItem, &QAction::triggered, this, on(&TForm1::ExportCsvItemClick));
+    connect(ui->PrintItem, &QAction::triggered, this, on(&TForm1::PrintItemClick));
     connect(ui->N4, &QAction::triggered, this, on(&TForm1::N4Click));
     connect(ui->N6, &QAction::triggered, this, on(&TForm1::N6Click));
     connect(ui->N7, &QAction::triggered, this, on(&TForm1::N7Click));
 
-    auto *copy = new QShortcut(QKeySequence::Copy, ui->PaintBox1);
-    copy->setContext(Qt::WidgetShortcut);
-    connect(copy, &QShortcut::activated, this, on(&TForm1::PaintBox1Copy));
+    auto *copyChart = new QShortcut(QKeySequence::Copy, ui->PaintBox1);
+    copyChart->setObjectName(QStringLiteral("CopyChartShortcut"));
+    copyChart->setContext(Qt::WidgetShortcut);
+    connect(copyChart, &QShortcut::activated, this, on(&TForm1::CopyChartShortcutActivated));
 }
 
 void TForm1::SetDocument(const QString &path, bool modified)
@@ -390,7 +392,7 @@ void TForm1::TrackBar1Change()
     RedrawClick();
 }
 
-void TForm1::TrackBar1Action()
+void TForm1::TrackBar1ActionTriggered()
 {
     // The slider already stands where the action takes it; when that is where
     // it was, no valueChanged will follow, yet the action still counts.
@@ -465,54 +467,54 @@ void TForm1::SaveDialog1CanClose()
         again();
 }
 
-void TForm1::N9Click()
+void TForm1::ExportChartItemClick()
 {
-    if (!ExportDialog1) {
-        ExportDialog1 = MakeExportDialog(this, "ExportDialog1", {PngFilter, PngTwiceFilter, SvgFilter, PdfFilter});
-        connect(ExportDialog1, &QDialog::accepted, this, [this] { Run(&TForm1::ExportDialog1CanClose); });
+    if (!ExportChartDialog) {
+        ExportChartDialog = MakeExportDialog(this, "ExportChartDialog", {PngFilter, PngTwiceFilter, SvgFilter, PdfFilter});
+        connect(ExportChartDialog, &QDialog::accepted, this, [this] { Run(&TForm1::ExportChartDialogCanClose); });
     }
-    ExportDialog1->open();
+    ExportChartDialog->open();
 }
 
-void TForm1::ExportDialog1CanClose()
+void TForm1::ExportChartDialogCanClose()
 {
     // The type goes by the name's extension; the filter adds one where the name has none.
-    const QString filter = ExportDialog1->selectedNameFilter();
-    const QString path = WithSuffix(ExportDialog1->selectedFiles().value(0), FilterSuffix(filter));
+    const QString filter = ExportChartDialog->selectedNameFilter();
+    const QString path = WithSuffix(ExportChartDialog->selectedFiles().value(0), FilterSuffix(filter));
     WriteChartFile(path, m_series, ui->CheckBox1->isChecked(), QLocale().decimalPoint(),
                    filter == PngTwiceFilter ? 2 : 1);
 }
 
-void TForm1::N10Click()
+void TForm1::ExportCsvItemClick()
 {
-    if (!CsvDialog1) {
-        CsvDialog1 = MakeExportDialog(this, "CsvDialog1", {CsvFilter});
-        connect(CsvDialog1, &QDialog::accepted, this, [this] { Run(&TForm1::CsvDialog1CanClose); });
+    if (!ExportCsvDialog) {
+        ExportCsvDialog = MakeExportDialog(this, "ExportCsvDialog", {CsvFilter});
+        connect(ExportCsvDialog, &QDialog::accepted, this, [this] { Run(&TForm1::ExportCsvDialogCanClose); });
     }
-    CsvDialog1->open();
+    ExportCsvDialog->open();
 }
 
-void TForm1::CsvDialog1CanClose()
+void TForm1::ExportCsvDialogCanClose()
 {
-    WriteCsvFile(WithSuffix(CsvDialog1->selectedFiles().value(0), FilterSuffix(CsvFilter)), m_series);
+    WriteCsvFile(WithSuffix(ExportCsvDialog->selectedFiles().value(0), FilterSuffix(CsvFilter)), m_series);
 }
 
-void TForm1::N11Click()
+void TForm1::PrintItemClick()
 {
-    if (!PrintDialog1) {
+    if (!PrintDialog) {
         // Not with the window: a printer asks the print system for its settings.
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         m_printer->setPageOrientation(QPageLayout::Landscape);
-        PrintDialog1 = new QPrintDialog(m_printer.get(), this);
-        PrintDialog1->setObjectName(QStringLiteral("PrintDialog1"));
-        connect(PrintDialog1, &QDialog::accepted, this, [this] { Run(&TForm1::PrintDialog1CanClose); });
+        PrintDialog = new QPrintDialog(m_printer.get(), this);
+        PrintDialog->setObjectName(QStringLiteral("PrintDialog"));
+        connect(PrintDialog, &QDialog::accepted, this, [this] { Run(&TForm1::PrintDialogCanClose); });
     }
-    PrintDialog1->open();
+    PrintDialog->open();
 }
 
-void TForm1::PrintDialog1CanClose()
+void TForm1::PrintDialogCanClose()
 {
-    QPrinter &printer = *PrintDialog1->printer();
+    QPrinter &printer = *PrintDialog->printer();
     const auto failed = [&printer] {
         const QString file = printer.outputFileName();
         return FileError(file.isEmpty()
@@ -530,7 +532,7 @@ void TForm1::PrintDialog1CanClose()
         throw failed();
 }
 
-void TForm1::PaintBox1Copy()
+void TForm1::CopyChartShortcutActivated()
 {
     QGuiApplication::clipboard()->setImage(
         RenderChartImage(m_series, ui->CheckBox1->isChecked(), QLocale().decimalPoint()));

@@ -53,9 +53,9 @@ public:
     // each opens again with the name and folder last chosen in it.
     QFileDialog *OpenDialog1 = nullptr;
     QFileDialog *SaveDialog1 = nullptr;
-    QFileDialog *ExportDialog1 = nullptr;
-    QFileDialog *CsvDialog1 = nullptr;
-    QPrintDialog *PrintDialog1 = nullptr;
+    QFileDialog *ExportChartDialog = nullptr;
+    QFileDialog *ExportCsvDialog = nullptr;
+    QPrintDialog *PrintDialog = nullptr;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -78,22 +78,22 @@ private:
     void CheckBox1Click();
     void BitBtn1Click();
     void TrackBar1Change();
-    void TrackBar1Action();
+    void TrackBar1ActionTriggered();
     void N8Click();
     void N2Click();
     void N3Click();
     void N4Click();
     void N6Click();
     void N7Click();
-    void N9Click();
-    void N10Click();
-    void N11Click();
+    void ExportChartItemClick();
+    void ExportCsvItemClick();
+    void PrintItemClick();
     void OpenDialog1CanClose();
     void SaveDialog1CanClose();
-    void ExportDialog1CanClose();
-    void CsvDialog1CanClose();
-    void PrintDialog1CanClose();
-    void PaintBox1Copy();
+    void ExportChartDialogCanClose();
+    void ExportCsvDialogCanClose();
+    void PrintDialogCanClose();
+    void CopyChartShortcutActivated();
 
     void FocusValueField();
     void LoadSeriesFile(const QString &path);

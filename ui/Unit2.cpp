@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit2.h"
 
-#include "FormTools.h"
+#include "BringToFront.h"
+#include "ClickLabel.h"
 #include "HelpSiteAddress.h"
+#include "LabelFit.h"
+#include "WindowFont.h"
 #include "ui_Unit2.h"
 
 #include <QDesktopServices>

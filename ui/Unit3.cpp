@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit3.h"
 
-#include "FormTools.h"
+#include "BringToFront.h"
+#include "ClickLabel.h"
+#include "LabelFit.h"
+#include "WindowFont.h"
 #include "ui_Unit3.h"
 
 #include <QTextCursor>

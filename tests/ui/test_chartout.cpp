@@ -140,7 +140,8 @@ void ChartOutTest::EnterFixture()
 QFileDialog *ChartOutTest::RunExport(const char *menuItem)
 {
     d.Find<QAction>(menuItem)->trigger();
-    QFileDialog *dialog = menuItem == QByteArray("N9") ? d.form->ExportDialog1 : d.form->CsvDialog1;
+    QFileDialog *dialog =
+        menuItem == QByteArray("ExportChartItem") ? d.form->ExportChartDialog : d.form->ExportCsvDialog;
     if (!dialog || !dialog->isVisible())
         qWarning("%s opened no dialog", menuItem);
     return dialog;
@@ -150,7 +151,7 @@ QFileDialog *ChartOutTest::RunExport(const char *menuItem)
 QPrintDialog *ChartOutTest::RunPrint(const QString &pdfPath)
 {
     QTest::keyClick(d.Edit2, Qt::Key_P, Qt::ControlModifier);
-    QPrintDialog *dialog = d.form->PrintDialog1;
+    QPrintDialog *dialog = d.form->PrintDialog;
     if (!dialog || !dialog->isVisible()) {
         qWarning("Ctrl+P opened no print dialog");
         return dialog;
@@ -202,7 +203,7 @@ void ChartOutTest::exportPicture_typeByExtensionOrFilter()
     QFETCH(QString, written);
     QFETCH(int, scale);
     EnterFixture();
-    QFileDialog *dialog = RunExport("N9");
+    QFileDialog *dialog = RunExport("ExportChartItem");
     QVERIFY(dialog);
 
     ChooseFilter(dialog, filter);
@@ -230,7 +231,7 @@ void ChartOutTest::exportPicture_typeByExtensionOrFilter()
 
 void ChartOutTest::exportPicture_unknownType_reportsAndWritesNothing()
 {
-    QFileDialog *dialog = RunExport("N9");
+    QFileDialog *dialog = RunExport("ExportChartItem");
     QVERIFY(dialog);
 
     FormDriver::Confirm(dialog, Path("chart.bmp"));
@@ -256,7 +257,7 @@ void ChartOutTest::exportCsv_writesTheSeriesWithCsvAppended()
     d.Enter(QStringLiteral("12"), QStringLiteral("старт, \"a\""));
     d.Enter(QStringLiteral("-5"));
     d.TrackBar1->setValue(4);
-    QFileDialog *dialog = RunExport("N10");
+    QFileDialog *dialog = RunExport("ExportCsvItem");
     QVERIFY(dialog);
 
     FormDriver::Confirm(dialog, Path(chosen));
@@ -269,7 +270,7 @@ void ChartOutTest::exportCsv_writesTheSeriesWithCsvAppended()
 
 void ChartOutTest::exportCsv_intoMissingFolder_reportsAndWritesNothing()
 {
-    QFileDialog *dialog = RunExport("N10");
+    QFileDialog *dialog = RunExport("ExportCsvItem");
     QVERIFY(dialog);
 
     FormDriver::Confirm(dialog, Path("nowhere/data"));

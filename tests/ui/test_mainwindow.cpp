@@ -167,7 +167,7 @@ void MainWindowTest::menu_itemsInOrderWithShortcuts()
         file << (item->isSeparator() ? QStringLiteral("-")
                                      : item->objectName() + u' ' + item->text() + u' ' + item->shortcut().toString());
     QCOMPARE(file, QStringList({"N8 Новый Ctrl+N", "N2 Открыть... F2", "N3 Сохранить... Ctrl+S", "-",
-                                "N9 Экспорт графика... ", "N10 Экспорт в CSV... ", "N11 Печать... Ctrl+P", "-",
+                                "ExportChartItem Экспорт графика... ", "ExportCsvItem Экспорт в CSV... ", "PrintItem Печать... Ctrl+P", "-",
                                 "N4 Выход "}));
 
     QStringList help;

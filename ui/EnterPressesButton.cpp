@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "EnterKey.h"
+#include "EnterPressesButton.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CommentFilter.h"
+#include "CommentValidator.h"
 
 #include "SeriesFile.h"
 

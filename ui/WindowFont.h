@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QFont>
+
+class QWidget;
+
+// The windows' face at a height in pixels. Where Tahoma is missing, its
+// condensed cousin keeps the captions close to their designed widths.
+QFont TahomaFont(int pixels);
+
+// Sets the pixel height of a control's font, keeping whatever else it overrides
+// (underline, bold) and taking the face from its window.
+void SetFontPixels(QWidget *widget, int pixels);
