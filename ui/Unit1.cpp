@@ -143,8 +143,6 @@ TForm1::TForm1(QWidget *parent)
     setFont(TahomaFont(11));
     ui->setupUi(this);
     m_caption = windowTitle();
-    ReportError = [this](const QString &message) { ShowErrorBox(this, message); };
-    AskSaveChanges = [this] { return AskSaveChangesBox(this); };
 
     SetFontPixels(ui->Edit2, 19);
     SetFontPixels(ui->Label1, 21);
@@ -207,7 +205,7 @@ void TForm1::Run(const std::function<void()> &work)
     try {
         work();
     } catch (const std::exception &error) {
-        ReportError(QString::fromUtf8(error.what()));
+        ShowErrorBox(this, QString::fromUtf8(error.what()));
     }
 }
 
@@ -244,9 +242,11 @@ void TForm1::Connect()
     connect(copyChart, &QShortcut::activated, this, on(&TForm1::CopyChartShortcutActivated));
 }
 
+// The window's file is the one the series was last opened from or saved to;
+// none after New and after a failed Open.
 void TForm1::SetDocument(const QString &path, bool modified)
 {
-    m_filePath = path;
+    setWindowFilePath(path);
     // Qt puts its modified marker at "[*]"; doubled, one in the name stays text.
     const QString name = QFileInfo(path).fileName().replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(path.isEmpty() ? m_caption + QStringLiteral("[*]") : name + QStringLiteral("[*] — ") + m_caption);
@@ -260,7 +260,7 @@ bool TForm1::MayDiscardChanges(std::function<void()> again)
 {
     if (!isWindowModified())
         return true;
-    switch (AskSaveChanges()) {
+    switch (AskSaveChangesBox(this)) {
     case QMessageBox::Discard:
         return true;
     case QMessageBox::Save:

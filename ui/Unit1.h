@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QMessageBox>
 
 #include <functional>
 #include <memory>
@@ -32,30 +31,9 @@ public:
 
     const TPotentialSeries &Series() const { return m_series; }
 
-    // Receives the message of every error that leaves a handler; the standard
-    // error box unless replaced.
-    std::function<void(const QString &message)> ReportError;
-
-    // Asked before a command discards unsaved changes: QMessageBox::Save,
-    // Discard or Cancel (anything else counts as Cancel). The question box
-    // unless replaced.
-    std::function<QMessageBox::StandardButton()> AskSaveChanges;
-
     // Opens a series file as Open does, after asking about unsaved changes:
     // the file named on the command line or dropped onto the window.
     void OpenFile(const QString &path);
-
-    // The file the series was last opened from or saved to; empty after New
-    // and after a failed Open.
-    QString FilePath() const { return m_filePath; }
-
-    // The dialogs, made at their command's first use and then kept, so that
-    // each opens again with the name and folder last chosen in it.
-    QFileDialog *OpenDialog1 = nullptr;
-    QFileDialog *SaveDialog1 = nullptr;
-    QFileDialog *ExportChartDialog = nullptr;
-    QFileDialog *ExportCsvDialog = nullptr;
-    QPrintDialog *PrintDialog = nullptr;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -100,10 +78,17 @@ private:
     bool MayDiscardChanges(std::function<void()> again);
     void SetDocument(const QString &path, bool modified);
 
+    // The dialogs, made at their command's first use and then kept, so that
+    // each opens again with the name and folder last chosen in it.
+    QFileDialog *OpenDialog1 = nullptr;
+    QFileDialog *SaveDialog1 = nullptr;
+    QFileDialog *ExportChartDialog = nullptr;
+    QFileDialog *ExportCsvDialog = nullptr;
+    QPrintDialog *PrintDialog = nullptr;
+
     std::unique_ptr<Ui::TForm1> ui;
     TPotentialSeries m_series;
     QString m_caption;
-    QString m_filePath;
     // The command that asked to save, run again once the save has succeeded.
     std::function<void()> m_afterSave;
     std::unique_ptr<QPrinter> m_printer;

@@ -88,6 +88,7 @@ private:
 class FormDriver {
 public:
     std::unique_ptr<TForm1> form;
+    // The texts of the error boxes the window showed, as they read.
     QStringList reports;
     // How often the unsaved-changes question was asked, and its answer: by
     // default "Не сохранять", with which every command goes on as it always did.
@@ -102,19 +103,17 @@ public:
     QCheckBox *CheckBox1 = nullptr;
     QWidget *PaintBox1 = nullptr;
 
-    // A fresh window, shown and active, whose errors are collected in reports
-    // and whose questions are counted and answered.
+    // A fresh window, shown and active, whose error boxes are read and closed
+    // and whose questions are counted and answered as soon as they come up.
     void Start()
     {
         reports.clear();
         questions = 0;
         answer = QMessageBox::Discard;
         form = std::make_unique<TForm1>();
-        form->ReportError = [this](const QString &message) { reports << message; };
-        form->AskSaveChanges = [this] {
-            ++questions;
-            return answer;
-        };
+        m_boxes = std::make_unique<QTimer>();
+        QObject::connect(m_boxes.get(), &QTimer::timeout, [this] { AnswerBox(); });
+        m_boxes->start(5);
         Edit1 = Find<QLineEdit>("Edit1");
         Edit2 = Find<QLineEdit>("Edit2");
         BitBtn1 = Find<QPushButton>("BitBtn1");
@@ -126,6 +125,30 @@ public:
         form->activateWindow();
         if (!QTest::qWaitForWindowActive(form.get()))
             qWarning("the main window did not become active");
+    }
+
+    // Makes the window active again after a message box, as a window manager
+    // would: the offscreen platform leaves no window active, and the menu's
+    // shortcuts work only in the active window.
+    void Reactivate()
+    {
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qWarning("the main window did not become active again");
+    }
+
+    // A dialog of the window by its name; null until its command made it.
+    template <class T = QFileDialog>
+    T *Dialog(const char *name) const
+    {
+        return form->findChild<T *>(QString::fromLatin1(name));
+    }
+
+    // Whether the dialog of that name is open.
+    bool Shows(const char *name) const
+    {
+        const QDialog *dialog = Dialog<QDialog>(name);
+        return dialog && dialog->isVisible();
     }
 
     template <class T>
@@ -229,4 +252,23 @@ public:
         QTest::mouseMove(TrackBar1, to);
         QTest::mouseRelease(TrackBar1, Qt::LeftButton, {}, to);
     }
+
+private:
+    // The window's message box, if one is up: the question is answered with
+    // answer, an error box is read into reports and closed.
+    void AnswerBox()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !form || box->parentWidget() != form.get())
+            return;
+        if (box->icon() == QMessageBox::Question) {
+            ++questions;
+            box->button(answer)->click();
+        } else {
+            reports << box->text();
+            box->done(QMessageBox::Ok);
+        }
+    }
+
+    std::unique_ptr<QTimer> m_boxes;
 };

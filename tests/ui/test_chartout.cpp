@@ -141,7 +141,7 @@ QFileDialog *ChartOutTest::RunExport(const char *menuItem)
 {
     d.Find<QAction>(menuItem)->trigger();
     QFileDialog *dialog =
-        menuItem == QByteArray("ExportChartItem") ? d.form->ExportChartDialog : d.form->ExportCsvDialog;
+        d.Dialog(menuItem == QByteArray("ExportChartItem") ? "ExportChartDialog" : "ExportCsvDialog");
     if (!dialog || !dialog->isVisible())
         qWarning("%s opened no dialog", menuItem);
     return dialog;
@@ -151,7 +151,7 @@ QFileDialog *ChartOutTest::RunExport(const char *menuItem)
 QPrintDialog *ChartOutTest::RunPrint(const QString &pdfPath)
 {
     QTest::keyClick(d.Edit2, Qt::Key_P, Qt::ControlModifier);
-    QPrintDialog *dialog = d.form->PrintDialog;
+    QPrintDialog *dialog = d.Dialog<QPrintDialog>("PrintDialog");
     if (!dialog || !dialog->isVisible()) {
         qWarning("Ctrl+P opened no print dialog");
         return dialog;
@@ -236,7 +236,7 @@ void ChartOutTest::exportPicture_unknownType_reportsAndWritesNothing()
 
     FormDriver::Confirm(dialog, Path("chart.bmp"));
 
-    QCOMPARE(d.reports, QStringList({"The picture type of chart.bmp is not known: use .png, .svg or .pdf"}));
+    QCOMPARE(d.reports, QStringList({"The picture type of chart.bmp is not known: use .png, .svg or .pdf."}));
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList());
 }
 
@@ -325,7 +325,7 @@ void ChartOutTest::print_toUnwritableFile_reports()
 
     dialog->done(QDialog::Accepted);
 
-    QCOMPARE(d.reports, QStringList({"Cannot print the chart to print.pdf"}));
+    QCOMPARE(d.reports, QStringList({"Cannot print the chart to print.pdf."}));
 }
 
 void ChartOutTest::copy_withChartFocused_putsTheChartPictureOnTheClipboard()

@@ -95,7 +95,7 @@ QFileDialog *FileCommandsTest::Run(const char *menuItem)
 {
     QAction *item = d.Find<QAction>(menuItem);
     QTest::keySequence(QApplication::focusWidget(), item->shortcut());
-    QFileDialog *dialog = menuItem == QByteArray("N2") ? d.form->OpenDialog1 : d.form->SaveDialog1;
+    QFileDialog *dialog = d.Dialog(menuItem == QByteArray("N2") ? "OpenDialog1" : "SaveDialog1");
     if (!dialog || !dialog->isVisible())
         qWarning("%s opened no dialog", menuItem);
     return dialog;
@@ -105,10 +105,9 @@ void FileCommandsTest::Open(const QString &path)
 {
     QFileDialog *dialog = Run("N2");
     QVERIFY(dialog);
-    QStringList questions;
-    const MessageBoxWatch watch([&](QMessageBox *box) { questions << box->text(); });
+    const int questions = d.questions;
     FormDriver::Confirm(dialog, path);
-    QCOMPARE(questions, QStringList());
+    QCOMPARE(d.questions, questions);
     QVERIFY(!dialog->isVisible());
 }
 
@@ -116,10 +115,9 @@ void FileCommandsTest::Save(const QString &name)
 {
     QFileDialog *dialog = Run("N3");
     QVERIFY(dialog);
-    QStringList questions;
-    const MessageBoxWatch watch([&](QMessageBox *box) { questions << box->text(); });
+    const int questions = d.questions;
     FormDriver::Confirm(dialog, name);
-    QCOMPARE(questions, QStringList());
+    QCOMPARE(d.questions, questions);
     QVERIFY(!dialog->isVisible());
 }
 
@@ -162,7 +160,7 @@ void FileCommandsTest::open_missingFile_reportsFileNotFoundAndClears()
 
     Open(Path("missing.ilg"));
 
-    QCOMPARE(d.reports, QStringList({"File not found"}));
+    QCOMPARE(d.reports, QStringList({"File not found."}));
     const TPotentialSeries fresh;
     QCOMPARE(d.Series().Values, fresh.Values);
     QCOMPARE(d.Series().Comments, fresh.Comments);
@@ -185,7 +183,7 @@ void FileCommandsTest::open_98LineFile_keepsStepsReadAndSliderStays()
 
     Open(Path("short.ilg"));
 
-    QCOMPARE(d.reports, QStringList({"'' is not a valid integer value"}));
+    QCOMPARE(d.reports, QStringList({"'' is not a valid integer value."}));
     for (int step = 1; step <= 98; ++step)
         QCOMPARE(d.Series().Values[step], step % 40);
     QCOMPARE(d.Series().Values[99], NoValue);
@@ -224,8 +222,8 @@ void FileCommandsTest::open_errorReachesStandardBoxAndWindowCarriesOn()
     });
 
     QTest::keyClick(&form, Qt::Key_F2);
-    QVERIFY(form.OpenDialog1);
-    FormDriver::Confirm(form.OpenDialog1, Path("missing.ilg"));
+    QVERIFY(form.findChild<QFileDialog *>("OpenDialog1"));
+    FormDriver::Confirm(form.findChild<QFileDialog *>("OpenDialog1"), Path("missing.ilg"));
 
     QCOMPARE(shown, ErrorBoxText(QStringLiteral("File not found")));
     QCOMPARE(icon, QMessageBox::Critical);
@@ -264,7 +262,7 @@ void FileCommandsTest::save_intoMissingFolder_reportsAndWritesNothing()
 
     Save(Path("nowhere/test"));
 
-    QCOMPARE(d.reports, QStringList({"Invalid filename"}));
+    QCOMPARE(d.reports, QStringList({"Invalid filename."}));
     QVERIFY(!QFileInfo::exists(Path("nowhere")));
 }
 

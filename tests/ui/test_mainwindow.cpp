@@ -558,7 +558,7 @@ void MainWindowTest::errorBox_appendsFullStopByRule()
         buttons = box->standardButtons();
     });
 
-    ShowErrorBox(d.form.get(), message);
+    ShowErrorBox(nullptr, message);
 
     QCOMPARE(text, shown);
     QCOMPARE(caption, QStringLiteral("Ormivo ILVOR(G)"));

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "FormDriver.h"
+#include "SaveChangesBox.h"
 #include "SeriesFile.h"
 
 namespace {
@@ -122,9 +123,10 @@ void UnsavedChangesTest::cleanup()
 
 void UnsavedChangesTest::Open(const QString &path)
 {
+    d.Reactivate();
     QTest::keyClick(d.Edit2, Qt::Key_F2);
-    QVERIFY(d.form->OpenDialog1 && d.form->OpenDialog1->isVisible());
-    FormDriver::Confirm(d.form->OpenDialog1, path);
+    QVERIFY(d.Shows("OpenDialog1"));
+    FormDriver::Confirm(d.Dialog("OpenDialog1"), path);
 }
 
 // A file manager's drop: the file's address and its path as text, proposed as a
@@ -175,8 +177,8 @@ void UnsavedChangesTest::CheckCommandRan(Command command)
         QCOMPARE(d.ShownTitle(), Caption);
         break;
     case Command::Open:
-        QVERIFY2(d.form->OpenDialog1 && d.form->OpenDialog1->isVisible(), "Open must run its dialog");
-        FormDriver::Confirm(d.form->OpenDialog1, Path("other.ilg"));
+        QVERIFY2(d.Shows("OpenDialog1"), "Open must run its dialog");
+        FormDriver::Confirm(d.Dialog("OpenDialog1"), Path("other.ilg"));
         [[fallthrough]];
     case Command::Drop:
         QCOMPARE(d.Series().Values, m_other.Values);
@@ -198,8 +200,8 @@ void UnsavedChangesTest::CheckNothingChanged()
     QCOMPARE(d.Series().LastStep, 2);
     QVERIFY(d.form->isVisible());
     QVERIFY(d.form->isWindowModified());
-    QVERIFY2(!d.form->OpenDialog1 || !d.form->OpenDialog1->isVisible(), "no Open dialog may be left open");
-    QVERIFY2(!d.form->SaveDialog1 || !d.form->SaveDialog1->isVisible(), "no Save dialog may be left open");
+    QVERIFY2(!d.Shows("OpenDialog1"), "no Open dialog may be left open");
+    QVERIFY2(!d.Shows("SaveDialog1"), "no Save dialog may be left open");
 }
 
 void UnsavedChangesTest::title_showsFileNameAndModifiedMarker()
@@ -211,16 +213,16 @@ void UnsavedChangesTest::title_showsFileNameAndModifiedMarker()
     QCOMPARE(d.ShownTitle(), Caption + u'*');
 
     QTest::keyClick(d.Edit2, Qt::Key_S, Qt::ControlModifier);
-    FormDriver::Confirm(d.form->SaveDialog1, Path("test"));
+    FormDriver::Confirm(d.Dialog("SaveDialog1"), Path("test"));
     QCOMPARE(d.ShownTitle(), Titled("test.ilg"));
-    QCOMPARE(d.form->FilePath(), Path("test.ilg"));
+    QCOMPARE(d.form->windowFilePath(), Path("test.ilg"));
 
     d.Enter(QStringLiteral("5"));
     QCOMPARE(d.ShownTitle(), Titled("test.ilg*"));
 
     QTest::keyClick(d.Edit2, Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(d.ShownTitle(), Caption);
-    QCOMPARE(d.form->FilePath(), QString());
+    QCOMPARE(d.form->windowFilePath(), QString());
 
     // Qt's marker in the name itself stays text.
     WriteSeriesFile(Path("a[*]b.ilg"), m_other);
@@ -285,7 +287,7 @@ void UnsavedChangesTest::command_withNothingUnsaved_asksNothing()
     if (before == u"save") {
         d.Enter(QStringLiteral("12"));
         QTest::keyClick(d.Edit2, Qt::Key_S, Qt::ControlModifier);
-        FormDriver::Confirm(d.form->SaveDialog1, Path("saved"));
+        FormDriver::Confirm(d.Dialog("SaveDialog1"), Path("saved"));
     } else if (before == u"open") {
         WriteSeriesFile(Path("first.ilg"), SeriesUpTo(40));
         Open(Path("first.ilg"));
@@ -334,13 +336,13 @@ void UnsavedChangesTest::command_withUnsavedEntry_followsTheAnswer()
         return;
     }
     if (answer == QMessageBox::Save) {
-        QVERIFY2(d.form->SaveDialog1 && d.form->SaveDialog1->isVisible(), "Сохранить must run the save dialog");
+        QVERIFY2(d.Shows("SaveDialog1"), "Сохранить must run the save dialog");
         // Nothing of the command before the save is done.
         QCOMPARE(d.Series().Values[1], 12);
         QVERIFY(d.form->isVisible());
-        QVERIFY(!d.form->OpenDialog1);
+        QVERIFY(!d.Dialog("OpenDialog1"));
 
-        FormDriver::Confirm(d.form->SaveDialog1, Path("saved"));
+        FormDriver::Confirm(d.Dialog("SaveDialog1"), Path("saved"));
 
         TPotentialSeries saved;
         saved.Clear();
@@ -371,7 +373,7 @@ void UnsavedChangesTest::saveAnswer_saveNotDone_stopsTheCommandForGood()
     d.Enter(QStringLiteral("12"), QStringLiteral("kept"));
     d.answer = QMessageBox::Save;
     Trigger(command);
-    QFileDialog *save = d.form->SaveDialog1;
+    QFileDialog *save = d.Dialog("SaveDialog1");
     QVERIFY(save && save->isVisible());
 
     if (saveFails)
@@ -379,7 +381,7 @@ void UnsavedChangesTest::saveAnswer_saveNotDone_stopsTheCommandForGood()
     else
         save->reject();
 
-    QCOMPARE(d.reports, saveFails ? QStringList({"Invalid filename"}) : QStringList());
+    QCOMPARE(d.reports, saveFails ? QStringList({"Invalid filename."}) : QStringList());
     CheckNothingChanged();
 
     // A save of the operator's own later does not bring the command back.
@@ -417,8 +419,9 @@ void UnsavedChangesTest::open_failed_isUnsavedOnlyIfSomethingWasRead()
 
     QCOMPARE(d.reports.size(), 1);
     // The series is no longer the other file's, nor this one's as it stands.
-    QCOMPARE(d.form->FilePath(), QString());
+    QCOMPARE(d.form->windowFilePath(), QString());
     QCOMPARE(d.ShownTitle(), modified ? Caption + u'*' : Caption);
+    d.Reactivate();
     QTest::keyClick(d.Edit2, Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(d.questions, modified ? 1 : 0);
 }
@@ -469,7 +472,7 @@ void UnsavedChangesTest::questionBox_hasRussianButtonsAndEscapeCancels()
     });
     poll.start(10);
 
-    QCOMPARE(form.AskSaveChanges(), answer);
+    QCOMPARE(AskSaveChangesBox(&form), answer);
     QCOMPARE(text, QStringLiteral("Сохранить изменения?"));
     QCOMPARE(caption, QStringLiteral("Ormivo ILVOR(G)"));
     QCOMPARE(icon, QMessageBox::Question);
@@ -495,7 +498,7 @@ void UnsavedChangesTest::openFile_missing_reportsFileNotFoundAndWindowStays()
 {
     d.form->OpenFile(Path("missing.ilg"));
 
-    QCOMPARE(d.reports, QStringList({"File not found"}));
+    QCOMPARE(d.reports, QStringList({"File not found."}));
     QVERIFY(d.form->isVisible());
     QCOMPARE(d.Series().LastStep, 1);
     QCOMPARE(d.ShownTitle(), Caption);
