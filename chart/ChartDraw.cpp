@@ -5,6 +5,8 @@
 
 namespace {
 
+using namespace ChartLayout;
+
 constexpr Rgb Black{0, 0, 0};
 constexpr Rgb White{255, 255, 255};
 constexpr Rgb Olive{128, 128, 0};
@@ -13,31 +15,65 @@ constexpr Rgb Green{0, 128, 0};
 
 constexpr int TextPoints = 8;
 
-} // namespace
+// The white plot frame; the surface's left column and its rows below the frame
+// stay unpainted.
+constexpr int FrameLeft = 1;
+constexpr int FrameTop = 25;
+constexpr int FrameBottom = 390;
 
-void DrawChart(const TPotentialSeries &series, bool fixed, ChartCanvas &canvas,
-               std::string_view decimalSeparator)
+// The comment strip above the frame, with a marker for each step that holds a
+// comment, at a fixed spacing whatever the time scale.
+constexpr int StripLeft = 3;
+constexpr int StripTop = 1;
+constexpr int StripRight = 703;
+constexpr int StripBottom = 15;
+constexpr int MarkerSpacing = 7;
+constexpr int MarkerHalfWidth = 3;
+
+// Axis ticks and their labels.
+constexpr int TickLength = 10;
+constexpr int MinuteLabelDx = -2;
+constexpr int MinuteLabelDy = 16;
+constexpr int TimeTitleX = 730;
+constexpr int TimeTitleY = 362;
+constexpr int PotentialLabelX = 10;
+constexpr int PotentialLabelDy = -5;
+constexpr int PotentialTitleX = 13;
+constexpr int PotentialTitleY = 55;
+
+constexpr int ZeroLineRight = 780;
+constexpr int CurvePenWidth = 3;
+
+// The current-step marker line reaches up to MarkerTopY; its label stands at
+// StepLabelY, StepLabelDx to the right of the rounded step position.
+constexpr int MarkerTopY = 70;
+constexpr int StepLabelDx = 28;
+constexpr int StepLabelY = 54;
+
+// The frame wipes the previous chart inside it.
+void DrawFrameAndStrip(ChartCanvas &canvas)
 {
-    using namespace ChartLayout;
-
-    const TChartScale scale = ComputeChartScale(series, fixed);
-    const int ppm = scale.PixelsPerMinute;
-
-    // Frame and comment strip; the frame wipes the previous chart inside it.
     canvas.SetPenColor(Black);
     canvas.SetPenWidth(1);
     canvas.SetPenStyle(PenStyle::Solid);
     canvas.SetBrushColor(White);
-    canvas.Rectangle(1, 25, 801, 390);
-    canvas.Rectangle(3, 1, 703, 15);
+    canvas.Rectangle(FrameLeft, FrameTop, SurfaceWidth, FrameBottom);
+    canvas.Rectangle(StripLeft, StripTop, StripRight, StripBottom);
+}
 
-    // Comment markers sit 7 pixels apart whatever the time scale.
+void DrawCommentMarkers(ChartCanvas &canvas, const TPotentialSeries &series)
+{
     canvas.SetBrushColor(Olive);
     for (int i = 1; i <= MaxStep; ++i) {
         if (!series.Comments[i].empty())
-            canvas.Rectangle(7 * i - 3, 1, 7 * i + 3, 15);
+            canvas.Rectangle(MarkerSpacing * i - MarkerHalfWidth, StripTop, MarkerSpacing * i + MarkerHalfWidth,
+                             StripBottom);
     }
+}
 
+void DrawAxesAndLabels(ChartCanvas &canvas, const TChartScale &scale, std::string_view decimalSeparator)
+{
+    const int ppm = scale.PixelsPerMinute;
     canvas.SetBrushColor(White);
     canvas.SetPenColor(Black);
     canvas.MoveTo(OriginX, BaselineY);
@@ -50,23 +86,26 @@ void DrawChart(const TPotentialSeries &series, bool fixed, ChartCanvas &canvas,
     canvas.SetFontColor(Black);
     for (int n = 0; n <= scale.MinutesShown; ++n) {
         canvas.MoveTo(OriginX + n * ppm, BaselineY);
-        canvas.LineTo(OriginX + n * ppm, BaselineY + 10);
-        canvas.TextOut(OriginX - 2 + n * ppm, BaselineY + 16, IntToText(n));
+        canvas.LineTo(OriginX + n * ppm, BaselineY + TickLength);
+        canvas.TextOut(OriginX + MinuteLabelDx + n * ppm, BaselineY + MinuteLabelDy, IntToText(n));
     }
-    canvas.TextOut(730, 362, "время, сек");
+    canvas.TextOut(TimeTitleX, TimeTitleY, "время, сек");
 
-    canvas.TextOut(10, BaselineY - 5, AxisLabelText(scale, 0, decimalSeparator));
+    canvas.TextOut(PotentialLabelX, BaselineY + PotentialLabelDy, AxisLabelText(scale, 0, decimalSeparator));
     for (int i = 1; i <= Divisions; ++i) {
         const int y = BaselineY - DivisionPixels * i;
         canvas.MoveTo(OriginX, y);
-        canvas.LineTo(OriginX - 10, y);
-        canvas.TextOut(10, y - 5, AxisLabelText(scale, i, decimalSeparator));
+        canvas.LineTo(OriginX - TickLength, y);
+        canvas.TextOut(PotentialLabelX, y + PotentialLabelDy, AxisLabelText(scale, i, decimalSeparator));
     }
 
     canvas.SetFontStyle(true, true);
     canvas.SetFontColor(Green);
-    canvas.TextOut(13, 55, "УПП");
+    canvas.TextOut(PotentialTitleX, PotentialTitleY, "УПП");
+}
 
+void DrawGrid(ChartCanvas &canvas, const TChartScale &scale)
+{
     canvas.SetFontStyle(false, false);
     canvas.SetPenStyle(PenStyle::Dot);
     canvas.SetPenColor(Gray);
@@ -76,22 +115,29 @@ void DrawChart(const TPotentialSeries &series, bool fixed, ChartCanvas &canvas,
         canvas.LineTo(RightX, BaselineY - DivisionPixels * j);
     }
     for (int k = 1; k <= scale.MinutesShown; ++k) {
-        canvas.MoveTo(OriginX + k * ppm, BaselineY);
-        canvas.LineTo(OriginX + k * ppm, TopY);
+        canvas.MoveTo(OriginX + k * scale.PixelsPerMinute, BaselineY);
+        canvas.LineTo(OriginX + k * scale.PixelsPerMinute, TopY);
     }
+}
 
+// Only where the potential axis spans zero.
+void DrawZeroLine(ChartCanvas &canvas, const TChartScale &scale)
+{
     canvas.SetPenStyle(PenStyle::Solid);
     canvas.SetPenColor(Black);
     canvas.SetPenWidth(1);
     if (scale.PotMax > 0 && scale.PotMin < 0) {
         const int y0 = ValueY(scale, 0);
         canvas.MoveTo(OriginX, y0);
-        canvas.LineTo(780, y0);
+        canvas.LineTo(ZeroLineRight, y0);
     }
+}
 
-    // The curve joins across steps without a reading; each segment takes the
-    // colour of the reading it ends at.
-    canvas.SetPenWidth(3);
+// The curve joins across steps without a reading; each segment takes the
+// colour of the reading it ends at.
+void DrawCurve(ChartCanvas &canvas, const TPotentialSeries &series, const TChartScale &scale)
+{
+    canvas.SetPenWidth(CurvePenWidth);
     canvas.SetPenStyle(PenStyle::Solid);
     canvas.MoveTo(OriginX, ValueY(scale, series.HasValue(1) ? series.Values[1] : 0));
     const int curveEnd = CurveLastStep(scale);
@@ -101,20 +147,38 @@ void DrawChart(const TPotentialSeries &series, bool fixed, ChartCanvas &canvas,
         canvas.SetPenColor(BandColor(series.Values[l]));
         canvas.LineTo(StepX(scale, l), ValueY(scale, series.Values[l]));
     }
+}
 
-    // Current-step marker. Its label rounds the step width before multiplying, so
-    // it drifts from the line at larger steps, as operators are used to.
+// Its label rounds the step width before multiplying, so it drifts from the
+// line at larger steps, as operators are used to.
+void DrawCurrentStepMarker(ChartCanvas &canvas, const TPotentialSeries &series, const TChartScale &scale)
+{
+    const int ppm = scale.PixelsPerMinute;
     canvas.SetPenColor(Green);
     canvas.SetPenStyle(PenStyle::DashDotDot);
     canvas.SetPenWidth(1);
     canvas.SetFontColor(Green);
-    const long double stepsPerMinute = 60.0L / series.StepSeconds;
+    const long double stepsPerMinute = static_cast<long double>(SecondsPerMinute) / series.StepSeconds;
     const int markerX = OriginX + static_cast<int>(RoundHalfEven(
                                       static_cast<long double>(series.CurrentStep * ppm) / stepsPerMinute));
-    canvas.MoveTo(markerX, BaselineY + 10);
-    canvas.LineTo(markerX, 70);
-    const int labelX = series.CurrentStep * static_cast<int>(RoundHalfEven(ppm / stepsPerMinute)) + 28;
-    canvas.TextOut(labelX, 54, "sec." + IntToText(series.CurrentStep * series.StepSeconds));
-
+    canvas.MoveTo(markerX, BaselineY + TickLength);
+    canvas.LineTo(markerX, MarkerTopY);
+    const int labelX = series.CurrentStep * static_cast<int>(RoundHalfEven(ppm / stepsPerMinute)) + StepLabelDx;
+    canvas.TextOut(labelX, StepLabelY, "sec." + IntToText(series.CurrentStep * series.StepSeconds));
     canvas.SetPenStyle(PenStyle::Solid);
+}
+
+} // namespace
+
+void DrawChart(const TPotentialSeries &series, bool fixed, ChartCanvas &canvas,
+               std::string_view decimalSeparator)
+{
+    const TChartScale scale = ComputeChartScale(series, fixed);
+    DrawFrameAndStrip(canvas);
+    DrawCommentMarkers(canvas, series);
+    DrawAxesAndLabels(canvas, scale, decimalSeparator);
+    DrawGrid(canvas, scale);
+    DrawZeroLine(canvas, scale);
+    DrawCurve(canvas, series, scale);
+    DrawCurrentStepMarker(canvas, series, scale);
 }

@@ -17,18 +17,13 @@ long double RoundHalfEven(long double value)
     return std::nearbyint(value);
 }
 
-int StepsPerMinute(const TPotentialSeries &series)
-{
-    return 60 / series.StepSeconds;
-}
-
 TChartScale ComputeChartScale(const TPotentialSeries &series, bool fixed)
 {
     TChartScale scale;
     scale.StepSeconds = series.StepSeconds;
 
     const int baseStep = fixed ? series.LastStep : series.CurrentStep;
-    scale.MinutesShown = baseStep * series.StepSeconds / 60 + 1;
+    scale.MinutesShown = baseStep * series.StepSeconds / SecondsPerMinute + 1;
     scale.PixelsPerMinute = static_cast<int>(
         RoundHalfEven(static_cast<long double>(ChartLayout::TimeWidth) / scale.MinutesShown));
 
@@ -61,7 +56,7 @@ TChartScale ComputeChartScale(const TPotentialSeries &series, bool fixed)
 
 int StepX(const TChartScale &scale, int step)
 {
-    const long double stepsPerMinute = 60.0L / scale.StepSeconds;
+    const long double stepsPerMinute = static_cast<long double>(SecondsPerMinute) / scale.StepSeconds;
     const long double stepWidth = scale.PixelsPerMinute / stepsPerMinute;
     return ChartLayout::OriginX + static_cast<int>(RoundHalfEven(stepWidth * step));
 }
@@ -117,5 +112,5 @@ Rgb BandColor(std::int32_t reading)
 
 int CurveLastStep(const TChartScale &scale)
 {
-    return std::min(scale.MinutesShown * (60 / scale.StepSeconds), MaxStep);
+    return std::min(scale.MinutesShown * (SecondsPerMinute / scale.StepSeconds), MaxStep);
 }

@@ -13,6 +13,8 @@ struct Rgb {
     friend bool operator==(const Rgb &, const Rgb &) = default;
 };
 
+inline constexpr int SecondsPerMinute = 60;
+
 // Layout of the chart on its 801 x 395 surface, y growing downwards.
 namespace ChartLayout {
 inline constexpr int OriginX = 40;
@@ -25,6 +27,9 @@ inline constexpr int DivisionPixels = 25;
 inline constexpr int TimeWidth = RightX - 50;
 inline constexpr int SurfaceWidth = 801;
 inline constexpr int SurfaceHeight = 395;
+// The surface's resolution: its fonts' point sizes and the pages of exported
+// pictures are for this many pixels per inch.
+inline constexpr int PixelsPerInch = 96;
 } // namespace ChartLayout
 
 struct TChartScale {
@@ -50,6 +55,3 @@ int CurveLastStep(const TChartScale &scale);
 
 // Round to nearest, ties to even, as all pixel arithmetic of the chart does.
 long double RoundHalfEven(long double value);
-
-// Steps per minute: 60 div StepSeconds.
-int StepsPerMinute(const TPotentialSeries &series);

@@ -19,8 +19,6 @@ namespace {
 
 using namespace ChartLayout;
 
-constexpr int PixelsPerInch = 96;
-
 QString CannotWrite(const QString &path, const QString &reason)
 {
     return QStringLiteral("Cannot write the chart to %1: %2").arg(QFileInfo(path).fileName(), reason);

@@ -15,16 +15,17 @@
 namespace {
 
 const QString ChartFamily = QStringLiteral("Tahoma");
+constexpr int PointsPerInch = 72;
 
 QColor ToQColor(Rgb c)
 {
     return QColor(c.R, c.G, c.B);
 }
 
-// Point sizes are for 96 pixels per inch: 8 points is an 11-pixel font.
+// Point sizes are for the chart's pixels per inch: 8 points is an 11-pixel font.
 int PointsToPixels(int points)
 {
-    return (points * 96 + 36) / 72;
+    return (points * ChartLayout::PixelsPerInch + PointsPerInch / 2) / PointsPerInch;
 }
 
 QPointF Centre(int x, int y)
