@@ -33,7 +33,8 @@ struct TPotentialSeries {
     void Clear();
 
     // Stores the reading and comment at CurrentStep and advances. When the value
-    // text does not convert, nothing changes (the reading being corrected stays).
+    // text does not convert, nothing changes and it returns false: the reading
+    // being corrected stays as it was, so a typo never destroys a reading.
     bool StoreEntry(std::string_view valueText, std::string_view commentText);
 
     // The step is the slider position; anything outside 1..MaxStep is clamped.

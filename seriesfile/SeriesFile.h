@@ -38,7 +38,8 @@ void ReadSeriesFile(const QString &path, TPotentialSeries &series);
 void LoadSeries(const QString &path, TPotentialSeries &series);
 
 // The path to save to for a name chosen in the save dialog: ".ilg" is appended
-// unless the name already ends in it, in any letter case.
+// unless the name already ends in it, in any letter case, so that saving over
+// an opened "x.ilg" or "X.ILG" replaces that file rather than making "x.ilg.ilg".
 QString SeriesFileName(const QString &chosen);
 
 // Whether the file can hold the comment so that it reads back the same: no CR,

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit2.h"
 
-#include "BringToFront.h"
 #include "ClickLabel.h"
 #include "HelpSiteAddress.h"
 #include "LabelFit.h"
+#include "SecondaryWindow.h"
 #include "WindowFont.h"
 #include "ui_Unit2.h"
 
@@ -18,12 +18,9 @@ TForm2::TForm2(QWidget *parent)
     , ui(std::make_unique<Ui::TForm2>())
 {
     ui->setupUi(this);
-    // Closing only hides the window, so it keeps its state for the next showing.
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    setFont(TahomaFont(11));
     // The form holds the client area; with its frame the window is 509 x 544,
     // its outer corner at (481, 263).
-    move(481, 263);
+    SetUpSecondaryWindow(this, QPoint(481, 263));
 
     SetFontPixels(ui->StaticText2, 19);
     SetFontPixels(ui->StaticText1, 27);

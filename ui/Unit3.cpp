@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit3.h"
 
-#include "BringToFront.h"
 #include "ClickLabel.h"
 #include "LabelFit.h"
+#include "SecondaryWindow.h"
 #include "WindowFont.h"
 #include "ui_Unit3.h"
 
@@ -14,12 +14,9 @@ TForm3::TForm3(QWidget *parent)
     , ui(std::make_unique<Ui::TForm3>())
 {
     ui->setupUi(this);
-    // Closing only hides the window, so it keeps its state for the next showing.
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    setFont(TahomaFont(11));
     // The form holds the client area; with its frame the window is 317 x 324,
     // its outer corner at (192, 87).
-    move(192, 87);
+    SetUpSecondaryWindow(this, QPoint(192, 87));
 
     SetFontPixels(ui->StaticText2, 19);
     SetFontPixels(ui->StaticText1, 53);

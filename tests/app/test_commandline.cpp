@@ -5,39 +5,11 @@
 #include <QTemporaryDir>
 
 #include "ChartExport.h"
+#include "../export/ExportFixture.h"
 #include "CommandLine.h"
 #include "Presentation.h"
 #include "QtCanvas.h"
 #include "SeriesFile.h"
-
-namespace {
-
-// Readings 12, 30, -10 at steps 1 to 3, comments on steps 1 and 99.
-TPotentialSeries SampleSeries(int lastStep, int currentStep)
-{
-    TPotentialSeries series;
-    series.Values[1] = 12;
-    series.Values[2] = 30;
-    series.Values[3] = -10;
-    series.Comments[1] = "start";
-    series.Comments[99] = "конец";
-    series.LastStep = lastStep;
-    series.CurrentStep = currentStep;
-    return series;
-}
-
-QStringList Entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
-QByteArray Contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class CommandLineTest : public QObject {
     Q_OBJECT

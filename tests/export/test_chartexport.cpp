@@ -9,25 +9,12 @@
 
 #include "ChartDraw.h"
 #include "ChartExport.h"
+#include "ExportFixture.h"
 #include "QtCanvas.h"
 
 namespace {
 
 const QRgb Untouched = qRgb(1, 2, 3);
-
-// Readings 12, 30, -10 at steps 1 to 3, comments on steps 1 and 99.
-TPotentialSeries SampleSeries(int lastStep, int currentStep)
-{
-    TPotentialSeries series;
-    series.Values[1] = 12;
-    series.Values[2] = 30;
-    series.Values[3] = -10;
-    series.Comments[1] = "start";
-    series.Comments[99] = "конец";
-    series.LastStep = lastStep;
-    series.CurrentStep = currentStep;
-    return series;
-}
 
 // What the window gets: the chart through QtCanvas straight onto its surface.
 QImage CanvasImage(const TPotentialSeries &series, bool fixed, QRgb background = qRgb(255, 255, 255))
@@ -50,17 +37,6 @@ QRect PaintedBounds(const QImage &image)
         }
     }
     return bounds;
-}
-
-QStringList Entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
-QByteArray Contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

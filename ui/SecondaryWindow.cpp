@@ -1,7 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BringToFront.h"
+#include "SecondaryWindow.h"
 
 #include <QWidget>
+
+#include "WindowFont.h"
+
+void SetUpSecondaryWindow(QWidget *window, const QPoint &corner)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->setFont(TahomaFont(11));
+    window->move(corner);
+}
 
 void BringToFront(QWidget *window)
 {
