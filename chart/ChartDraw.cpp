@@ -153,17 +153,14 @@ void DrawCurve(ChartCanvas &canvas, const TPotentialSeries &series, const TChart
 // line at larger steps, as operators are used to.
 void DrawCurrentStepMarker(ChartCanvas &canvas, const TPotentialSeries &series, const TChartScale &scale)
 {
-    const int ppm = scale.PixelsPerMinute;
     canvas.SetPenColor(Green);
     canvas.SetPenStyle(PenStyle::DashDotDot);
     canvas.SetPenWidth(1);
     canvas.SetFontColor(Green);
-    const long double stepsPerMinute = static_cast<long double>(SecondsPerMinute) / series.StepSeconds;
-    const int markerX = OriginX + static_cast<int>(RoundHalfEven(
-                                      static_cast<long double>(series.CurrentStep * ppm) / stepsPerMinute));
+    const int markerX = MarkerX(scale, series.CurrentStep);
     canvas.MoveTo(markerX, BaselineY + TickLength);
     canvas.LineTo(markerX, MarkerTopY);
-    const int labelX = series.CurrentStep * static_cast<int>(RoundHalfEven(ppm / stepsPerMinute)) + StepLabelDx;
+    const int labelX = MarkerLabelStepX(scale, series.CurrentStep) + StepLabelDx;
     canvas.TextOut(labelX, StepLabelY, "sec." + IntToText(series.CurrentStep * series.StepSeconds));
     canvas.SetPenStyle(PenStyle::Solid);
 }

@@ -2,20 +2,50 @@
 #include "ChartScale.h"
 
 #include <algorithm>
-#include <cmath>
-#include <charconv>
 #include <limits>
 
-// Pixel positions must match the earlier program to the pixel, which computed in
-// x87 extended precision; ties at exact half pixels depend on it.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "chart arithmetic needs an extended-precision long double");
+#include "ExtendedFloat.h"
 
-long double RoundHalfEven(long double value)
+// Pixel positions must match the earlier program to the pixel, which computed in
+// x87 extended precision: ties at exact half pixels depend on it. ExtendedFloat
+// gives that arithmetic on every architecture.
+namespace {
+
+ExtendedFloat Ext(std::int64_t value)
 {
-    // The default rounding mode is to nearest with ties to even.
-    return std::nearbyint(value);
+    return ExtendedFloat::FromInt(value);
 }
+
+ExtendedFloat Ext(int value)
+{
+    return ExtendedFloat::FromInt(value);
+}
+
+ExtendedFloat Ext(double value)
+{
+    return ExtendedFloat::FromDouble(value);
+}
+
+// Rounded half to even; beyond the int range (a reading far outside the plotted
+// range) the position saturates.
+std::int64_t RoundToInt(const ExtendedFloat &value)
+{
+    return std::clamp<std::int64_t>(value.RoundHalfEven().ToInt64(), std::numeric_limits<int>::min(),
+                                    std::numeric_limits<int>::max());
+}
+
+int ClampToInt(std::int64_t value)
+{
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+ExtendedFloat StepsPerMinuteExt(const TChartScale &scale)
+{
+    return Ext(SecondsPerMinute) / Ext(scale.StepSeconds);
+}
+
+} // namespace
 
 TChartScale ComputeChartScale(const TPotentialSeries &series, bool fixed)
 {
@@ -24,8 +54,8 @@ TChartScale ComputeChartScale(const TPotentialSeries &series, bool fixed)
 
     const int baseStep = fixed ? series.LastStep : series.CurrentStep;
     scale.MinutesShown = baseStep * series.StepSeconds / SecondsPerMinute + 1;
-    scale.PixelsPerMinute = static_cast<int>(
-        RoundHalfEven(static_cast<long double>(ChartLayout::TimeWidth) / scale.MinutesShown));
+    scale.PixelsPerMinute =
+        ClampToInt(RoundToInt(Ext(ChartLayout::TimeWidth) / Ext(scale.MinutesShown)));
 
     // The starting values bound the range: it always reaches 100 below and -100 above.
     double potMax = -100.0;
@@ -43,7 +73,7 @@ TChartScale ComputeChartScale(const TPotentialSeries &series, bool fixed)
         sum += v;
     }
     // Steps without a reading count as zeros in the mean.
-    const double mean = static_cast<double>(RoundHalfEven(static_cast<long double>(sum) / lastStep));
+    const double mean = (Ext(sum) / Ext(lastStep)).RoundHalfEven().ToDouble();
     if (mean + 5 > potMax)
         potMax = mean + 5;
     if (mean - 5 < potMin)
@@ -56,36 +86,44 @@ TChartScale ComputeChartScale(const TPotentialSeries &series, bool fixed)
 
 int StepX(const TChartScale &scale, int step)
 {
-    const long double stepsPerMinute = static_cast<long double>(SecondsPerMinute) / scale.StepSeconds;
-    const long double stepWidth = scale.PixelsPerMinute / stepsPerMinute;
-    return ChartLayout::OriginX + static_cast<int>(RoundHalfEven(stepWidth * step));
+    const ExtendedFloat stepWidth = Ext(scale.PixelsPerMinute) / StepsPerMinuteExt(scale);
+    return ClampToInt(ChartLayout::OriginX + RoundToInt(stepWidth * Ext(step)));
 }
 
 int ValueY(const TChartScale &scale, double potential)
 {
     // The quotient is formed first; at an exact half pixel its rounding decides.
-    const long double pixelsPerUnit =
-        static_cast<long double>(ChartLayout::PlotHeight) / (static_cast<long double>(scale.PotMax) - scale.PotMin);
-    const long double offset = (static_cast<long double>(potential) - scale.PotMin) * pixelsPerUnit;
-    return ChartLayout::BaselineY - static_cast<int>(RoundHalfEven(offset));
+    const ExtendedFloat pixelsPerUnit =
+        Ext(ChartLayout::PlotHeight) / (Ext(scale.PotMax) - Ext(scale.PotMin));
+    const ExtendedFloat offset = (Ext(potential) - Ext(scale.PotMin)) * pixelsPerUnit;
+    return ClampToInt(ChartLayout::BaselineY - RoundToInt(offset));
+}
+
+int MarkerX(const TChartScale &scale, int step)
+{
+    const ExtendedFloat seconds = Ext(std::int64_t{step} * scale.PixelsPerMinute);
+    return ClampToInt(ChartLayout::OriginX + RoundToInt(seconds / StepsPerMinuteExt(scale)));
+}
+
+int MarkerLabelStepX(const TChartScale &scale, int step)
+{
+    const std::int64_t stepWidth = RoundToInt(Ext(scale.PixelsPerMinute) / StepsPerMinuteExt(scale));
+    return ClampToInt(step * stepWidth);
 }
 
 std::string AxisLabelText(const TChartScale &scale, int i, std::string_view decimalSeparator)
 {
-    const long double span = static_cast<long double>(scale.PotMax) - scale.PotMin;
-    const long double value = scale.PotMin + span / ChartLayout::Divisions * i;
+    const ExtendedFloat span = Ext(scale.PotMax) - Ext(scale.PotMin);
+    const ExtendedFloat value = Ext(scale.PotMin) + span / Ext(ChartLayout::Divisions) * Ext(i);
 
     // General format: shortest form within 15 significant digits. Label values are
     // multiples of 0.1 within 32-bit readings, so no exponent form arises.
-    // to_chars ignores the process locale, which Qt sets from the environment.
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::general, 15).ptr;
-    *end = '\0';
+    const std::string general = value.FormatGeneral15();
 
     // Keep the first four characters, the separator counting as one.
     std::string text;
     int characters = 0;
-    for (const char *c = buffer; *c && characters < 4; ++c, ++characters) {
+    for (auto c = general.begin(); c != general.end() && characters < 4; ++c, ++characters) {
         if (*c == '.')
             text += decimalSeparator;
         else
@@ -112,5 +150,5 @@ Rgb BandColor(std::int32_t reading)
 
 int CurveLastStep(const TChartScale &scale)
 {
-    return std::min(scale.MinutesShown * (SecondsPerMinute / scale.StepSeconds), MaxStep);
+    return std::min(scale.MinutesShown * (60 / scale.StepSeconds), MaxStep);
 }

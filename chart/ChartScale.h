@@ -45,6 +45,12 @@ TChartScale ComputeChartScale(const TPotentialSeries &series, bool fixed);
 int StepX(const TChartScale &scale, int step);
 int ValueY(const TChartScale &scale, double potential);
 
+// The current-step marker: the x of its line, and the step position its label
+// is placed from, which rounds the step width before multiplying and so drifts
+// from the line at larger steps.
+int MarkerX(const TChartScale &scale, int step);
+int MarkerLabelStepX(const TChartScale &scale, int step);
+
 // Label i (0..10) of the potential axis: at most four characters.
 std::string AxisLabelText(const TChartScale &scale, int i, std::string_view decimalSeparator);
 
@@ -52,6 +58,3 @@ Rgb BandColor(std::int32_t reading);
 
 // The curve runs over steps 1..CurveLastStep.
 int CurveLastStep(const TChartScale &scale);
-
-// Round to nearest, ties to even, as all pixel arithmetic of the chart does.
-long double RoundHalfEven(long double value);
