@@ -5,6 +5,8 @@
 #   ./test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer in build-sanitize/
 #   ./test.sh --fuzz SECONDS  builds the fuzz targets with clang in build-fuzz/ and
 #                         runs them that long from the seeds in fuzz/corpus/
+#   ./test.sh --arm64     cross-builds the Qt-free core for 64-bit ARM in build-arm64/
+#                         and runs its scale cases under qemu-user
 set -euo pipefail
 ILVOR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$ILVOR_ROOT/scripts/setup.sh"
@@ -30,7 +32,7 @@ case "$mode" in
             echo "usage: $0 --fuzz SECONDS" >&2
             exit 2
         fi
-        ilvor_install_packages "${ILVOR_FUZZ_PACKAGES[@]}"
+        ilvor_install_fuzz_packages
         dir=$ILVOR_ROOT/build-fuzz
         cmake -S "$ILVOR_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DCMAKE_CXX_COMPILER=clang++ -DILVOR_FUZZ=ON >/dev/null
@@ -49,8 +51,16 @@ case "$mode" in
         rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
         echo "fuzz: seriesfile_fuzz ran $seconds s clean: $executions executions, $rate exec/s"
         ;;
+    --arm64)
+        ilvor_install_packages "${ILVOR_ARM64_PACKAGES[@]}"
+        dir=$ILVOR_ROOT/build-arm64
+        cmake -S "$ILVOR_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DILVOR_CORE_ONLY=ON \
+            -DCMAKE_TOOLCHAIN_FILE="$ILVOR_ROOT/cmake/aarch64-linux-gnu.cmake" >/dev/null
+        cmake --build "$dir" -j2 -- --no-print-directory >/dev/null
+        ctest --test-dir "$dir" --output-on-failure --timeout 300
+        ;;
     *)
-        echo "usage: $0 [--sanitize | --fuzz SECONDS]" >&2
+        echo "usage: $0 [--sanitize | --fuzz SECONDS | --arm64]" >&2
         exit 2
         ;;
 esac

@@ -7,24 +7,59 @@ ILVOR_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     fonts-dejavu-core fonts-dejavu-extra fonts-wine xvfb xauth xdotool qt6-qpa-plugins
     libbenchmark-dev
-    desktop-file-utils shared-mime-info libxml2-utils dpkg-dev file
+    desktop-file-utils shared-mime-info libxml2-utils dpkg-dev file appstream lintian
     ghostscript
 )
 
-# Only ./test.sh --fuzz needs these: clang and its libFuzzer and sanitizer runtimes.
-ILVOR_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# Only ./test.sh --fuzz needs clang, and the libFuzzer and sanitizer runtimes of
+# its own version, which ilvor_install_fuzz_packages adds once clang is there.
+ILVOR_FUZZ_PACKAGES=(clang)
 
+# Only ./test.sh --arm64: the cross compiler and the emulator that runs its programs.
+ILVOR_ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user)
+
+# ilvor_install_packages [extra packages...]: the build's packages and the extra
+# ones, through apt-get as root or with sudo.
 ilvor_install_packages() {
     local missing=() pkg
+    if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
+        echo "No dpkg and apt-get here: install the equivalents of these Debian packages yourself:" >&2
+        echo "  ${ILVOR_PACKAGES[*]} $*" >&2
+        return 1
+    fi
     for pkg in "${ILVOR_PACKAGES[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || missing+=("$pkg")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
+
+    local as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "These packages are missing: ${missing[*]}" >&2
+            echo "Install them as root (apt-get install ${missing[*]}), or install sudo, then run this again." >&2
+            return 1
+        fi
+        as_root=(sudo)
+    fi
     echo "Installing system packages: ${missing[*]}"
-    local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    if ! "${as_root[@]}" apt-get update -qq ||
+        ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+            apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
+        echo "Could not install: ${missing[*]} (apt-get install ${missing[*]} as root does it)" >&2
+        return 1
+    fi
+}
+
+# clang, then the runtime package of the clang version that came with it.
+ilvor_install_fuzz_packages() {
+    ilvor_install_packages "${ILVOR_FUZZ_PACKAGES[@]}" || return 1
+    local major
+    major=$(clang -dumpversion | cut -d. -f1)
+    if ! [[ $major =~ ^[0-9]+$ ]]; then
+        echo "Cannot tell the version of clang ($(command -v clang))" >&2
+        return 1
+    fi
+    ilvor_install_packages "libclang-rt-$major-dev"
 }
 
 # ilvor_build DIR [cmake options...]
