@@ -41,8 +41,12 @@ check_tree() {
     diff -u - <(files_under "$root") <<'TREE' || fail "the installed tree is not the expected one"
 usr/bin/ilvor
 usr/share/applications/ilvor.desktop
+usr/share/doc/ilvor/changelog.gz
+usr/share/doc/ilvor/copyright
 usr/share/icons/hicolor/48x48/apps/ilvor.png
 usr/share/icons/hicolor/scalable/apps/ilvor.svg
+usr/share/man/man1/ilvor.1.gz
+usr/share/metainfo/ilvor.metainfo.xml
 usr/share/mime/packages/ilvor.xml
 TREE
     [ -x "$root/usr/bin/ilvor" ] || fail "usr/bin/ilvor is not executable"
@@ -104,13 +108,64 @@ check_mime() {
         fail "$series_type is not a subclass of text/plain"
 }
 
-check_deb() {
+# The validator's findings as "LEVEL tag", one a line, sorted.
+appstream_findings() {
+    # Its exit status only says whether there were any; the findings themselves decide.
+    { appstreamcli validate --no-net --no-color "$1" 2>&1 || true; } | awk '/^[EWIP]: / { print $1, $3 }' | LC_ALL=C sort -u
+}
+
+check_metainfo() {
     install_tree
+    local metainfo=$share/metainfo/ilvor.metainfo.xml findings
+    # The one warning kept: the id is not a reverse domain name while the project has no domain.
+    findings=$(appstream_findings "$metainfo")
+    [ "$findings" = "W: cid-desktopapp-is-not-rdns" ] || fail "appstreamcli validate: $findings"
+
+    # The validator must refuse what would break the entry; otherwise the check above proves nothing.
+    local edit
+    for edit in 's|<launchable[^>]*>[^<]*</launchable>||' 's|<summary>[^<]*</summary>||'; do
+        sed "$edit" "$metainfo" >"$tmp/edited.xml"
+        ! cmp -s "$metainfo" "$tmp/edited.xml" || fail "the metadata has nothing for the edit: $edit"
+        appstream_findings "$tmp/edited.xml" | grep -q '^E: ' || fail "appstreamcli accepts the metadata edited by: $edit"
+    done
+
+    # What the entry names must be what the package installs.
+    local launchable mediatype binary
+    launchable=$(xmllint --xpath 'string(/component/launchable[@type="desktop-id"])' "$metainfo")
+    [ -f "$share/applications/$launchable" ] || fail "launchable $launchable is not installed"
+    mediatype=$(xmllint --xpath 'string(/component/provides/mediatype)' "$metainfo")
+    [ "$mediatype" = "$series_type" ] || fail "provides the media type $mediatype, not $series_type"
+    binary=$(xmllint --xpath 'string(/component/provides/binary)' "$metainfo")
+    [ -x "$root/usr/bin/$binary" ] || fail "provides the binary $binary, which is not installed"
+    local path
+    for path in 'summary[not(@xml:lang)]' "summary[@xml:lang='ru']" 'description/p[not(@xml:lang)]' \
+        "description/p[@xml:lang='ru']"; do
+        xmllint --xpath "/component/$path" "$metainfo" >/dev/null 2>&1 || fail "the metadata lacks $path"
+    done
+}
+
+make_deb() {
     cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/cpack" >"$tmp/cpack.log" 2>&1 ||
         fail "cpack: $(cat "$tmp/cpack.log")"
     local debs=("$tmp"/cpack/*.deb)
     [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made ${debs[*]}"
-    local deb=${debs[0]} field expected
+    deb=${debs[0]}
+}
+
+# Errors and warnings only: the info tags that remain are explained in the README.
+check_lintian() {
+    local deb report
+    make_deb
+    report=$(lintian --no-cfg --fail-on none "$deb" 2>&1) || fail "lintian did not run: $report"
+    if grep -E '^[EW]: ' <<<"$report"; then
+        fail "lintian finds errors or warnings in the package"
+    fi
+}
+
+check_deb() {
+    install_tree
+    local deb field expected
+    make_deb
     for field in Package:ilvor Version:$version Section:science; do
         expected=${field#*:}
         field=${field%%:*}
@@ -135,6 +190,6 @@ check_deb() {
 }
 
 case $check in
-    tree | desktop | mime | deb) "check_$check" ;;
+    tree | desktop | mime | metainfo | deb | lintian) "check_$check" ;;
     *) fail "unknown check: $check" ;;
 esac
