@@ -51,16 +51,18 @@ std::uint32_t DivideSmall(BigUint &number, std::uint32_t divisor)
 
 std::string DecimalDigits(BigUint number)
 {
-    std::string digits;
-    while (!number.empty()) {
-        std::uint32_t chunk = DivideSmall(number, 1'000'000'000);
-        for (int i = 0; i < 9; ++i) {
-            digits.insert(digits.begin(), static_cast<char>('0' + chunk % 10));
-            chunk /= 10;
-        }
+    // Nine digits at a time, least significant first.
+    std::vector<std::uint32_t> chunks;
+    while (!number.empty())
+        chunks.push_back(DivideSmall(number, 1'000'000'000));
+    if (chunks.empty())
+        return "0";
+    std::string digits = std::to_string(chunks.back());
+    for (auto chunk = chunks.rbegin() + 1; chunk != chunks.rend(); ++chunk) {
+        const std::string part = std::to_string(*chunk);
+        digits.append(9 - part.size(), '0').append(part);
     }
-    const auto first = digits.find_first_not_of('0');
-    return first == std::string::npos ? "0" : digits.substr(first);
+    return digits;
 }
 
 // Raises by repeated multiplication with the largest power of base that fits a limb.
@@ -161,12 +163,20 @@ ExtendedFloat ExtendedFloat::FromInt(std::int64_t value)
 ExtendedFloat ExtendedFloat::FromDouble(double value)
 {
     assert(std::isfinite(value));
-    if (value == 0)
-        return ExtendedFloatParts::Make(std::signbit(value), 0, 0);
-    int exponent = 0;
-    const double fraction = std::frexp(std::fabs(value), &exponent); // [0.5, 1)
-    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-    return ExtendedFloatParts::Make(value < 0, exponent - 64, significand);
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const bool negative = (bits >> 63) != 0;
+    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased == 0 && fraction == 0)
+        return ExtendedFloatParts::Make(negative, 0, 0);
+    // Normal numbers have the hidden bit; subnormals are fraction x 2^-1074.
+    int exponent = biased - 1075;
+    if (biased != 0)
+        fraction |= std::uint64_t{1} << 52;
+    else
+        exponent = -1074;
+    const int shift = std::countl_zero(fraction);
+    return ExtendedFloatParts::Make(negative, exponent - shift, fraction << shift);
 }
 
 ExtendedFloat operator+(const ExtendedFloat &a, const ExtendedFloat &b)
@@ -254,16 +264,24 @@ std::string ExtendedFloat::FormatGeneral15() const
     if (IsZero())
         return text.append("0");
 
-    // The exact value is digits x 10^-fractionDigits.
-    BigUint number{static_cast<std::uint32_t>(Significand), static_cast<std::uint32_t>(Significand >> 32)};
+    // The exact value is digits x 10^-fractionDigits; whole numbers below 2^64,
+    // the usual labels, need no long arithmetic.
+    std::string digits;
     int fractionDigits = 0;
-    if (Exponent >= 0) {
-        MultiplyPower(number, 2, 31, Exponent);
+    const bool smallWhole =
+        Exponent == 0 || (Exponent < 0 && Exponent > -64 && (Significand & ((std::uint64_t{1} << -Exponent) - 1)) == 0);
+    if (smallWhole) {
+        digits = std::to_string(Significand >> -Exponent);
     } else {
-        fractionDigits = -Exponent;
-        MultiplyPower(number, 5, 13, fractionDigits); // x 5^k / 10^k = x / 2^k
+        BigUint number{static_cast<std::uint32_t>(Significand), static_cast<std::uint32_t>(Significand >> 32)};
+        if (Exponent > 0) {
+            MultiplyPower(number, 2, 31, Exponent);
+        } else {
+            fractionDigits = -Exponent;
+            MultiplyPower(number, 5, 13, fractionDigits); // x 5^k / 10^k = x / 2^k
+        }
+        digits = DecimalDigits(std::move(number));
     }
-    std::string digits = DecimalDigits(number);
     int decimalExponent = static_cast<int>(digits.size()) - 1 - fractionDigits;
 
     if (digits.size() > Precision) {

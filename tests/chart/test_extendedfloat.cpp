@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <charconv>
+#include <limits>
 #include <random>
 
 #include "ExtendedFloat.h"
@@ -210,6 +211,8 @@ void ExtendedFloatTest::conversions_areExactOrSaturate()
     QCOMPARE(ExtendedFloat::FromInt(INT64_MAX).ToInt64(), INT64_MAX);
     QCOMPARE(ExtendedFloat::FromInt(-123456789012345).ToDouble(), -123456789012345.0);
     QCOMPARE(ExtendedFloat::FromDouble(0.1).ToDouble(), 0.1);
+    QCOMPARE(ExtendedFloat::FromDouble(-5e-310).ToDouble(), -5e-310); // subnormal
+    QCOMPARE(ExtendedFloat::FromDouble(std::numeric_limits<double>::denorm_min()).BinaryExponent(), -1074 - 63);
     QCOMPARE(ExtendedFloat::FromDouble(-2.75).ToInt64(), -2);
     QCOMPARE(ExtendedFloat::FromDouble(1e30).ToInt64(), INT64_MAX);
     QCOMPARE(ExtendedFloat::FromDouble(-1e30).ToInt64(), INT64_MIN);
