@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHashFunctions>
 #include <QTextStream>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 #include "CommandLine.h"
 #include "Presentation.h"
@@ -34,12 +37,15 @@ int RunWithoutWindow(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(KeepSevereMessages);
+    // The PDF writer lays out its fonts in hash order: a seed of its own in
+    // every process would give the same chart different bytes on every run.
+    QHashSeed::setDeterministicGlobalSeed();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("ilvor"));
     InstallChartFonts();
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return RunCommandLine(QGuiApplication::arguments(), out, err);
+    return RunCommandLine(QGuiApplication::arguments(), out, err, isatty(STDERR_FILENO) == 1);
 }
 
 // The window, with the series file named on the command line opened in it.
@@ -52,7 +58,7 @@ int RunWindow(int argc, char *argv[])
     if (request.Action != CommandLineRequest::Kind::Window) {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return RunCommandLine(QApplication::arguments(), out, err);
+        return RunCommandLine(QApplication::arguments(), out, err, isatty(STDERR_FILENO) == 1);
     }
     InstallChartFonts();
     TForm1 form;
