@@ -161,6 +161,7 @@ int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool pro
             });
         }
         ProgressLine line(err, progress, plan.size());
+        line.Show(0);
         while (!pool.waitForDone(100))
             line.Show(done.load(std::memory_order_acquire));
         line.Clear();
