@@ -144,13 +144,14 @@ int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool pro
     {
         // Every task paints into an image and a painter of its own; the writers
         // share nothing but the fonts, which Qt guards.
+        const QList<BatchExportItem> &items = plan; // read by every worker: never detached
         QThreadPool pool;
         pool.setMaxThreadCount(QThread::idealThreadCount());
-        for (qsizetype i = 0; i < plan.size(); ++i) {
+        for (qsizetype i = 0; i < items.size(); ++i) {
             pool.start([&, i] {
                 Outcome &outcome = outcomes[std::size_t(i)];
                 try {
-                    ExportSeriesFile(plan[i].SeriesPath, plan[i].OutPath, request.Step, request.Fixed,
+                    ExportSeriesFile(items.at(i).SeriesPath, items.at(i).OutPath, request.Step, request.Fixed,
                                      decimalSeparator);
                 } catch (const FileError &error) {
                     outcome = {true, error.message()};
