@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QTextStream>
 
+#include "BatchExport.h"
 #include "ChartExport.h"
 #include "Presentation.h"
 #include "SeriesFile.h"
@@ -26,6 +27,13 @@ struct Parser {
                             QStringLiteral("n")};
     QCommandLineOption Fixed{QStringLiteral("fixed"), QStringLiteral("Fix the time scale at the last step, as the check box "
                                                        "\"Зафиксировать График\" does.")};
+    QCommandLineOption ExportDir{QStringLiteral("export-dir"),
+                                 QStringLiteral("Write <outdir>/<name>.<type> for every series file given, a folder "
+                                                "standing for its .ilg files, in one run; <outdir> is made if missing."),
+                                 QStringLiteral("outdir")};
+    QCommandLineOption Format{QStringLiteral("format"),
+                              QStringLiteral("The type --export-dir writes: png (the default), svg, pdf or csv."),
+                              QStringLiteral("type")};
 
     Parser()
     {
@@ -38,7 +46,11 @@ struct Parser {
         Line.addOption(Export);
         Line.addOption(Step);
         Line.addOption(Fixed);
-        Line.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The series file to open or export."),
+        Line.addOption(ExportDir);
+        Line.addOption(Format);
+        Line.addPositionalArgument(QStringLiteral("file"),
+                                   QStringLiteral("The series file to open or export; with --export-dir, any number "
+                                                  "of series files and folders."),
                                    QStringLiteral("FILE.ilg"));
     }
 };
@@ -48,6 +60,51 @@ CommandLineRequest Failure(const QString &message)
     CommandLineRequest request;
     request.Action = CommandLineRequest::Kind::Error;
     request.Text = message;
+    return request;
+}
+
+// The --step value: 1..99, or 0 when the option is absent; -1 after writing
+// the failure to request.
+int ParseStep(const Parser &parser, CommandLineRequest &request)
+{
+    if (!parser.Line.isSet(parser.Step))
+        return 0;
+    const QString text = parser.Line.value(parser.Step);
+    bool ok = false;
+    const int step = text.toInt(&ok);
+    if (!ok || step < 1 || step > MaxStep) {
+        request = Failure(QStringLiteral("Bad --step \"%1\": the step is a number from 1 to %2").arg(text).arg(MaxStep));
+        return -1;
+    }
+    return step;
+}
+
+CommandLineRequest ParseBatchExport(const Parser &parser)
+{
+    CommandLineRequest request;
+    BatchExportRequest &batch = request.Batch;
+    if (parser.Line.isSet(parser.Export))
+        return Failure(QStringLiteral("--export writes one file and --export-dir many: give one of them"));
+    batch.OutDir = parser.Line.value(parser.ExportDir);
+    if (batch.OutDir.isEmpty())
+        return Failure(QStringLiteral("--export-dir needs the folder to write into"));
+    if (parser.Line.isSet(parser.Format)) {
+        batch.Format = parser.Line.value(parser.Format).toLower();
+        if (batch.Format != u"csv" && !IsChartFileType(QStringLiteral("chart.") + batch.Format)) {
+            return Failure(QStringLiteral("Bad --format \"%1\": use png, svg, pdf or csv")
+                               .arg(parser.Line.value(parser.Format)));
+        }
+    }
+    batch.Inputs = parser.Line.positionalArguments();
+    if (batch.Inputs.isEmpty()) {
+        return Failure(QStringLiteral("No series file given: ilvor --export-dir OUTDIR [--format png|svg|pdf|csv] "
+                                      "[--step N] [--fixed] FILE.ilg|FOLDER..."));
+    }
+    batch.Step = ParseStep(parser, request);
+    if (batch.Step < 0)
+        return request;
+    batch.Fixed = parser.Line.isSet(parser.Fixed);
+    request.Action = CommandLineRequest::Kind::BatchExport;
     return request;
 }
 
@@ -80,13 +137,16 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments)
         return request;
     }
 
+    if (parser.Line.isSet(parser.ExportDir))
+        return ParseBatchExport(parser);
+
     const QStringList files = parser.Line.positionalArguments();
     if (files.size() > 1)
         return Failure(QStringLiteral("One series file at a time, not %1").arg(files.size()));
 
     ExportRequest &exportRequest = request.Export;
     if (!parser.Line.isSet(parser.Export)) {
-        if (parser.Line.isSet(parser.Step) || parser.Line.isSet(parser.Fixed))
+        if (parser.Line.isSet(parser.Step) || parser.Line.isSet(parser.Fixed) || parser.Line.isSet(parser.Format))
             return Failure(QStringLiteral("Nothing to do: --export OUT names the file to write"));
         request.Action = CommandLineRequest::Kind::Window;
         request.OpenPath = files.value(0);
@@ -100,36 +160,39 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments)
         return Failure(QStringLiteral("No series file given: ilvor --export OUT [--step N] [--fixed] FILE.ilg"));
     exportRequest.SeriesPath = files.first();
 
-    if (parser.Line.isSet(parser.Step)) {
-        const QString text = parser.Line.value(parser.Step);
-        bool ok = false;
-        const int step = text.toInt(&ok);
-        if (!ok || step < 1 || step > MaxStep)
-            return Failure(QStringLiteral("Bad --step \"%1\": the step is a number from 1 to %2").arg(text).arg(MaxStep));
-        exportRequest.Step = step;
-    }
+    if (parser.Line.isSet(parser.Format))
+        return Failure(QStringLiteral("--format goes with --export-dir; --export takes the type from the file name"));
+    exportRequest.Step = ParseStep(parser, request);
+    if (exportRequest.Step < 0)
+        return request;
     exportRequest.Fixed = parser.Line.isSet(parser.Fixed);
     request.Action = CommandLineRequest::Kind::Export;
     return request;
 }
 
+void ExportSeriesFile(const QString &seriesPath, const QString &outPath, int step, bool fixed,
+                      const QString &decimalSeparator)
+{
+    // A wrong file type is a wrong argument: no need to read anything first.
+    const bool csv = QFileInfo(outPath).suffix().compare(u"csv", Qt::CaseInsensitive) == 0;
+    if (!csv && !IsChartFileType(outPath)) {
+        throw FileError(QStringLiteral("The file type of %1 is not known: use .png, .svg, .pdf or .csv")
+                                   .arg(QFileInfo(outPath).fileName()));
+    }
+    TPotentialSeries series;
+    LoadSeries(seriesPath, series);
+    if (step != 0)
+        series.MoveToStep(step, fixed);
+    if (csv)
+        WriteCsvFile(outPath, series);
+    else
+        WriteChartFile(outPath, series, fixed, decimalSeparator);
+}
+
 int RunExport(const ExportRequest &request, QTextStream &err)
 {
     try {
-        // A wrong file type is a wrong argument: no need to read anything first.
-        const bool csv = QFileInfo(request.OutPath).suffix().compare(u"csv", Qt::CaseInsensitive) == 0;
-        if (!csv && !IsChartFileType(request.OutPath)) {
-            throw FileError(QStringLiteral("The file type of %1 is not known: use .png, .svg, .pdf or .csv")
-                                       .arg(QFileInfo(request.OutPath).fileName()));
-        }
-        TPotentialSeries series;
-        LoadSeries(request.SeriesPath, series);
-        if (request.Step != 0)
-            series.MoveToStep(request.Step, request.Fixed);
-        if (csv)
-            WriteCsvFile(request.OutPath, series);
-        else
-            WriteChartFile(request.OutPath, series, request.Fixed, QLocale().decimalPoint());
+        ExportSeriesFile(request.SeriesPath, request.OutPath, request.Step, request.Fixed, QLocale().decimalPoint());
         return 0;
     } catch (const FileError &error) {
         err << ErrorBoxText(error.message()) << '\n';
@@ -138,7 +201,7 @@ int RunExport(const ExportRequest &request, QTextStream &err)
     return 1;
 }
 
-int RunCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err)
+int RunCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err, bool progress)
 {
     CommandLineRequest request = ParseCommandLine(arguments);
     switch (request.Action) {
@@ -149,6 +212,8 @@ int RunCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         return 0;
     case CommandLineRequest::Kind::Export:
         return RunExport(request.Export, err);
+    case CommandLineRequest::Kind::BatchExport:
+        return RunBatchExport(request.Batch, err, progress);
     case CommandLineRequest::Kind::Window:
         request.Text = QStringLiteral("Nothing to do: --export OUT names the file to write");
         break;

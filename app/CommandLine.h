@@ -14,13 +14,23 @@ struct ExportRequest {
     bool Fixed = false;
 };
 
+// ilvor --export-dir OUTDIR [--format png|svg|pdf|csv] [--step N] [--fixed] FILE.ilg|FOLDER...
+struct BatchExportRequest {
+    QString OutDir;
+    QString Format = QStringLiteral("png"); // lower case
+    QStringList Inputs;                     // series files and folders of them
+    int Step = 0;
+    bool Fixed = false;
+};
+
 // What a command line asks for. Text is the help or version text to print, or
 // the message of a command line that cannot be run. Window is the plain start,
 // `ilvor [FILE.ilg]`, with OpenPath the file to open in the window, if any.
 struct CommandLineRequest {
-    enum class Kind { Window, Export, Help, Version, Error };
+    enum class Kind { Window, Export, BatchExport, Help, Version, Error };
     Kind Action = Kind::Error;
     ExportRequest Export;
+    BatchExportRequest Batch;
     QString OpenPath;
     QString Text;
 };
@@ -35,11 +45,19 @@ bool IsCommandLineRun(const QStringList &arguments);
 CommandLineRequest ParseCommandLine(const QStringList &arguments);
 
 // Loads the series file as the window's Open does, moves to the step when one
+// is given (0: none) as the slider would, and writes the chart to outPath, or
+// the series as CSV when it ends in ".csv". Throws FileError. Safe to call from
+// several threads at once once the application object and fonts are set up.
+void ExportSeriesFile(const QString &seriesPath, const QString &outPath, int step, bool fixed,
+                      const QString &decimalSeparator);
+
+// Loads the series file as the window's Open does, moves to the step when one
 // is given as the slider would, and writes the chart, or the series as CSV when
 // the output ends in ".csv". Returns the exit status: 0, or 1 after writing the
 // error box's text for the failure to err.
 int RunExport(const ExportRequest &request, QTextStream &err);
 
 // Parses and runs a command line that asks for no window: help and version to
-// out, the export, and errors to err. Returns the exit status.
-int RunCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err);
+// out, the exports, and errors to err. A batch export shows its progress on err
+// when progress is set. Returns the exit status.
+int RunCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err, bool progress = false);

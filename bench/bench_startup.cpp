@@ -2,7 +2,9 @@
 // Program start to the first painted chart, beside a minimal Qt main window of
 // the same size with a menu bar. Each sample is a fresh process (this program,
 // started again as a child), timed from the spawn to the moment the child
-// reports its first paint; both children run on the offscreen platform.
+// reports its first paint; both children run on the offscreen platform. The
+// program's child runs the program's whole entry, as a start without arguments
+// does.
 //
 //   bench_startup [benchmark options]
 
@@ -25,8 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "Presentation.h"
-#include "Unit1.h"
+#include "Entry.h"
 
 extern char **environ;
 
@@ -59,20 +60,42 @@ private:
     bool m_seen = false;
 };
 
+// Set in the child that runs the program's entry: the chart's first paint is
+// watched from the moment the entry makes its application object.
+bool WatchEntry = false;
+
+void WatchTheChart()
+{
+    if (!WatchEntry)
+        return;
+    // Paint events reach the application's filters before the widget: the
+    // watcher sees every object's and picks out the chart's.
+    class ChartPaint : public FirstPaint {
+    public:
+        using FirstPaint::FirstPaint;
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && watched->objectName() == u"PaintBox1")
+                return FirstPaint::eventFilter(watched, event);
+            return false;
+        }
+    };
+    qApp->installEventFilter(new ChartPaint(qApp));
+}
+Q_COREAPP_STARTUP_FUNCTION(WatchTheChart)
+
 int RunChild(const std::string &kind, int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
-    FirstPaint firstPaint;
-
-    if (kind == "form") {
-        TForm1 form;
-        form.findChild<QWidget *>(QStringLiteral("PaintBox1"))->installEventFilter(&firstPaint);
-        form.show();
-        return app.exec();
+    if (kind == "entry") {
+        WatchEntry = true;
+        return RunEntry(1, argv); // the program's name alone: the plain window start
     }
 
+    QApplication app(argc, argv);
+    FirstPaint firstPaint;
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Ormivo ILVOR Vidaz Software v.1.16"));
     window.menuBar()->addMenu(QStringLiteral("Файл"))->addAction(QStringLiteral("Новый"));
@@ -127,7 +150,7 @@ double Median(std::vector<double> samples)
 // that both see the same load on the machine and their ratio stays fair.
 void StartToFirstPaint(benchmark::State &state, const char *kind)
 {
-    const bool form = std::strcmp(kind, "form") == 0;
+    const bool form = std::strcmp(kind, "entry") == 0;
     TimeChild("minimal"); // warm the file cache
     TimeChild(kind);
     std::vector<double> samples, minimal;
@@ -162,7 +185,7 @@ BENCHMARK_CAPTURE(StartToFirstPaint, minimal_main_window, "minimal")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3);
-BENCHMARK_CAPTURE(StartToFirstPaint, main_window_first_chart, "form")
+BENCHMARK_CAPTURE(StartToFirstPaint, program_first_chart, "entry")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3);

@@ -184,9 +184,8 @@ TForm1::TForm1(QWidget *parent)
 
     FormCreate();
     SetDocument(QString(), false);
-
-    m_form2 = new TForm2(this);
-    m_form3 = new TForm3(this);
+    // The help and about windows are made at their first showing: nothing of
+    // them is seen before, and the first paint need not wait for them.
 }
 
 TForm1::~TForm1()
@@ -540,10 +539,14 @@ void TForm1::CopyChartShortcutActivated()
 
 void TForm1::N6Click()
 {
+    if (!m_form2)
+        m_form2 = new TForm2(this);
     m_form2->ShowWindow();
 }
 
 void TForm1::N7Click()
 {
+    if (!m_form3)
+        m_form3 = new TForm3(this);
     m_form3->ShowWindow();
 }

@@ -64,7 +64,9 @@ int TextWidth(const QFontMetrics &metrics, const QString &text)
 
 void InstallChartFonts()
 {
-    if (QFontDatabase::hasFamily(ChartFamily))
+    // families() rather than hasFamily(): the latter first asks the font
+    // configuration for aliases, which costs more than the rest of the start.
+    if (QFontDatabase::families().contains(ChartFamily, Qt::CaseInsensitive))
         return;
     for (const char *file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
         if (QFile::exists(QLatin1String(file)))

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "BatchExport.h"
 #include "ChartExport.h"
 #include "../export/ExportFixture.h"
 #include "CommandLine.h"
@@ -21,6 +22,12 @@ private slots:
     void isCommandLineRun();
     void parseCommandLine_data();
     void parseCommandLine();
+
+    void parseBatchExport_data();
+    void parseBatchExport();
+    void planBatchExport_folderGivesItsSeriesFiles();
+    void planBatchExport_twoInputsForOneOutput_throwsNamingBoth_data();
+    void planBatchExport_twoInputsForOneOutput_throwsNamingBoth();
 
     void runExport_drawsTheSeriesAsOpenLeavesIt_data();
     void runExport_drawsTheSeriesAsOpenLeavesIt();
@@ -140,6 +147,116 @@ void CommandLineTest::parseCommandLine()
         QCOMPARE(request.Export.SeriesPath, file);
         QCOMPARE(request.Export.Step, step);
         QCOMPARE(request.Export.Fixed, fixed);
+    }
+}
+
+void CommandLineTest::parseBatchExport_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("png by default") << QStringList{"--export-dir", "out", "a.ilg"} << Kind::BatchExport << "png"
+                                    << QStringList{"a.ilg"} << 0 << false << "";
+    QTest::newRow("every option, files and folders")
+        << QStringList{"a.ilg", "--export-dir=out", "--format=SVG", "lab", "--step", "9", "--fixed", "b.ilg"}
+        << Kind::BatchExport << "svg" << QStringList{"a.ilg", "lab", "b.ilg"} << 9 << true << "";
+
+    const auto failure = [](const char *name, const QStringList &arguments, const QString &text) {
+        QTest::newRow(name) << arguments << Kind::Error << "" << QStringList{} << 0 << false << text;
+    };
+    failure("unknown format", {"--export-dir", "out", "--format", "gif", "a.ilg"},
+            R"(Bad --format "gif": use png, svg, pdf or csv)");
+    failure("no input", {"--export-dir", "out"},
+            "No series file given: ilvor --export-dir OUTDIR [--format png|svg|pdf|csv] [--step N] [--fixed] "
+            "FILE.ilg|FOLDER...");
+    failure("empty folder name", {"--export-dir=", "a.ilg"}, "--export-dir needs the folder to write into");
+    failure("with --export", {"--export-dir", "out", "--export", "c.png", "a.ilg"},
+            "--export writes one file and --export-dir many: give one of them");
+    failure("--format with --export", {"--export", "c.png", "--format", "svg", "a.ilg"},
+            "--format goes with --export-dir; --export takes the type from the file name");
+    failure("--format alone", {"--format", "svg", "a.ilg"}, "Nothing to do: --export OUT names the file to write");
+    failure("bad step", {"--export-dir", "out", "--step", "100", "a.ilg"},
+            R"(Bad --step "100": the step is a number from 1 to 99)");
+}
+
+void CommandLineTest::parseBatchExport()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Kind, kind);
+    QFETCH(QString, format);
+    QFETCH(QStringList, inputs);
+    QFETCH(int, step);
+    QFETCH(bool, fixed);
+    QFETCH(QString, text);
+
+    QVERIFY(IsCommandLineRun(QStringList{"ilvor"} + arguments));
+    const CommandLineRequest request = ParseCommandLine(QStringList{"ilvor"} + arguments);
+    QCOMPARE(request.Action, kind);
+    QCOMPARE(request.Text, text);
+    if (kind == Kind::BatchExport) {
+        QCOMPARE(request.Batch.OutDir, QStringLiteral("out"));
+        QCOMPARE(request.Batch.Format, format);
+        QCOMPARE(request.Batch.Inputs, inputs);
+        QCOMPARE(request.Batch.Step, step);
+        QCOMPARE(request.Batch.Fixed, fixed);
+    }
+}
+
+void CommandLineTest::planBatchExport_folderGivesItsSeriesFiles()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir root(dir.path());
+    QVERIFY(root.mkpath(QStringLiteral("lab/inner.ilg")));
+    for (const char *name : {"lab/b.ilg", "lab/A.ILG", "lab/notes.txt", "lab/b.ilg.bak", "plain"})
+        QVERIFY(QFile(root.filePath(QLatin1String(name))).open(QIODevice::WriteOnly));
+
+    BatchExportRequest request;
+    request.OutDir = dir.filePath(QStringLiteral("out"));
+    request.Format = QStringLiteral("csv");
+    // The folder's own b.ilg named again is written once; a file named without
+    // ".ilg" keeps its whole name.
+    request.Inputs = QStringList{root.filePath(QStringLiteral("lab")), root.filePath(QStringLiteral("plain")),
+                                 root.filePath(QStringLiteral("lab/../lab/b.ilg"))};
+    const QList<BatchExportItem> expected{
+        {root.filePath(QStringLiteral("lab/A.ILG")), root.filePath(QStringLiteral("out/A.csv"))},
+        {root.filePath(QStringLiteral("lab/b.ilg")), root.filePath(QStringLiteral("out/b.csv"))},
+        {root.filePath(QStringLiteral("plain")), root.filePath(QStringLiteral("out/plain.csv"))},
+    };
+    QCOMPARE(PlanBatchExport(request), expected);
+}
+
+void CommandLineTest::planBatchExport_twoInputsForOneOutput_throwsNamingBoth_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+
+    QTest::newRow("one name in two folders") << "x/a.ilg" << "y/a.ilg";
+    QTest::newRow("letter case of the extension") << "x/a.ilg" << "x/a.ILG";
+    QTest::newRow("with and without the extension") << "x/a" << "y/a.ilg";
+}
+
+void CommandLineTest::planBatchExport_twoInputsForOneOutput_throwsNamingBoth()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    BatchExportRequest request;
+    request.OutDir = dir.filePath(QStringLiteral("out"));
+    request.Inputs = QStringList{dir.filePath(first), dir.filePath(second)};
+    try {
+        PlanBatchExport(request);
+        QFAIL("no clash reported");
+    } catch (const FileError &error) {
+        QCOMPARE(error.message(), QStringLiteral("%1 and %2 would both be written to %3")
+                                      .arg(request.Inputs[0], request.Inputs[1], dir.filePath(QStringLiteral("out/a.png"))));
     }
 }
 

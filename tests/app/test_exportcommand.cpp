@@ -10,6 +10,10 @@
 
 #include "SeriesFile.h"
 
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
 namespace {
 
 struct Run {
@@ -18,9 +22,12 @@ struct Run {
     QByteArray Err;
 };
 
-Run Ilvor(const QStringList &arguments)
+// Standard error goes to errFile when one is named.
+Run Ilvor(const QStringList &arguments, const QString &errFile = QString())
 {
     QProcess process;
+    if (!errFile.isEmpty())
+        process.setStandardErrorFile(errFile);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("DISPLAY"));
@@ -36,6 +43,26 @@ Run Ilvor(const QStringList &arguments)
     return run;
 }
 
+QByteArray Contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A PDF's bytes without its creation date, which differs between any two runs.
+QByteArray WithoutCreationDate(QByteArray pdf)
+{
+    const qsizetype at = pdf.indexOf("/CreationDate (");
+    if (at >= 0)
+        pdf.remove(at, pdf.indexOf(')', at) + 1 - at);
+    return pdf;
+}
+
+QStringList Entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 } // namespace
 
 class ExportCommandTest : public QObject {
@@ -48,6 +75,13 @@ private slots:
     void export_csv_writesOneRowPerStep();
     void missingSeriesFile_failsWithTheErrorBoxText();
     void version();
+
+    void batchExport_writesWhatTheSingleExportWrites_data();
+    void batchExport_writesWhatTheSingleExportWrites();
+    void batchExport_failedFiles_othersWrittenAndCounted();
+    void batchExport_clashingOutputs_writeNothing();
+    void batchExport_progressOnlyOnATerminal_data();
+    void batchExport_progressOnlyOnATerminal();
 
 private:
     QTemporaryDir m_dir;
@@ -144,6 +178,137 @@ void ExportCommandTest::version()
     const Run run = Ilvor({QStringLiteral("--version")});
     QCOMPARE(run.Out, QByteArray("ilvor 1.16\n"));
     QCOMPARE(run.Status, 0);
+}
+
+void ExportCommandTest::batchExport_writesWhatTheSingleExportWrites_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("png") << "png";
+    QTest::newRow("svg") << "svg";
+    QTest::newRow("pdf") << "pdf";
+    QTest::newRow("csv") << "csv";
+}
+
+void ExportCommandTest::batchExport_writesWhatTheSingleExportWrites()
+{
+    QFETCH(QString, format);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Several files, so that the workers run side by side.
+    QStringList inputs;
+    for (int i = 0; i < 6; ++i) {
+        TPotentialSeries series;
+        for (int step = 1; step <= 10 + 15 * i; ++step)
+            series.Values[step] = (step * 37 + i * 11) % 120 - 40;
+        series.Comments[3 + i] = "отметка";
+        inputs << dir.filePath(QStringLiteral("s%1.ilg").arg(i));
+        WriteSeriesFile(inputs.last(), series);
+    }
+    const QString outDir = dir.filePath(QStringLiteral("new/out"));
+    const Run batch = Ilvor(QStringList{"--export-dir", outDir, "--format", format, "--step", "7", "--fixed"} + inputs);
+    QCOMPARE(batch.Err, QByteArray("6 written, 0 failed\n"));
+    QCOMPARE(batch.Status, 0);
+
+    for (int i = 0; i < inputs.size(); ++i) {
+        const QString single = dir.filePath(QStringLiteral("single.") + format);
+        const Run run = Ilvor({"--export", single, "--step", "7", "--fixed", inputs[i]});
+        QCOMPARE(run.Status, 0);
+        QByteArray expected = Contents(single);
+        QByteArray written = Contents(QDir(outDir).filePath(QStringLiteral("s%1.").arg(i) + format));
+        QVERIFY(!expected.isEmpty());
+        if (format == u"pdf") {
+            expected = WithoutCreationDate(expected);
+            written = WithoutCreationDate(written);
+        }
+        QVERIFY2(written == expected, qPrintable(inputs[i]));
+    }
+}
+
+void ExportCommandTest::batchExport_failedFiles_othersWrittenAndCounted()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString outDir = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(outDir + QStringLiteral("/blocked.png"))); // a folder where the picture would go
+    const QString good1 = dir.filePath(QStringLiteral("good1.ilg"));
+    const QString good2 = dir.filePath(QStringLiteral("good2.ilg"));
+    const QString blocked = dir.filePath(QStringLiteral("blocked.ilg"));
+    const QString malformed = dir.filePath(QStringLiteral("malformed.ilg"));
+    const QString missing = dir.filePath(QStringLiteral("missing.ilg"));
+    for (const QString &path : {good1, good2, blocked})
+        QVERIFY(QFile::copy(m_seriesPath, path));
+    QFile bad(malformed);
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("1\tten\t\r\n");
+    bad.close();
+
+    const Run run = Ilvor({"--export-dir", outDir, good1, missing, malformed, blocked, good2});
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(QString::fromUtf8(run.Err),
+             missing + QStringLiteral(": File not found.\n") + malformed +
+                 QStringLiteral(": 'ten' is not a valid integer value.\n") + blocked +
+                 QStringLiteral(": Cannot write the chart to blocked.png: Filename refers to a directory.\n"
+                                "2 written, 3 failed\n"));
+    QCOMPARE(Entries(outDir), (QStringList{"blocked.png", "good1.png", "good2.png"}));
+    QCOMPARE(Entries(outDir + QStringLiteral("/blocked.png")), QStringList());
+    QCOMPARE(QImage(outDir + QStringLiteral("/good2.png")).size(), QSize(801, 395));
+}
+
+void ExportCommandTest::batchExport_clashingOutputs_writeNothing()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("b")));
+    const QString first = dir.filePath(QStringLiteral("a.ilg"));
+    const QString second = dir.filePath(QStringLiteral("b/a.ILG"));
+    QVERIFY(QFile::copy(m_seriesPath, first));
+    QVERIFY(QFile::copy(m_seriesPath, second));
+    const QString outDir = dir.filePath(QStringLiteral("out"));
+
+    const Run run = Ilvor({"--export-dir", outDir, "--format", "csv", first, dir.filePath(QStringLiteral("b"))});
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(QString::fromUtf8(run.Err), QStringLiteral("%1 and %2 would both be written to %3.\n")
+                                             .arg(first, second, outDir + QStringLiteral("/a.csv")));
+    QVERIFY2(!QFileInfo::exists(outDir), "nothing made");
+}
+
+void ExportCommandTest::batchExport_progressOnlyOnATerminal_data()
+{
+    QTest::addColumn<bool>("terminal");
+    QTest::newRow("terminal") << true;
+    QTest::newRow("pipe") << false;
+}
+
+void ExportCommandTest::batchExport_progressOnlyOnATerminal()
+{
+    QFETCH(bool, terminal);
+
+    int master = -1;
+    int slave = -1;
+    QString errFile;
+    if (terminal) {
+        QVERIFY(openpty(&master, &slave, nullptr, nullptr, nullptr) == 0);
+        errFile = QString::fromLocal8Bit(ttyname(slave));
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run = Ilvor({"--export-dir", dir.path(), m_seriesPath}, errFile);
+    QCOMPARE(run.Status, 0);
+
+    QByteArray err = run.Err;
+    if (terminal) {
+        ::close(slave);
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::read(master, buffer, sizeof buffer)) > 0)
+            err.append(buffer, n);
+        ::close(master);
+        // The count, then the line cleared for the summary.
+        QVERIFY2(err.contains("0/1") && err.contains("\r\x1b[K1 written"), err.constData());
+    } else {
+        QCOMPARE(err, QByteArray("1 written, 0 failed\n"));
+    }
 }
 
 QTEST_GUILESS_MAIN(ExportCommandTest)

@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "BatchExport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+#include <QTextStream>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
+#include <exception>
+#include <vector>
+
+#include "FileError.h"
+#include "Presentation.h"
+
+namespace {
+
+const QString SeriesSuffix = QStringLiteral(".ilg");
+
+bool IsSeriesFileName(const QString &name)
+{
+    return name.endsWith(SeriesSuffix, Qt::CaseInsensitive);
+}
+
+QString OutputName(const QString &seriesPath, const QString &format)
+{
+    QString name = QFileInfo(seriesPath).fileName();
+    if (IsSeriesFileName(name))
+        name.chop(SeriesSuffix.size());
+    return name + u'.' + format;
+}
+
+// The series files an input stands for.
+QStringList SeriesFiles(const QString &input)
+{
+    const QFileInfo info(input);
+    if (!info.isDir())
+        return {input}; // a missing file fails when it is read, as in the single export
+    QStringList files;
+    const QDir folder(input);
+    for (const QFileInfo &entry : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (IsSeriesFileName(entry.fileName()))
+            files << folder.filePath(entry.fileName());
+    }
+    return files;
+}
+
+// The same file under any of its names.
+QString Identity(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+struct Outcome {
+    bool Failed = false;
+    QString Message;
+};
+
+// Keeps the progress count on one line: each update goes back to the line's
+// start and clears it.
+class ProgressLine {
+public:
+    ProgressLine(QTextStream &err, bool shown, qsizetype total)
+        : m_err(err)
+        , m_shown(shown)
+        , m_total(total)
+    {
+    }
+
+    void Show(qsizetype done)
+    {
+        if (!m_shown || done == m_last)
+            return;
+        m_last = done;
+        m_err << "\r\x1b[K" << done << '/' << m_total;
+        m_err.flush();
+    }
+
+    void Clear()
+    {
+        if (m_shown && m_last >= 0)
+            m_err << "\r\x1b[K";
+        m_last = -1;
+    }
+
+private:
+    QTextStream &m_err;
+    bool m_shown;
+    qsizetype m_total;
+    qsizetype m_last = -1;
+};
+
+} // namespace
+
+QList<BatchExportItem> PlanBatchExport(const BatchExportRequest &request)
+{
+    const QDir outDir(request.OutDir);
+    QList<BatchExportItem> plan;
+    QSet<QString> seen;
+    QHash<QString, QString> writers; // output path -> the series file writing it
+    for (const QString &input : request.Inputs) {
+        for (const QString &seriesPath : SeriesFiles(input)) {
+            if (seen.contains(Identity(seriesPath)))
+                continue;
+            seen.insert(Identity(seriesPath));
+            const QString outPath = outDir.filePath(OutputName(seriesPath, request.Format));
+            const auto writer = writers.constFind(outPath);
+            if (writer != writers.constEnd()) {
+                throw FileError(QStringLiteral("%1 and %2 would both be written to %3")
+                                    .arg(*writer, seriesPath, outPath));
+            }
+            writers.insert(outPath, seriesPath);
+            plan.append({seriesPath, outPath});
+        }
+    }
+    return plan;
+}
+
+int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool progress)
+{
+    QList<BatchExportItem> plan;
+    try {
+        plan = PlanBatchExport(request);
+        if (plan.isEmpty())
+            throw FileError(QStringLiteral("No series files in %1").arg(request.Inputs.join(QStringLiteral(", "))));
+        if (!QDir().mkpath(request.OutDir))
+            throw FileError(QStringLiteral("Cannot make the folder %1").arg(request.OutDir));
+    } catch (const FileError &error) {
+        err << ErrorBoxText(error.message()) << '\n';
+        err.flush();
+        return 1;
+    }
+
+    // Read once here: the default locale is the application's, set on this thread.
+    const QString decimalSeparator = QLocale().decimalPoint();
+    std::vector<Outcome> outcomes(std::size_t(plan.size()));
+    std::atomic<qsizetype> done = 0;
+    {
+        // Every task paints into an image and a painter of its own; the writers
+        // share nothing but the fonts, which Qt guards.
+        const QList<BatchExportItem> &items = plan; // read by every worker: never detached
+        QThreadPool pool;
+        pool.setMaxThreadCount(QThread::idealThreadCount());
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            pool.start([&, i] {
+                Outcome &outcome = outcomes[std::size_t(i)];
+                try {
+                    ExportSeriesFile(items.at(i).SeriesPath, items.at(i).OutPath, request.Step, request.Fixed,
+                                     decimalSeparator);
+                } catch (const FileError &error) {
+                    outcome = {true, error.message()};
+                } catch (const std::exception &error) {
+                    outcome = {true, QString::fromLocal8Bit(error.what())};
+                }
+                done.fetch_add(1, std::memory_order_release);
+            });
+        }
+        ProgressLine line(err, progress, plan.size());
+        line.Show(0);
+        while (!pool.waitForDone(100))
+            line.Show(done.load(std::memory_order_acquire));
+        line.Clear();
+    }
+
+    qsizetype failed = 0;
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+        const Outcome &outcome = outcomes[std::size_t(i)];
+        if (!outcome.Failed)
+            continue;
+        ++failed;
+        err << plan[i].SeriesPath << ": " << ErrorBoxText(outcome.Message) << '\n';
+    }
+    err << (plan.size() - failed) << " written, " << failed << " failed\n";
+    err.flush();
+    return failed == 0 ? 0 : 1;
+}

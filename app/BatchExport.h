@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "CommandLine.h"
+
+class QTextStream;
+
+// One file of a batch export: the series file and the file written from it.
+struct BatchExportItem {
+    QString SeriesPath;
+    QString OutPath;
+    friend bool operator==(const BatchExportItem &, const BatchExportItem &) = default;
+};
+
+// The files a batch export writes, in the order of the inputs: a series file
+// as given, a folder's files ending in ".ilg" in any letter case in name
+// order. Each goes to OutDir/<name>.<format>, <name> being the file's name
+// without its ".ilg". A file named twice is written once. Throws FileError
+// naming both inputs when two of them would write the same file.
+QList<BatchExportItem> PlanBatchExport(const BatchExportRequest &request);
+
+// Writes every file of the plan on all cores, each as the single export would
+// write it. A file that fails is reported on err with its name and message and
+// the others go on; the last line is "N written, M failed". With progress set
+// a count of the files done is kept up to date on one line of err. Returns 0,
+// or 1 when anything failed or nothing could be started.
+int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool progress);

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The batch export against a shell loop of single exports over the same
+// generated series files, the PNG encoder's share of a picture, and the peak
+// memory of a 1,000-file batch against a single export. Every run is a fresh
+// process of the built program; the batch and the loop alternate, so that both
+// see the same load on the machine.
+//
+//   bench_batchexport [FILES [ROUNDS [FORMATS]]]    default 300 files, 3 rounds, png,csv
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include "ChartExport.h"
+#include "QtCanvas.h"
+#include "SeriesFile.h"
+
+extern char **environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct ChildRun {
+    double Seconds = -1;
+    long PeakKiB = 0;
+};
+
+// Runs the command to its end, its standard error silenced.
+ChildRun Spawn(const std::vector<std::string> &command)
+{
+    std::vector<char *> args;
+    for (const std::string &arg : command)
+        args.push_back(const_cast<char *>(arg.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    ChildRun run;
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return run;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s ... ended with status %d\n", command.back().c_str(), status);
+        return run;
+    }
+    run.Seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.PeakKiB = usage.ru_maxrss;
+    return run;
+}
+
+// Series of every length with readings in every band and a few comments.
+void MakeSeriesFiles(const QString &folder, int count)
+{
+    QDir().mkpath(folder);
+    for (int i = 0; i < count; ++i) {
+        TPotentialSeries series;
+        const int last = 1 + (i * 7) % MaxStep;
+        for (int step = 1; step <= last; ++step)
+            series.Values[step] = (step * 37 + i * 13) % 160 - 60;
+        for (int step = 1 + i % 5; step <= last; step += 11)
+            series.Comments[step] = "отметка " + std::to_string(step);
+        WriteSeriesFile(QStringLiteral("%1/s%2.ilg").arg(folder).arg(i, 4, 10, QLatin1Char('0')), series);
+    }
+}
+
+double Median(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples.empty() ? 0 : samples[samples.size() / 2];
+}
+
+// Seconds per call of the drawing and of the PNG encoding of the same image.
+void EncoderShare(const QString &seriesPath)
+{
+    TPotentialSeries series;
+    LoadSeries(seriesPath, series);
+    constexpr int Rounds = 100;
+    double draw = 0, encode = 0;
+    qsizetype bytes = 0;
+    for (int i = 0; i < Rounds; ++i) {
+        const auto t0 = Clock::now();
+        const QImage image = RenderChartImage(series, false, QStringLiteral(","));
+        const auto t1 = Clock::now();
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        const auto t2 = Clock::now();
+        draw += std::chrono::duration<double>(t1 - t0).count();
+        encode += std::chrono::duration<double>(t2 - t1).count();
+        bytes = png.size();
+    }
+    std::printf("in-process, one picture: drawing %.2f ms, PNG encoding %.2f ms (%.0f%% of the two), %lld bytes\n",
+                draw / Rounds * 1000, encode / Rounds * 1000, 100 * encode / (draw + encode), (long long)bytes);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    InstallChartFonts();
+    const QStringList arguments = QCoreApplication::arguments();
+    const int files = arguments.size() > 1 ? arguments[1].toInt() : 300;
+    const int rounds = arguments.size() > 2 ? arguments[2].toInt() : 3;
+    const std::string ilvor = ILVOR_BINARY;
+
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in"));
+    MakeSeriesFiles(in, files);
+    const std::string inDir = in.toStdString();
+    const std::string outDir = dir.filePath(QStringLiteral("out")).toStdString();
+    QDir().mkpath(QString::fromStdString(outDir));
+
+    std::printf("%d series files, %d rounds, %d cores\n", files, rounds, QThread::idealThreadCount());
+    EncoderShare(in + QStringLiteral("/s%1.ilg").arg(std::min(98, files - 1), 4, 10, QLatin1Char('0')));
+    const QStringList formats = (arguments.size() > 3 ? arguments[3] : QStringLiteral("png,csv")).split(u',');
+    for (const QString &formatName : formats) {
+        const std::string format = formatName.toStdString();
+        const std::string loop = "for f in '" + inDir + "'/*.ilg; do b=${f##*/}; '" + ilvor + "' --export '" +
+                                 outDir + "/'\"${b%.ilg}." + format + "\" \"$f\" || exit 1; done";
+        std::vector<double> loopTimes, batchTimes;
+        for (int round = 0; round < rounds; ++round) {
+            const ChildRun shell = Spawn({"/bin/sh", "-c", loop});
+            const ChildRun batch = Spawn({ilvor, "--export-dir", outDir, "--format", format, inDir});
+            if (shell.Seconds < 0 || batch.Seconds < 0) {
+                std::fprintf(stderr, "a %s run failed\n", format.c_str());
+                return 1;
+            }
+            loopTimes.push_back(shell.Seconds);
+            batchTimes.push_back(batch.Seconds);
+        }
+        const double loopTime = Median(loopTimes), batchTime = Median(batchTimes);
+        std::printf("%s: shell loop %.2f s (%.2f ms a file), batch %.3f s (%.2f ms a file), batch %.1f times faster\n",
+                    format.c_str(), loopTime, loopTime / files * 1000, batchTime, batchTime / files * 1000,
+                    loopTime / batchTime);
+    }
+
+    // Peak memory: a batch of 1,000 files against one single export.
+    const QString many = dir.filePath(QStringLiteral("many"));
+    MakeSeriesFiles(many, 1000);
+    const ChildRun single = Spawn({ilvor, "--export", outDir + "/single.png", inDir + "/s0098.ilg"});
+    const ChildRun batch = Spawn({ilvor, "--export-dir", outDir + "/many", many.toStdString()});
+    if (single.Seconds < 0 || batch.Seconds < 0)
+        return 1;
+    std::printf("peak memory: single export %ld KiB, 1,000-file batch %ld KiB, ratio %.2f\n", single.PeakKiB,
+                batch.PeakKiB, double(batch.PeakKiB) / single.PeakKiB);
+    return 0;
+}
