@@ -18,13 +18,16 @@ struct Run {
     QByteArray Err;
 };
 
-Run Ilvor(const QStringList &arguments)
+// Without a display unless the environment adds one.
+Run Ilvor(const QStringList &arguments, const QProcessEnvironment &extra = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    for (const QString &name : extra.keys())
+        environment.insert(name, extra.value(name));
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(ILVOR_BINARY), arguments);
     Run run;
@@ -48,6 +51,8 @@ private slots:
     void export_csv_writesOneRowPerStep();
     void missingSeriesFile_failsWithTheErrorBoxText();
     void version();
+    void windowWithoutDisplay_saysSoInOneLine_data();
+    void windowWithoutDisplay_saysSoInOneLine();
 
 private:
     QTemporaryDir m_dir;
@@ -144,6 +149,35 @@ void ExportCommandTest::version()
     const Run run = Ilvor({QStringLiteral("--version")});
     QCOMPARE(run.Out, QByteArray("ilvor 1.16\n"));
     QCOMPARE(run.Status, 0);
+}
+
+void ExportCommandTest::windowWithoutDisplay_saysSoInOneLine_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("platform");
+
+    QTest::newRow("no display") << QString() << QString();
+    // A remote session's display that nothing answers at.
+    QTest::newRow("unreachable display") << QStringLiteral("127.0.0.1:97") << QString();
+    QTest::newRow("unreachable display, X named") << QStringLiteral("127.0.0.1:97") << QStringLiteral("xcb");
+}
+
+void ExportCommandTest::windowWithoutDisplay_saysSoInOneLine()
+{
+    QFETCH(QString, display);
+    QFETCH(QString, platform);
+    QProcessEnvironment extra;
+    if (!display.isEmpty())
+        extra.insert(QStringLiteral("DISPLAY"), display);
+    if (!platform.isEmpty())
+        extra.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    const Run run = Ilvor({m_seriesPath}, extra);
+    // Not Qt's abort with a core dump.
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(run.Out, QByteArray());
+    QCOMPARE(run.Err.count('\n'), 1);
+    QVERIFY2(run.Err.endsWith('\n'), run.Err.constData());
+    QVERIFY2(run.Err.contains("desktop session") && run.Err.contains("--export"), run.Err.constData());
 }
 
 QTEST_GUILESS_MAIN(ExportCommandTest)
