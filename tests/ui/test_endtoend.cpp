@@ -93,7 +93,7 @@ void Keys(const QStringList &keys)
 
 void Type(const QString &text)
 {
-    RunXdotool({"type", "--delay", "60", text});
+    RunXdotool({"type", "--delay", "60", "--", text});
 }
 
 // The reading field of each line of a series file.
@@ -199,6 +199,9 @@ void EndToEndTest::cleanupTestCase()
 
 void EndToEndTest::cleanup()
 {
+    // What the screen showed when a check failed.
+    if (QTest::currentTestFailed())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir::temp().filePath(QStringLiteral("ilvor-endtoend-failed.png")));
     Stop(m_other);
 }
 
