@@ -13,7 +13,7 @@
 #include "TrackBarStyle.h"
 #include "Unit2.h"
 #include "Unit3.h"
-#include "ValueValidator.h"
+#include "ValueLimit.h"
 #include "WindowFont.h"
 #include "ui_Unit1.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ValueValidator.h"
+#include "ValueLimit.h"
 
 #include <QLineEdit>
 
