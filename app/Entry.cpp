@@ -7,12 +7,13 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <unistd.h>
 
 #include "CommandLine.h"
 #include "Presentation.h"
-#include "QtCanvas.h"
+#include "Translation.h"
 #include "Unit1.h"
 
 namespace {
@@ -44,16 +45,33 @@ int RunWithoutWindow(int argc, char *argv[])
     QHashSeed::setDeterministicGlobalSeed();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("ilvor"));
-    InstallChartFonts();
     QTextStream out(stdout);
     QTextStream err(stderr);
     return RunCommandLine(QGuiApplication::arguments(), out, err, isatty(STDERR_FILENO) == 1);
 }
 
+// While the application connects to the display, Qt's fatal message about a
+// missing or unreachable one would end the program with an abort and a core
+// dump: one line of our own and status 1 instead.
+void ReportNoDesktop(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        KeepSevereMessages(type, context, message);
+        return;
+    }
+    std::fprintf(stderr, "ilvor: the window needs a desktop session, and no display can be opened here; "
+                         "ilvor --export OUT FILE.ilg writes the chart without one\n");
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 // The window, with the series file named on the command line opened in it.
 int RunWindow(int argc, char *argv[])
 {
+    const QtMessageHandler previous = qInstallMessageHandler(ReportNoDesktop);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previous);
+    InstallToolkitTranslation();
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
     // Parsed only now: the application takes out the arguments that are Qt's own.
     const CommandLineRequest request = ParseCommandLine(QApplication::arguments());
@@ -62,7 +80,6 @@ int RunWindow(int argc, char *argv[])
         QTextStream err(stderr);
         return RunCommandLine(QApplication::arguments(), out, err, isatty(STDERR_FILENO) == 1);
     }
-    InstallChartFonts();
     TForm1 form;
     form.show();
     // From the event loop, so that an error box of the load has a running

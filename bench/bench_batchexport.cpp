@@ -121,7 +121,6 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    InstallChartFonts();
     const QStringList arguments = QCoreApplication::arguments();
     const int files = arguments.size() > 1 ? arguments[1].toInt() : 300;
     const int rounds = arguments.size() > 2 ? arguments[2].toInt() : 3;

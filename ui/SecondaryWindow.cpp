@@ -8,7 +8,7 @@
 void SetUpSecondaryWindow(QWidget *window, const QPoint &corner)
 {
     window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->setFont(TahomaFont(11));
+    window->setFont(WindowFont(11));
     window->move(corner);
 }
 

@@ -10,12 +10,16 @@
 #include "QtCanvas.h"
 #include "SaveChangesBox.h"
 #include "SeriesFile.h"
+#include "TrackBarStyle.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "ValueLimit.h"
 #include "WindowFont.h"
 #include "ui_Unit1.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QCompleter>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFileDialog>
@@ -54,10 +58,29 @@ std::string ToStd(const QString &text)
     return text.toUtf8().toStdString();
 }
 
-QFileDialog *MakeFileDialog(QWidget *parent, const char *name, QFileDialog::AcceptMode mode)
+// Qt's own file dialog everywhere, whatever the desktop's theme offers: the one
+// that is tested. Its name completion list is a window of its own, which an
+// Enter that confirms the name can leave open over the main window, taking
+// every key that follows; it goes with the dialog, and the keys go back to
+// the main window even where no window manager hands them over.
+QFileDialog *MakeDialog(QWidget *parent, const char *name)
 {
     auto *dialog = new QFileDialog(parent);
     dialog->setObjectName(QString::fromLatin1(name));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    QObject::connect(dialog, &QDialog::finished, parent, [dialog, parent] {
+        for (QCompleter *completer : dialog->findChildren<QCompleter *>()) {
+            if (completer->popup())
+                completer->popup()->hide();
+        }
+        parent->activateWindow();
+    });
+    return dialog;
+}
+
+QFileDialog *MakeFileDialog(QWidget *parent, const char *name, QFileDialog::AcceptMode mode)
+{
+    QFileDialog *dialog = MakeDialog(parent, name);
     dialog->setAcceptMode(mode);
     // Any name is taken as it is: a missing file to open is for the reader to
     // report, and saving replaces a file without asking.
@@ -89,8 +112,7 @@ QString WithSuffix(const QString &path, const QString &suffix)
 // replacing a file.
 QFileDialog *MakeExportDialog(QWidget *parent, const char *name, const QStringList &filters)
 {
-    auto *dialog = new QFileDialog(parent);
-    dialog->setObjectName(QString::fromLatin1(name));
+    QFileDialog *dialog = MakeDialog(parent, name);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setNameFilters(filters);
     // The extension goes on before the dialog checks for a file to replace.
@@ -140,7 +162,7 @@ TForm1::TForm1(QWidget *parent)
     , ui(std::make_unique<Ui::TForm1>())
 {
     // Set before the controls exist, so that no change has to reach them.
-    setFont(TahomaFont(11));
+    setFont(WindowFont(11));
     ui->setupUi(this);
     m_caption = windowTitle();
 
@@ -148,7 +170,7 @@ TForm1::TForm1(QWidget *parent)
     SetFontPixels(ui->Label1, 21);
     SetFontPixels(ui->Label4, 21);
 
-    // Captions were laid out for Tahoma; a wider face must not cut them.
+    // Captions were laid out for a narrower face; a wider one must not cut them.
     for (QLabel *label : {ui->StaticText1, ui->Label2, ui->Label3, ui->Label4})
         FitWidthToText(label);
     // The step number grows to the right as its designer label did, up to two digits.
@@ -156,12 +178,18 @@ TForm1::TForm1(QWidget *parent)
     ui->Label1->resize(std::max(ui->Label1->width(), twoDigits), ui->Label1->height());
     ui->CheckBox1->resize(std::max(ui->CheckBox1->width(), ui->CheckBox1->sizeHint().width()), ui->CheckBox1->height());
 
+    // White behind the caption, as on the chart it lies on; a button's own
+    // background would be the window's grey.
     QPalette white = ui->CheckBox1->palette();
     white.setColor(QPalette::Window, Qt::white);
     ui->CheckBox1->setPalette(white);
+    ui->CheckBox1->setBackgroundRole(QPalette::Window);
+    ui->CheckBox1->setAutoFillBackground(true);
 
+    TTrackBarStyle::Apply(ui->TrackBar1);
     ui->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     ui->Edit1->setValidator(new TCommentValidator(ui->Edit1));
+    new TValueLimit(ui->Edit2);
 
     // The chart takes the focus only for Ctrl+C; Enter there still stores, as
     // it did when a click on the chart left the focus where it was.
@@ -447,6 +475,9 @@ void TForm1::LoadSeriesFile(const QString &path)
     } catch (...) {
         // Steps read from a broken file are kept nowhere else: worth the
         // question only if there are any.
+        // The window shows what is left in memory, before the error box
+        // stands over it: the old readings are gone.
+        TrackBar1Change();
         SetDocument(QString(), HoldsAnything(m_series));
         throw;
     }

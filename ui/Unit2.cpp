@@ -11,6 +11,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include <initializer_list>
+
 const char HelpSiteAddress[] = ILVOR_HELP_SITE_ADDRESS;
 
 TForm2::TForm2(QWidget *parent)
@@ -24,6 +26,8 @@ TForm2::TForm2(QWidget *parent)
 
     SetFontPixels(ui->StaticText2, 19);
     SetFontPixels(ui->StaticText1, 27);
+    for (QLabel *caption : std::initializer_list<QLabel *>{ui->StaticText2, ui->StaticText1, ui->StaticText4})
+        FitCaption(caption);
 
     FitWrappedText(ui->Label1, ui->Bevel1->geometry().right() - 8);
 

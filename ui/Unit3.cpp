@@ -9,6 +9,8 @@
 
 #include <QTextCursor>
 
+#include <initializer_list>
+
 TForm3::TForm3(QWidget *parent)
     : QWidget(parent, Qt::Window)
     , ui(std::make_unique<Ui::TForm3>())
@@ -20,6 +22,10 @@ TForm3::TForm3(QWidget *parent)
 
     SetFontPixels(ui->StaticText2, 19);
     SetFontPixels(ui->StaticText1, 53);
+    // The designed sizes hold where a caption fits them in our face; a caption
+    // that does not gets just the room it needs.
+    for (QLabel *caption : std::initializer_list<QLabel *>{ui->StaticText2, ui->StaticText1, ui->StaticText3, ui->StaticText4})
+        FitCaption(caption);
 
     FitWrappedText(ui->Label1, ui->Bevel1->geometry().right() - 8);
 

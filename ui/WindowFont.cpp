@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFont.h"
 
+#include "QtCanvas.h"
+
 #include <QWidget>
 
-QFont TahomaFont(int pixels)
+QFont WindowFont(int pixels)
 {
-    QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed")});
+    QFont font(QString::fromLatin1(ChartFamily));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
     return font;

@@ -5,9 +5,8 @@
 
 class QWidget;
 
-// The windows' face at a height in pixels. Where Tahoma is missing, its
-// condensed cousin keeps the captions close to their designed widths.
-QFont TahomaFont(int pixels);
+// The windows' face, the chart's, at a height in pixels.
+QFont WindowFont(int pixels);
 
 // Sets the pixel height of a control's font, keeping whatever else it overrides
 // (underline, bold) and taking the face from its window.

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtCanvas.h"
 
-#include <QFile>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPaintEngine>
 #include <QPainter>
@@ -14,7 +12,6 @@
 
 namespace {
 
-const QString ChartFamily = QStringLiteral("Tahoma");
 constexpr int PointsPerInch = 72;
 
 QColor ToQColor(Rgb c)
@@ -62,18 +59,6 @@ int TextWidth(const QFontMetrics &metrics, const QString &text)
 
 } // namespace
 
-void InstallChartFonts()
-{
-    // families() rather than hasFamily(): the latter first asks the font
-    // configuration for aliases, which costs more than the rest of the start.
-    if (QFontDatabase::families().contains(ChartFamily, Qt::CaseInsensitive))
-        return;
-    for (const char *file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
-        if (QFile::exists(QLatin1String(file)))
-            QFontDatabase::addApplicationFont(QLatin1String(file));
-    }
-}
-
 QtCanvas::QtCanvas(QPainter &painter)
     : m_painter(painter)
     , m_font(ChartFont())
@@ -96,7 +81,7 @@ QtCanvas::~QtCanvas()
 
 QFont QtCanvas::ChartFont()
 {
-    QFont font(ChartFamily);
+    QFont font(QString::fromLatin1(ChartFamily));
     font.setStyleHint(QFont::SansSerif);
     // Like the original surface: whole-pixel advances, no kerning.
     font.setHintingPreference(QFont::PreferFullHinting);

@@ -10,10 +10,11 @@
 
 class QPainter;
 
-// Makes a Tahoma that the system keeps outside the font search path (Debian's
-// fonts-wine) known to the application. Call once after the application
-// object exists and before drawing; does nothing when there is none.
-void InstallChartFonts();
+// The face of the chart and the windows, looked up by family through
+// fontconfig (Debian's fonts-dejavu-extra, on which the package depends).
+// Chosen for a bold clearly heavier than its regular at 11 pixels and for
+// captions and chart texts that fit their boxes.
+inline constexpr char ChartFamily[] = "DejaVu Sans Condensed";
 
 // Paints the chart onto any QPaintDevice through a painter the caller owns. The
 // painter's transform maps chart pixels to the device, so the same drawing
@@ -45,8 +46,7 @@ public:
     void Rectangle(int x1, int y1, int x2, int y2) override;
     void TextOut(int x, int y, std::string_view text) override;
 
-    // The face the chart's text uses: Tahoma where the system has it (see
-    // InstallChartFonts), else the closest sans face.
+    // The face the chart's text uses: ChartFamily, else the closest sans face.
     static QFont ChartFont();
 
 private:

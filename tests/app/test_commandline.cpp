@@ -43,7 +43,6 @@ private:
 
 void CommandLineTest::initTestCase()
 {
-    InstallChartFonts();
     QVERIFY(m_dir.isValid());
     m_seriesPath = m_dir.filePath(QStringLiteral("sample.ilg"));
     WriteSeriesFile(m_seriesPath, SampleSeries(4, 4));

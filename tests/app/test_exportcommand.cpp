@@ -22,8 +22,9 @@ struct Run {
     QByteArray Err;
 };
 
-// Standard error goes to errFile when one is named.
-Run Ilvor(const QStringList &arguments, const QString &errFile = QString())
+// Without a display unless the environment adds one; standard error goes to
+// errFile when one is named.
+Run Ilvor(const QStringList &arguments, const QProcessEnvironment &extra = {}, const QString &errFile = QString())
 {
     QProcess process;
     if (!errFile.isEmpty())
@@ -32,6 +33,8 @@ Run Ilvor(const QStringList &arguments, const QString &errFile = QString())
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    for (const QString &name : extra.keys())
+        environment.insert(name, extra.value(name));
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(ILVOR_BINARY), arguments);
     Run run;
@@ -75,6 +78,8 @@ private slots:
     void export_csv_writesOneRowPerStep();
     void missingSeriesFile_failsWithTheErrorBoxText();
     void version();
+    void windowWithoutDisplay_saysSoInOneLine_data();
+    void windowWithoutDisplay_saysSoInOneLine();
 
     void batchExport_writesWhatTheSingleExportWrites_data();
     void batchExport_writesWhatTheSingleExportWrites();
@@ -293,7 +298,7 @@ void ExportCommandTest::batchExport_progressOnlyOnATerminal()
     }
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const Run run = Ilvor({"--export-dir", dir.path(), m_seriesPath}, errFile);
+    const Run run = Ilvor({"--export-dir", dir.path(), m_seriesPath}, {}, errFile);
     QCOMPARE(run.Status, 0);
 
     QByteArray err = run.Err;
@@ -309,6 +314,35 @@ void ExportCommandTest::batchExport_progressOnlyOnATerminal()
     } else {
         QCOMPARE(err, QByteArray("1 written, 0 failed\n"));
     }
+}
+
+void ExportCommandTest::windowWithoutDisplay_saysSoInOneLine_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("platform");
+
+    QTest::newRow("no display") << QString() << QString();
+    // A remote session's display that nothing answers at.
+    QTest::newRow("unreachable display") << QStringLiteral("127.0.0.1:97") << QString();
+    QTest::newRow("unreachable display, X named") << QStringLiteral("127.0.0.1:97") << QStringLiteral("xcb");
+}
+
+void ExportCommandTest::windowWithoutDisplay_saysSoInOneLine()
+{
+    QFETCH(QString, display);
+    QFETCH(QString, platform);
+    QProcessEnvironment extra;
+    if (!display.isEmpty())
+        extra.insert(QStringLiteral("DISPLAY"), display);
+    if (!platform.isEmpty())
+        extra.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    const Run run = Ilvor({m_seriesPath}, extra);
+    // Not Qt's abort with a core dump.
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(run.Out, QByteArray());
+    QCOMPARE(run.Err.count('\n'), 1);
+    QVERIFY2(run.Err.endsWith('\n'), run.Err.constData());
+    QVERIFY2(run.Err.contains("desktop session") && run.Err.contains("--export"), run.Err.constData());
 }
 
 QTEST_GUILESS_MAIN(ExportCommandTest)

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QtTest>
 
-#include <QFileInfo>
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
@@ -67,7 +66,6 @@ class QtCanvasTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void lineTo_leavesOutTheEndPixel_data();
     void lineTo_leavesOutTheEndPixel();
     void dottedLine_dotsFromTheStartPixel_data();
@@ -79,13 +77,11 @@ private slots:
     void textOut_fillsTheCellFromItsTopLeft();
     void chart_leavesTheMarginsUnpainted();
     void curveBelowTheBox_isCutAtItsEdge();
-    void chartFont_isTahomaWhenInstalled();
+    void chartFont_isTheSystemFaceByFamily();
+    void boldText_isClearlyHeavierThanPlain_data();
+    void boldText_isClearlyHeavierThanPlain();
+    void timeAxisTitle_endsInsideTheFrame();
 };
-
-void QtCanvasTest::initTestCase()
-{
-    InstallChartFonts();
-}
 
 void QtCanvasTest::lineTo_leavesOutTheEndPixel_data()
 {
@@ -287,14 +283,61 @@ void QtCanvasTest::curveBelowTheBox_isCutAtItsEdge()
     QCOMPARE(QColor(image.pixel(225, 135)), QColor(238, 0, 0));
 }
 
-void QtCanvasTest::chartFont_isTahomaWhenInstalled()
+void QtCanvasTest::chartFont_isTheSystemFaceByFamily()
 {
-    if (!QFileInfo::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")))
-        QSKIP("no Tahoma on this system");
+    // Found by name through fontconfig, bold included: no substitute face.
     QFont bold = QtCanvas::ChartFont();
     bold.setBold(true);
-    QCOMPARE(QFontInfo(QtCanvas::ChartFont()).family(), QStringLiteral("Tahoma"));
-    QCOMPARE(QFontInfo(bold).family(), QStringLiteral("Tahoma"));
+    QCOMPARE(QFontInfo(QtCanvas::ChartFont()).family(), QString::fromLatin1(ChartFamily));
+    QCOMPARE(QFontInfo(bold).family(), QString::fromLatin1(ChartFamily));
+    QVERIFY(QFontInfo(bold).bold());
+}
+
+void QtCanvasTest::boldText_isClearlyHeavierThanPlain_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("caption") << QStringLiteral("Значение УПП:");
+    QTest::newRow("time-axis numbers") << QStringLiteral("0123456789");
+    QTest::newRow("time-axis title") << QStringLiteral("время, сек");
+}
+
+// A face whose bold has no heavier strokes at 11 pixels makes the bold captions
+// and chart numbers look plain.
+void QtCanvasTest::boldText_isClearlyHeavierThanPlain()
+{
+    QFETCH(QString, text);
+    const auto ink = [&text](bool bold) {
+        const QImage image = Paint([&](QtCanvas &canvas) {
+            canvas.SetFontSize(8);
+            canvas.SetFontStyle(bold, false);
+            canvas.TextOut(10, 10, text.toStdString());
+        });
+        double sum = 0;
+        for (const QPoint &p : Painted(image))
+            sum += (255 - qGray(image.pixel(p))) / 255.0;
+        return sum;
+    };
+    const double ratio = ink(true) / ink(false);
+    QVERIFY2(ratio >= 1.4, qPrintable(QStringLiteral("bold ink %1 times the plain").arg(ratio)));
+}
+
+void QtCanvasTest::timeAxisTitle_endsInsideTheFrame()
+{
+    // Bold 8 points, as the time-axis numbers before it leave the font.
+    const QImage image = Paint([](QtCanvas &canvas) {
+        canvas.SetFontSize(8);
+        canvas.SetFontStyle(true, false);
+        canvas.TextOut(730, 362, "время, сек");
+    });
+    QList<QPoint> ink;
+    for (const QPoint &p : Painted(image)) {
+        if (image.pixel(p) != White)
+            ink << p;
+    }
+    QVERIFY(!ink.isEmpty());
+    // The frame's right edge is the column x 800.
+    QCOMPARE_LT(Bounds(ink).right(), 800);
 }
 
 QTEST_MAIN(QtCanvasTest)

@@ -45,8 +45,6 @@ class ChartExportTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-
     void renderChartImage_isWhatTheWindowDraws_data();
     void renderChartImage_isWhatTheWindowDraws();
     void renderChartImage_atTwiceTheSize_keepsEveryLineAndMarker();
@@ -59,11 +57,6 @@ private slots:
     void writeChartFile_failure_leavesNoFile_data();
     void writeChartFile_failure_leavesNoFile();
 };
-
-void ChartExportTest::initTestCase()
-{
-    InstallChartFonts();
-}
 
 void ChartExportTest::renderChartImage_isWhatTheWindowDraws_data()
 {

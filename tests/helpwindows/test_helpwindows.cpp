@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -254,8 +255,13 @@ void HelpWindowsTest::captions_exactAndWhollyShown()
     QCOMPARE(label->font().underline(), underline);
     if (label->wordWrap())
         QVERIFY2(label->heightForWidth(label->width()) <= label->height(), "wrapped caption is cut off at the bottom");
-    else
+    else {
         QVERIFY2(label->sizeHint().width() <= label->width(), "caption is cut off at the right");
+        // The ink too: a large caption's last letter can reach past its advance.
+        const QRect ink = QFontMetrics(label->font()).boundingRect(caption);
+        QCOMPARE_LE(ink.right() + 1, label->contentsRect().width());
+        QCOMPARE_LE(ink.height(), label->contentsRect().height());
+    }
 }
 
 void HelpWindowsTest::helpText_readOnlyPlainTextInFourBlocks()

@@ -187,6 +187,23 @@ check_deb() {
         grep -Fqx "$owner" <<<"$depends" ||
             fail "Depends lacks $owner for $soname: $(dpkg-deb --field "$deb" Depends)"
     done
+
+    # And the files it loads by name: the chart's face (ChartFamily in
+    # chart/qt/QtCanvas.h), plain and bold, and Qt's Russian translation.
+    local family="DejaVu Sans Condensed" style file loaded=()
+    for style in Regular Bold; do
+        file=$(fc-match -f '%{file}' "$family:style=Condensed $style")
+        [ "$(fc-query -f '%{family}' "$file" | tr ',' '\n' | grep -Fx "$family")" = "$family" ] ||
+            fail "fontconfig has no $family $style, it offers $file"
+        loaded+=("$file")
+    done
+    loaded+=("$(qtpaths6 --query QT_INSTALL_TRANSLATIONS)/qtbase_ru.qm")
+    for file in "${loaded[@]}"; do
+        owner=$(dpkg-query -S "$file" 2>/dev/null | sed -E 's/^([^:,]+).*/\1/' | sort -u || true)
+        [ -n "$owner" ] || fail "no package owns $file"
+        grep -Fqx "$owner" <<<"$depends" ||
+            fail "Depends lacks $owner for $file: $(dpkg-deb --field "$deb" Depends)"
+    done
 }
 
 case $check in

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The built program under a real X server: readings typed with real key
-// events must come out as the curve's band colours on the screen, the question
-// about unsaved readings must stand between them and New, and a series file
-// named on the command line must open in the window.
+// The built program under a real X server with a window manager: readings
+// typed with real key events must come out as the curve's band colours on the
+// screen, every dialog must hand the keys back so that the next reading lands
+// at its step, the question about unsaved readings must stand between them and
+// New, and a series file named on the command line must open in the window.
 
 #include <QtTest>
 
@@ -66,6 +67,49 @@ QString FindWindow(const QString &namePattern, qint64 pid = 0)
     return {};
 }
 
+QString ActiveWindow()
+{
+    return RunXdotool({"getactivewindow"}, 20000, true);
+}
+
+// Waits until the window manager has made the window active, or another one
+// than it when other is set; returns the active window.
+QString WaitForActive(const QString &window, bool other = false)
+{
+    QDeadlineTimer deadline(10000);
+    do {
+        const QString active = ActiveWindow();
+        if (!active.isEmpty() && (active == window) != other)
+            return active;
+        QTest::qWait(100);
+    } while (!deadline.hasExpired());
+    return {};
+}
+
+void Keys(const QStringList &keys)
+{
+    RunXdotool(QStringList{"key", "--delay", "60"} + keys);
+}
+
+void Type(const QString &text)
+{
+    RunXdotool({"type", "--delay", "60", "--", text});
+}
+
+// The reading field of each line of a series file.
+QStringList ReadingsIn(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList readings;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (!line.isEmpty())
+            readings << QString::fromLatin1(line.split('\t').value(1));
+    }
+    return readings;
+}
+
 void Stop(QProcess &program)
 {
     if (program.state() == QProcess::NotRunning)
@@ -99,6 +143,7 @@ private slots:
     void cleanup();
 
     void typedReadings_showAsBandColouredCurve_andNewAsksBeforeClearingIt();
+    void everyDialog_handsTheKeysBackForTheNextReading();
     void commandLine_opensTheSeriesFileInTheWindow();
     void commandLine_missingFile_showsErrorBoxBesideWindow();
 
@@ -110,6 +155,17 @@ private:
 
     QProcess m_other;
 
+    // A dialog opened by the keys, answered by typing and Enter, after which
+    // the main window must have the keys again.
+    void DialogRoundTrip(const QStringList &open, const QString &typed);
+    // Whether the question about unsaved changes came up; answers "Не сохранять".
+    bool DiscardChanges();
+    // Opens the main window's "Файл" menu and chooses its n-th item by the keys.
+    void MenuItem(int n);
+    // Saves under the name and returns the file's readings.
+    QStringList SaveAs(const QString &name);
+
+    QTemporaryDir m_dir;
     QProcess m_program;
     QString m_window;
 };
@@ -121,15 +177,18 @@ void EndToEndTest::initTestCase()
     const QString program = qEnvironmentVariable("ILVOR_PROGRAM");
     QVERIFY2(QFileInfo(program).isExecutable(), "ILVOR_PROGRAM must name the built program");
 
+    QVERIFY(m_dir.isValid());
     m_program.setProgram(program);
+    // The file dialogs start in the working folder: names are typed as they are.
+    m_program.setWorkingDirectory(m_dir.path());
     m_program.setProcessChannelMode(QProcess::ForwardedChannels);
     m_program.start();
     QVERIFY(m_program.waitForStarted());
 
     m_window = FindWindow(QString::fromLatin1(MainWindowName));
     QVERIFY2(!m_window.isEmpty(), "the main window did not appear");
-    // No window manager runs here to hand out the focus.
-    RunXdotool({"windowfocus", "--sync", m_window});
+    QVERIFY2(RunXdotool({"get_num_desktops"}).toInt() > 0, "needs a window manager");
+    QVERIFY2(WaitForActive(m_window) == m_window, "the window manager did not activate the main window");
 }
 
 void EndToEndTest::cleanupTestCase()
@@ -140,6 +199,9 @@ void EndToEndTest::cleanupTestCase()
 
 void EndToEndTest::cleanup()
 {
+    // What the screen showed when a check failed.
+    if (QTest::currentTestFailed())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir::temp().filePath(QStringLiteral("ilvor-endtoend-failed.png")));
     Stop(m_other);
 }
 
@@ -190,11 +252,141 @@ void EndToEndTest::typedReadings_showAsBandColouredCurve_andNewAsksBeforeClearin
     QVERIFY2(WaitForBands(m_window, true, &shown), "cancelled New must keep the curve");
 
     // The focus starts on "Сохранить"; the next button is "Не сохранять".
-    RunXdotool({"windowfocus", "--sync", m_window});
+    QCOMPARE(WaitForActive(m_window), m_window);
     RunXdotool({"key", "ctrl+n"});
     QVERIFY2(!FindWindow(QString::fromLatin1(BoxName), m_program.processId()).isEmpty(), "New asked nothing the second time");
     RunXdotool({"key", "--delay", "40", "Tab", "space"});
     QVERIFY2(WaitForBands(m_window, false, &shown), "New must leave no curve on the chart");
+}
+
+void EndToEndTest::DialogRoundTrip(const QStringList &open, const QString &typed)
+{
+    Keys(open);
+    QVERIFY2(!WaitForActive(m_window, true).isEmpty(), qPrintable(open.join(u' ') + QStringLiteral(" opened nothing")));
+    // Long enough for the name completion list to come up over the window.
+    QTest::qWait(300);
+    Type(typed);
+    QTest::qWait(500);
+    Keys({"Return"});
+    QVERIFY2(WaitForActive(m_window) == m_window, qPrintable(open.join(u' ') + QStringLiteral(": the keys did not come back")));
+}
+
+bool EndToEndTest::DiscardChanges()
+{
+    const QString active = WaitForActive(m_window, true);
+    if (active.isEmpty() || RunXdotool({"getwindowname", active}) != u"Ormivo ILVOR(G)")
+        return false;
+    Keys({"Tab", "space"});
+    return true;
+}
+
+void EndToEndTest::MenuItem(int n)
+{
+    // "Файл" is the first title of the menu bar, at the client area's top left.
+    RunXdotool({"mousemove", "--window", m_window, "16", "10", "click", "1"});
+    QTest::qWait(300);
+    QStringList keys;
+    for (int i = 0; i < n; ++i)
+        keys << "Down";
+    Keys(keys << "Return");
+}
+
+QStringList EndToEndTest::SaveAs(const QString &name)
+{
+    DialogRoundTrip({"ctrl+s"}, name);
+    return ReadingsIn(m_dir.filePath(name + QStringLiteral(".ilg")));
+}
+
+void EndToEndTest::everyDialog_handsTheKeysBackForTheNextReading()
+{
+    const auto enter = [](const QString &reading) {
+        Type(reading);
+        Keys({"Return"});
+    };
+    enter(QStringLiteral("12"));
+    enter(QStringLiteral("30"));
+    QCOMPARE(SaveAs(QStringLiteral("a")).mid(0, 3), (QStringList{"12", "30", "101010"}));
+    enter(QStringLiteral("7"));
+
+    // The completion list shows "a.ilg" as the name is typed.
+    Keys({"F2"});
+    QVERIFY2(DiscardChanges(), "Open asked nothing about the unsaved reading");
+    QVERIFY(!WaitForActive(m_window, true).isEmpty());
+    QTest::qWait(300);
+    Type(QStringLiteral("a.ilg"));
+    QTest::qWait(500);
+    Keys({"Return"});
+    QCOMPARE(WaitForActive(m_window), m_window);
+    // Step 2 holds 30, shown and selected: the keys replace it.
+    enter(QStringLiteral("-5"));
+
+    // The picture and CSV exports are the fourth and fifth items of "Файл".
+    MenuItem(4);
+    QVERIFY(!WaitForActive(m_window, true).isEmpty());
+    QTest::qWait(300);
+    Type(QStringLiteral("c"));
+    Keys({"Return"});
+    QCOMPARE(WaitForActive(m_window), m_window);
+    QVERIFY2(QFileInfo::exists(m_dir.filePath(QStringLiteral("c.png"))), "no picture written");
+    enter(QStringLiteral("4"));
+
+    MenuItem(5);
+    QVERIFY(!WaitForActive(m_window, true).isEmpty());
+    QTest::qWait(300);
+    Type(QStringLiteral("d"));
+    Keys({"Return"});
+    QCOMPARE(WaitForActive(m_window), m_window);
+    QVERIFY2(QFileInfo::exists(m_dir.filePath(QStringLiteral("d.csv"))), "no CSV written");
+    enter(QStringLiteral("6"));
+
+    // The print dialog, left with Escape.
+    Keys({"ctrl+p"});
+    QVERIFY(!WaitForActive(m_window, true).isEmpty());
+    QTest::qWait(300);
+    Keys({"Escape"});
+    QCOMPARE(WaitForActive(m_window), m_window);
+    enter(QStringLiteral("8"));
+    QCOMPARE(SaveAs(QStringLiteral("b")).mid(0, 6), (QStringList{"12", "-5", "4", "6", "8", "101010"}));
+
+    // A failed Open: the error box, then the cleared series on the screen, into
+    // which the next reading goes at the slider's step.
+    Keys({"F2"});
+    QVERIFY(!WaitForActive(m_window, true).isEmpty());
+    QTest::qWait(300);
+    Type(QStringLiteral("missing.ilg"));
+    Keys({"Return"});
+    const QString box = FindWindow(QString::fromLatin1(BoxName), m_program.processId());
+    QVERIFY2(!box.isEmpty(), "no error box for the missing file");
+    QCOMPARE(WaitForActive(m_window, true), box);
+    QImage shown;
+    QVERIFY2(WaitForBands(m_window, false, &shown), "the old curve stays on the screen after the failed Open");
+    Keys({"Return"});
+    QCOMPARE(WaitForActive(m_window), m_window);
+    enter(QStringLiteral("9"));
+
+    // The help window, closed by the window manager.
+    Keys({"F1"});
+    const QString help = WaitForActive(m_window, true);
+    QCOMPARE(RunXdotool({"getwindowname", help}), QStringLiteral("Помощь"));
+    Keys({"alt+F4"});
+    QCOMPARE(WaitForActive(m_window), m_window);
+    enter(QStringLiteral("3"));
+    QCOMPARE(SaveAs(QStringLiteral("e")).mid(0, 8),
+             (QStringList{"101010", "101010", "101010", "101010", "101010", "9", "3", "101010"}));
+
+    // Readings of more than three characters survive an Enter on the field.
+    QByteArray lines;
+    const QByteArray values[] = {"1000", "-999", "123456"};
+    for (int step = 1; step <= 99; ++step)
+        lines += QByteArray::number(step) + '\t' + (step <= 3 ? values[step - 1] : "101010") + "\t\r\n";
+    QFile big(m_dir.filePath(QStringLiteral("big.ilg")));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    big.write(lines);
+    big.close();
+    DialogRoundTrip({"F2"}, QStringLiteral("big.ilg"));
+    Keys({"Return"});
+    enter(QStringLiteral("2"));
+    QCOMPARE(SaveAs(QStringLiteral("f")).mid(0, 5), (QStringList{"1000", "-999", "123456", "2", "101010"}));
 }
 
 void EndToEndTest::commandLine_opensTheSeriesFileInTheWindow()

@@ -164,10 +164,12 @@ void FileCommandsTest::open_missingFile_reportsFileNotFoundAndClears()
     const TPotentialSeries fresh;
     QCOMPARE(d.Series().Values, fresh.Values);
     QCOMPARE(d.Series().Comments, fresh.Comments);
-    QCOMPARE(d.Series().LastStep, 1);
-    // The rest of the command did not run: the step is still the slider's.
+    // The rest of the command did not run: the step is still the slider's,
+    // and the window shows it as the slider would, which takes LastStep there.
     QCOMPARE(d.Series().CurrentStep, 3);
+    QCOMPARE(d.Series().LastStep, 3);
     QCOMPARE(d.TrackBar1->value(), 3);
+    QCOMPARE(d.Edit2->text(), QStringLiteral("0"));
 }
 
 void FileCommandsTest::open_98LineFile_keepsStepsReadAndSliderStays()

@@ -117,7 +117,7 @@ void MainWindowTest::layout_controlsKeepDesignedPlaceWhenResized_data()
     QTest::newRow("CheckBox1") << "CheckBox1" << QRect(672, 174, 141, 17) << true;
 }
 
-// Captions may widen their controls to fit a face wider than Tahoma; nothing
+// Captions may widen their controls to fit a face wider than the designed one; nothing
 // else may differ from the design, at any window size.
 void MainWindowTest::layout_controlsKeepDesignedPlaceWhenResized()
 {
