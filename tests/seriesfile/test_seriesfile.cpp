@@ -697,7 +697,7 @@ void SeriesFileTest::save_fullDisk_leavesOldFileAndNoOther()
     try {
         WriteSeriesFile(file, series);
         QFAIL("the file was written");
-    } catch (const SeriesFileError &error) {
+    } catch (const FileError &error) {
         QCOMPARE(error.message(), QString("I/O error 112"));
     }
     QCOMPARE(Tree(path("disk")), tree);
@@ -722,7 +722,7 @@ void SeriesFileTest::open_notRegularFile_refusedWithoutWaiting()
     try {
         ReadSeriesFile(name.startsWith('/') ? name : path(name), series);
         QFAIL("the file was read");
-    } catch (const SeriesFileError &error) {
+    } catch (const FileError &error) {
         QCOMPARE(error.message(), QString("Not a regular file"));
     }
     QCOMPARE(series.Values, TPotentialSeries().Values);
@@ -735,7 +735,7 @@ void SeriesFileTest::save_overPipe_refusedAndPipeKept()
     try {
         WriteSeriesFile(pipe, TPotentialSeries());
         QFAIL("the file was written");
-    } catch (const SeriesFileError &error) {
+    } catch (const FileError &error) {
         QCOMPARE(error.message(), QString("Not a regular file"));
     }
     struct stat info;
@@ -759,7 +759,7 @@ void SeriesFileTest::open_hugeSparseFile_stopsAtFirstLineInBoundedMemory()
     try {
         ReadSeriesFile(file, series);
         QFAIL("the file was read");
-    } catch (const SeriesFileError &error) {
+    } catch (const FileError &error) {
         QCOMPARE(error.message(), QString("Line 1 is longer than a series file holds"));
     }
     rusage after{};
