@@ -9,6 +9,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <bitset>
 #include <cerrno>
 #include <optional>
 #include <string_view>
@@ -107,6 +109,25 @@ QByteArray SeriesFileBytes(const TPotentialSeries &series)
         bytes += Lf;
     }
     return bytes;
+}
+
+// The characters a comment may hold, by their code: what a byte of
+// Windows-1251 decodes to and encodes back from, but CR, LF and U+001A. The
+// code is one byte a character, so a text holds up exactly when each of its
+// characters does: the comment field checks every key press this way.
+const std::bitset<0x10000> &StorableCharacters()
+{
+    static const std::bitset<0x10000> storable = [] {
+        FileCodec codec;
+        std::bitset<0x10000> characters;
+        for (int byte = 0; byte < 256; ++byte) {
+            const QString text = codec.Decode(QByteArray(1, char(byte)));
+            if (text.size() == 1 && codec.StorableBytes(text) == QByteArray(1, char(byte)))
+                characters.set(text[0].unicode());
+        }
+        return characters;
+    }();
+    return storable;
 }
 
 // Where a reader gets its bytes: 0 at the end, a FileError on failure.
@@ -337,24 +358,25 @@ QString SeriesFileName(const QString &chosen)
 
 bool IsStorableComment(const QString &comment)
 {
-    return comment.size() <= MaxCommentLength && FileCodec().StorableBytes(comment).has_value();
+    if (comment.size() > MaxCommentLength)
+        return false;
+    const auto &storable = StorableCharacters();
+    return std::all_of(comment.begin(), comment.end(), [&storable](QChar c) { return storable[c.unicode()]; });
 }
 
 QString StorableComment(const QString &comment)
 {
-    FileCodec codec;
+    const auto &storable = StorableCharacters();
     QString kept;
-    kept.reserve(comment.size());
-    for (qsizetype i = 0; i < comment.size(); ++i) {
+    kept.reserve(std::min(comment.size(), MaxCommentLength));
+    for (qsizetype i = 0; i < comment.size() && kept.size() < MaxCommentLength; ++i) {
         // A surrogate pair is one character, and none of them is in Windows-1251.
         if (comment[i].isHighSurrogate() && i + 1 < comment.size() && comment[i + 1].isLowSurrogate()) {
             ++i;
             continue;
         }
-        if (codec.StorableBytes(QString(comment[i])))
+        if (storable[comment[i].unicode()])
             kept += comment[i];
-        if (kept.size() == MaxCommentLength)
-            break;
     }
     return kept;
 }
