@@ -2,8 +2,9 @@
 // Feeds arbitrary bytes to the series file reader, from a device and from a
 // file on disk, checks what it reads against a small model of the line rules
 // written from the format's description, writes what was read back through the
-// path-based writer, offers the bytes as a comment, and as text to the integer
-// conversion; aborts on any result that breaks what callers rely on.
+// path-based writer, offers the bytes as a comment, as a file name, and as
+// text to the integer conversion; aborts on any result that breaks what
+// callers rely on.
 //
 // An input starting with byte 255 is stretched first: four bytes later a run
 // of nearly MaxLineLength copies of its second byte goes in, so that lines
@@ -412,6 +413,18 @@ void FuzzConversion(std::string_view text)
         Broken("decimal text does not convert back for", QString::number(*value));
 }
 
+// Any bytes as a file name come back as the same bytes; valid UTF-8 reads as its text.
+void FuzzFileName(const QByteArray &bytes)
+{
+    const QString path = PathFromNative(bytes);
+    if (NativePath(path) != bytes)
+        Broken("a file name does not give back its bytes:", path);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError() && text != path)
+        Broken("a UTF-8 file name reads other than its text:", path);
+}
+
 QByteArray Stretched(const QByteArray &bytes)
 {
     if (bytes.size() < 4 || static_cast<unsigned char>(bytes[0]) != 255)
@@ -435,5 +448,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FuzzComment(stretched.isNull() ? bytes : stretched, 1 + last % MaxStep);
     FuzzSystemError(last, size % 2 == 1);
     FuzzConversion(std::string_view(chars, size));
+    FuzzFileName(bytes);
     return 0;
 }
