@@ -253,14 +253,14 @@ Expected Model(std::string_view file)
             result.Failure = Quoted(valueText);
             return result;
         }
-        result.Values[*step] = *value;
-        if (result.Values[i] != NoValue)
-            result.LastStep = *step;
         const std::string comment = text.substr(p2);
         if (comment.size() > std::size_t(MaxCommentLength)) {
             result.Failure = tooLong.arg(i);
             return result;
         }
+        result.Values[*step] = *value;
+        if (result.Values[i] != NoValue)
+            result.LastStep = *step;
         result.Comments[*step] = Decode1251(comment).toStdString();
     }
     return result;

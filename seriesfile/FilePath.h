@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "FileError.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,8 +12,6 @@
 // the file it names.
 QString PathFromNative(const QByteArray &bytes);
 QByteArray NativePath(const QString &path);
-
-#include "FileError.h"
 
 // The error for a failed system call on the file of that native path, with
 // SystemErrorText's message (whose ENOENT wording looks at the folder).

@@ -85,9 +85,9 @@ QByteArray SeriesFileBytes(const TPotentialSeries &series)
         if (qsizetype(comment.size()) > MaxCommentLength
             && QString::fromUtf8(comment.data(), qsizetype(comment.size())).size() > MaxCommentLength) {
             throw FileError(QStringLiteral("The comment of step %1 is longer than the %2 characters "
-                                                 "a series file holds")
-                                      .arg(step)
-                                      .arg(MaxCommentLength));
+                                           "a series file holds")
+                                .arg(step)
+                                .arg(MaxCommentLength));
         }
         // Invalid UTF-8 turns into U+FFFD here, which Windows-1251 lacks.
         const auto commentBytes = codec.StorableBytes(QString::fromUtf8(comment.data(), qsizetype(comment.size())));
@@ -266,16 +266,16 @@ void ReadSeries(ByteSource &source, TPotentialSeries &series)
         if (!value)
             throw ConversionError(codec, valueText);
 
-        series.Values[*step] = *value;
-        // Slot i, not the step's: the two agree in every file this program writes.
-        if (series.Values[i] != NoValue)
-            series.LastStep = *step;
         // Any comment read can be typed on and saved again.
         const QByteArray commentBytes = line.mid(tab2 + 1);
         if (commentBytes.size() > MaxCommentLength)
             throw LineTooLong(i);
-        const QString comment = codec.Decode(commentBytes);
-        series.Comments[*step] = comment.toStdString();
+
+        series.Values[*step] = *value;
+        // Slot i, not the step's: the two agree in every file this program writes.
+        if (series.Values[i] != NoValue)
+            series.LastStep = *step;
+        series.Comments[*step] = codec.Decode(commentBytes).toStdString();
     }
 }
 

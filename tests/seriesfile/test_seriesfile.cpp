@@ -461,7 +461,9 @@ void SeriesFileTest::read_longLine()
         QCOMPARE(Read(Write(series), again), QString());
         QCOMPARE(again.Comments, series.Comments);
     } else {
+        QCOMPARE(series.Values[5], NoValue);
         QCOMPARE(Comment(series, 5), QString());
+        QCOMPARE(series.LastStep, 4);
     }
 }
 
