@@ -147,8 +147,10 @@ QByteArray NativePath(const QString &path)
     qsizetype i = 0;
     while (i < path.size()) {
         qsizetype run = i;
-        while (run < path.size() && !IsEscapedByte(path[run]))
-            ++run;
+        while (run < path.size() && !IsEscapedByte(path[run])) {
+            // A pair's low half may fall in the escapes' range: it is a character's.
+            run += path[run].isHighSurrogate() && run + 1 < path.size() && path[run + 1].isLowSurrogate() ? 2 : 1;
+        }
         bytes += QStringView(path).mid(i, run - i).toUtf8();
         if (run < path.size())
             bytes += char(path[run++].unicode() - EscapeBase);

@@ -791,6 +791,7 @@ void SeriesFileTest::nativePath_data()
     QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << escaped({0xdcc0, 0xdcaf});
     QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << escaped({0xdced, 0xdca0, 0xdc80});
     QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << escaped({0xdcf4, 0xdc90, 0xdc80, 0xdc80});
+    QTest::newRow("pair whose low half looks escaped") << QByteArray("\xf0\xb2\xb3\xb4") << QString::fromUcs4(U"\U00032CF4");
     QTest::newRow("valid after invalid") << QByteArray("\xffж") << escaped({0xdcff}) + "ж";
 }
 
