@@ -196,6 +196,8 @@ int RunExport(const ExportRequest &request, QTextStream &err)
         return 0;
     } catch (const FileError &error) {
         err << ErrorBoxText(error.message()) << '\n';
+    } catch (const std::exception &error) {
+        err << ErrorBoxText(ExceptionText(error)) << '\n';
     }
     err.flush();
     return 1;

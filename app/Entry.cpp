@@ -6,23 +6,29 @@
 #include <QHashFunctions>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
+#include <exception>
 #include <cstdlib>
 
 #include <unistd.h>
 
 #include "CommandLine.h"
+#include "FilePath.h"
 #include "Presentation.h"
 #include "Translation.h"
 #include "Unit1.h"
 
 namespace {
 
+// The arguments as the system gave them: a file name that is not UTF-8 still
+// names its file (Qt's own list replaces such bytes). After the application
+// object is made, argv holds only what is not Qt's.
 QStringList Arguments(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << PathFromNative(QByteArray(argv[i]));
     return arguments;
 }
 
@@ -47,7 +53,7 @@ int RunWithoutWindow(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("ilvor"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return RunCommandLine(QGuiApplication::arguments(), out, err, isatty(STDERR_FILENO) == 1);
+    return RunCommandLine(Arguments(argc, argv), out, err, isatty(STDERR_FILENO) == 1);
 }
 
 // While the application connects to the display, Qt's fatal message about a
@@ -74,11 +80,12 @@ int RunWindow(int argc, char *argv[])
     InstallToolkitTranslation();
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
     // Parsed only now: the application takes out the arguments that are Qt's own.
-    const CommandLineRequest request = ParseCommandLine(QApplication::arguments());
+    const QStringList arguments = Arguments(argc, argv);
+    const CommandLineRequest request = ParseCommandLine(arguments);
     if (request.Action != CommandLineRequest::Kind::Window) {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return RunCommandLine(QApplication::arguments(), out, err, isatty(STDERR_FILENO) == 1);
+        return RunCommandLine(arguments, out, err, isatty(STDERR_FILENO) == 1);
     }
     TForm1 form;
     form.show();
@@ -95,7 +102,17 @@ int RunWindow(int argc, char *argv[])
 
 int RunEntry(int argc, char *argv[])
 {
-    if (IsCommandLineRun(Arguments(argc, argv)))
-        return RunWithoutWindow(argc, argv);
-    return RunWindow(argc, argv);
+    // A write beyond the file size limit then fails with EFBIG and is reported
+    // like a full disk, instead of the signal ending the program and taking
+    // the unsaved series with it.
+    std::signal(SIGXFSZ, SIG_IGN);
+    try {
+        if (IsCommandLineRun(Arguments(argc, argv)))
+            return RunWithoutWindow(argc, argv);
+        return RunWindow(argc, argv);
+    } catch (const std::exception &error) {
+        // The handlers report their own; this is what escaped start-up or shut-down.
+        std::fprintf(stderr, "%s\n", qUtf8Printable(ErrorBoxText(ExceptionText(error))));
+        return 1;
+    }
 }

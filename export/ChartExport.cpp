@@ -1,19 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChartExport.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <algorithm>
 
 #include "ChartDraw.h"
+#include "FilePath.h"
 #include "QtCanvas.h"
 #include "SeriesCsv.h"
+#include "SystemErrorText.h"
 
 namespace {
 
@@ -21,7 +23,23 @@ using namespace ChartLayout;
 
 QString CannotWrite(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Cannot write the chart to %1: %2").arg(QFileInfo(path).fileName(), reason);
+    return QStringLiteral("Cannot write the chart to %1: %2").arg(ShownText(QFileInfo(path).fileName()), reason);
+}
+
+// The bytes go to the disk only once they are complete, through the series
+// file's own replacement, so every failure has the series file's wording.
+void Replace(const QString &path, const QByteArray &bytes, QString (*cannotWrite)(const QString &, const QString &))
+{
+    try {
+        ReplaceFile(path, bytes);
+    } catch (const FileError &error) {
+        throw FileError(cannotWrite(path, error.message()));
+    }
+}
+
+QString CannotWriteSeries(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Cannot write the series to %1: %2").arg(ShownText(QFileInfo(path).fileName()), reason);
 }
 
 // True when the picture went to the device without a painter failing.
@@ -102,43 +120,23 @@ void WriteChartFile(const QString &path, const TPotentialSeries &series, bool fi
     CheckChartFileType(path);
     const QString type = QFileInfo(path).suffix().toLower();
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(CannotWrite(path, file.errorString()));
-
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     bool painted = false;
     if (type == u"png")
-        painted = RenderChartImage(series, fixed, decimalSeparator, scale).save(&file, "PNG");
+        painted = RenderChartImage(series, fixed, decimalSeparator, scale).save(&buffer, "PNG");
     else if (type == u"svg")
-        painted = PaintSvg(file, series, fixed, decimalSeparator);
+        painted = PaintSvg(buffer, series, fixed, decimalSeparator);
     else
-        painted = PaintPdf(file, series, fixed, decimalSeparator);
-
-    // A failed write shows in the file's error, whatever the painter said.
-    if (!painted || file.error() != QFileDevice::NoError) {
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                     : QStringLiteral("the picture could not be made");
-        file.cancelWriting();
-        throw FileError(CannotWrite(path, reason));
-    }
-    if (!file.commit())
-        throw FileError(CannotWrite(path, file.errorString()));
+        painted = PaintPdf(buffer, series, fixed, decimalSeparator);
+    buffer.close();
+    if (!painted)
+        throw FileError(CannotWrite(path, QStringLiteral("the picture could not be made")));
+    Replace(path, bytes, CannotWrite);
 }
 
 void WriteCsvFile(const QString &path, const TPotentialSeries &series)
 {
-    const auto cannotWrite = [&path](const QString &reason) {
-        return FileError(QStringLiteral("Cannot write the series to %1: %2").arg(QFileInfo(path).fileName(), reason));
-    };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw cannotWrite(file.errorString());
-    const QByteArray text = SeriesCsv(series);
-    if (file.write(text) != text.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw cannotWrite(reason);
-    }
-    if (!file.commit())
-        throw cannotWrite(file.errorString());
+    Replace(path, SeriesCsv(series), CannotWriteSeries);
 }

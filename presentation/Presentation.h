@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <exception>
+
 // How the program shows itself and its errors, in the window and on the
 // command line alike.
 
@@ -14,3 +16,7 @@ inline constexpr char ApplicationTitle[] = "Ormivo ILVOR(G)";
 // character comes after the full stop in the character code; an empty message
 // stays empty. The command-line export prints the same text.
 QString ErrorBoxText(const QString &message);
+
+// The message for an exception that ends a command: its own text, and for
+// exhausted memory words a person understands.
+QString ExceptionText(const std::exception &error);

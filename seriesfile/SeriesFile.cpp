@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SeriesFile.h"
 
-#include "SystemErrorText.h"
+#include "FilePath.h"
 #include "IntText.h"
+#include "SystemErrorText.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <bitset>
 #include <cerrno>
 #include <optional>
 #include <string_view>
@@ -25,6 +25,11 @@ constexpr char Tab = '\t';
 constexpr char Cr = '\r';
 constexpr char Lf = '\n';
 constexpr char CtrlZ = '\x1a';
+
+// The most a written line holds besides its comment: the step "99", the
+// widest reading, both TABs and the CR.
+constexpr qsizetype LineOverhead = 2 + 1 + 9 + 1 + 1;
+static_assert(MaxCommentLength == MaxLineLength - LineOverhead);
 
 // The second separator is looked for only this far past the first one, so a
 // value field of more characters than MaxValueWidth cannot be read back.
@@ -77,6 +82,13 @@ QByteArray SeriesFileBytes(const TPotentialSeries &series)
     QByteArray bytes;
     for (int step = 1; step <= MaxStep; ++step) {
         const std::string &comment = series.Comments[step];
+        if (qsizetype(comment.size()) > MaxCommentLength
+            && QString::fromUtf8(comment.data(), qsizetype(comment.size())).size() > MaxCommentLength) {
+            throw FileError(QStringLiteral("The comment of step %1 is longer than the %2 characters "
+                                           "a series file holds")
+                                .arg(step)
+                                .arg(MaxCommentLength));
+        }
         // Invalid UTF-8 turns into U+FFFD here, which Windows-1251 lacks.
         const auto commentBytes = codec.StorableBytes(QString::fromUtf8(comment.data(), qsizetype(comment.size())));
         if (!commentBytes) {
@@ -97,6 +109,25 @@ QByteArray SeriesFileBytes(const TPotentialSeries &series)
         bytes += Lf;
     }
     return bytes;
+}
+
+// The characters a comment may hold, by their code: what a byte of
+// Windows-1251 decodes to and encodes back from, but CR, LF and U+001A. The
+// code is one byte a character, so a text holds up exactly when each of its
+// characters does: the comment field checks every key press this way.
+const std::bitset<0x10000> &StorableCharacters()
+{
+    static const std::bitset<0x10000> storable = [] {
+        FileCodec codec;
+        std::bitset<0x10000> characters;
+        for (int byte = 0; byte < 256; ++byte) {
+            const QString text = codec.Decode(QByteArray(1, char(byte)));
+            if (text.size() == 1 && codec.StorableBytes(text) == QByteArray(1, char(byte)))
+                characters.set(text[0].unicode());
+        }
+        return characters;
+    }();
+    return storable;
 }
 
 // Where a reader gets its bytes: 0 at the end, a FileError on failure.
@@ -143,14 +174,17 @@ private:
 
 // Splits the bytes into lines: LF ends a line, every CR is dropped (so CR LF
 // ends one too), byte 26 ends the line's text and the rest of that line is
-// skipped. Past the end every line is empty.
+// skipped. Past the end every line is empty. A line of more than
+// MaxLineLength bytes before its LF, whatever they are, is not read to its end.
 class LineReader {
 public:
     explicit LineReader(ByteSource &source) : m_source(source) {}
 
-    QByteArray Next()
+    // The line's text, or nothing when the line is too long.
+    std::optional<QByteArray> Next()
     {
         QByteArray line;
+        qsizetype length = 0;
         bool skipping = false;
         for (;;) {
             if (m_pos == m_end && !Fill())
@@ -158,6 +192,8 @@ public:
             const char c = m_buffer[m_pos++];
             if (c == Lf)
                 return line;
+            if (++length > MaxLineLength)
+                return std::nullopt;
             if (skipping || c == Cr)
                 continue;
             if (c == CtrlZ)
@@ -192,7 +228,12 @@ std::optional<std::int32_t> ToInt(const QByteArray &text)
 
 FileError ConversionError(FileCodec &codec, const QByteArray &text)
 {
-    return FileError(QStringLiteral("'%1' is not a valid integer value").arg(codec.Decode(text)));
+    return FileError(QStringLiteral("'%1' is not a valid integer value").arg(ShownField(codec.Decode(text))));
+}
+
+FileError LineTooLong(int line)
+{
+    return FileError(QStringLiteral("Line %1 is longer than a series file holds").arg(line));
 }
 
 void ReadSeries(ByteSource &source, TPotentialSeries &series)
@@ -200,7 +241,10 @@ void ReadSeries(ByteSource &source, TPotentialSeries &series)
     FileCodec codec;
     LineReader lines(source);
     for (int i = 1; i <= MaxStep; ++i) {
-        const QByteArray line = lines.Next();
+        const std::optional<QByteArray> next = lines.Next();
+        if (!next)
+            throw LineTooLong(i);
+        const QByteArray &line = *next;
 
         // Indexes from 0; with no TAB both are -1 and the numeric fields are empty.
         const qsizetype tab1 = line.indexOf(Tab);
@@ -222,25 +266,22 @@ void ReadSeries(ByteSource &source, TPotentialSeries &series)
         if (!value)
             throw ConversionError(codec, valueText);
 
+        // Any comment read can be typed on and saved again.
+        const QByteArray commentBytes = line.mid(tab2 + 1);
+        if (commentBytes.size() > MaxCommentLength)
+            throw LineTooLong(i);
+
         series.Values[*step] = *value;
         // Slot i, not the step's: the two agree in every file this program writes.
         if (series.Values[i] != NoValue)
             series.LastStep = *step;
-        const QString comment = codec.Decode(line.mid(tab2 + 1));
-        series.Comments[*step] = comment.toStdString();
+        series.Comments[*step] = codec.Decode(commentBytes).toStdString();
     }
 }
 
-bool FolderExists(const QString &path)
+[[noreturn]] void ThrowSystemError(int error, const QByteArray &native)
 {
-    struct stat info;
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    return ::stat(folder.constData(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-[[noreturn]] void ThrowSystemError(int error, const QString &path)
-{
-    throw FileError(SystemErrorText(error, error == ENOENT ? FolderExists(path) : true));
+    throw SystemFileError(error, native);
 }
 
 class FdCloser {
@@ -254,24 +295,6 @@ private:
     int m_fd;
 };
 
-// 0, or the error number of the write that failed.
-int WriteAll(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += n;
-        left -= n;
-    }
-    return 0;
-}
-
 } // namespace
 
 void WriteSeriesFile(QIODevice &out, const TPotentialSeries &series)
@@ -283,34 +306,7 @@ void WriteSeriesFile(QIODevice &out, const TPotentialSeries &series)
 
 void WriteSeriesFile(const QString &path, const TPotentialSeries &series)
 {
-    const QByteArray bytes = SeriesFileBytes(series);
-    if (path.isEmpty())
-        throw FileError(SystemErrorText(ENOENT, false));
-
-    // QSaveFile refuses these two without an error number, so name them first.
-    const QByteArray native = QFile::encodeName(path);
-    struct stat info;
-    if (::stat(native.constData(), &info) == 0) {
-        if (S_ISDIR(info.st_mode))
-            ThrowSystemError(EISDIR, path);
-        if (::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0)
-            ThrowSystemError(errno, path);
-    }
-
-    // The raw descriptor is written directly so that a failure keeps its error
-    // number; QSaveFile removes its temporary file on every way out.
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        ThrowSystemError(errno != 0 ? errno : EIO, path);
-    if (const int error = WriteAll(file.handle(), bytes))
-        ThrowSystemError(error, path);
-    // A full disk may show only when the data reach it, which commit() would ignore.
-    if (::fsync(file.handle()) != 0 && errno != EINVAL)
-        ThrowSystemError(errno, path);
-    errno = 0;
-    if (!file.commit())
-        ThrowSystemError(errno != 0 ? errno : EIO, path);
+    ReplaceFile(path, SeriesFileBytes(series));
 }
 
 void ReadSeriesFile(QIODevice &in, TPotentialSeries &series)
@@ -323,14 +319,24 @@ void ReadSeriesFile(const QString &path, TPotentialSeries &series)
 {
     if (path.isEmpty())
         throw FileError(SystemErrorText(ENOENT, false));
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Without blocking, so that a pipe without a writer cannot hold the open.
+    const QByteArray native = NativePath(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        ThrowSystemError(errno, path);
+        ThrowSystemError(errno, native);
     const FdCloser closer(fd);
 
     struct stat info;
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
-        ThrowSystemError(EISDIR, path);
+    if (::fstat(fd, &info) != 0)
+        ThrowSystemError(errno, native);
+    if (S_ISDIR(info.st_mode))
+        ThrowSystemError(EISDIR, native);
+    // A pipe or a device may never end, or never give a byte.
+    if (!S_ISREG(info.st_mode))
+        throw FileError(NotRegularFileText());
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        ThrowSystemError(errno, native);
 
     FdSource source(fd);
     ReadSeries(source, series);
@@ -352,21 +358,24 @@ QString SeriesFileName(const QString &chosen)
 
 bool IsStorableComment(const QString &comment)
 {
-    return FileCodec().StorableBytes(comment).has_value();
+    if (comment.size() > MaxCommentLength)
+        return false;
+    const auto &storable = StorableCharacters();
+    return std::all_of(comment.begin(), comment.end(), [&storable](QChar c) { return storable[c.unicode()]; });
 }
 
 QString StorableComment(const QString &comment)
 {
-    FileCodec codec;
+    const auto &storable = StorableCharacters();
     QString kept;
-    kept.reserve(comment.size());
-    for (qsizetype i = 0; i < comment.size(); ++i) {
+    kept.reserve(std::min(comment.size(), MaxCommentLength));
+    for (qsizetype i = 0; i < comment.size() && kept.size() < MaxCommentLength; ++i) {
         // A surrogate pair is one character, and none of them is in Windows-1251.
         if (comment[i].isHighSurrogate() && i + 1 < comment.size() && comment[i + 1].isLowSurrogate()) {
             ++i;
             continue;
         }
-        if (codec.StorableBytes(QString(comment[i])))
+        if (storable[comment[i].unicode()])
             kept += comment[i];
     }
     return kept;

@@ -15,20 +15,35 @@ class QIODevice;
 // Reading, writing and the comment checks throw FileError when the
 // system has no Windows-1251 codec.
 
+// The longest line a series file holds, counted in bytes before its LF (CR
+// and what follows a byte 26 included): a longer line stops reading with an
+// error naming it, so that no file, however large, fills the memory.
+inline constexpr qsizetype MaxLineLength = 64 * 1024;
+
+// The longest comment, in characters (one byte each in the file): what the
+// longest line holds besides the other fields of the widest written line.
+// Comments read, typed and written are held to it, so that whatever is read
+// is written back and reads again.
+inline constexpr qsizetype MaxCommentLength = MaxLineLength - 14;
+
 // Writes the series. Throws before anything is written when a comment cannot
-// be stored faithfully (see IsStorableComment) or a reading's decimal text is
+// be stored faithfully (see IsStorableComment), is longer than
+// MaxCommentLength, or a reading's decimal text is
 // wider than the 9 characters the reader takes, and when the device fails.
 void WriteSeriesFile(QIODevice &out, const TPotentialSeries &series);
 
 // Writes the file at exactly this path (callers apply SeriesFileName to a name
-// chosen by the user). A file of that name is replaced only by a complete new
-// one: a failed save leaves it as it was and leaves no temporary file behind.
+// chosen by the user) through ReplaceFile: a failed save leaves a file of that
+// name as it was and leaves no temporary file behind.
 void WriteSeriesFile(const QString &path, const TPotentialSeries &series);
 
 // Fills Values, Comments and LastStep of a series that has just been cleared;
 // CurrentStep is left to the caller. A device is read until it gives no more
 // bytes. On a malformed field it throws the conversion error, keeping the
-// steps read before it; a step number outside 1..99 counts as malformed.
+// steps read before it; a step number outside 1..99 counts as malformed, and
+// a line too long (see MaxLineLength, MaxCommentLength) stops reading as well.
+// The path is opened without blocking and must name a regular file: a pipe or
+// a device is refused before anything is read.
 void ReadSeriesFile(QIODevice &in, TPotentialSeries &series);
 void ReadSeriesFile(const QString &path, TPotentialSeries &series);
 
@@ -44,8 +59,9 @@ QString SeriesFileName(const QString &chosen);
 
 // Whether the file can hold the comment so that it reads back the same: no CR,
 // LF or U+001A (which ends a line's text on reading), and nothing outside
-// Windows-1251.
+// Windows-1251, and no more than MaxCommentLength characters.
 bool IsStorableComment(const QString &comment);
 
-// The comment without the characters that IsStorableComment rejects.
+// The comment without the characters that IsStorableComment rejects, cut
+// after MaxCommentLength characters.
 QString StorableComment(const QString &comment);

@@ -8,3 +8,14 @@
 // A missing entry (ENOENT) is "File not found" when the folder that should hold
 // it exists, otherwise "Invalid filename".
 QString SystemErrorText(int error, bool folderExists = true);
+
+// The message for a name that is a pipe, a device or a socket rather than a file.
+QString NotRegularFileText();
+
+// Text from a file or a command line as a message shows it: every control
+// character (below 32, and 127) as \xHH, so that none reaches a terminal.
+QString ShownText(const QString &text);
+
+// A field of a file quoted in a message: ShownText of its first 40 characters,
+// and "…" after them when there are more.
+QString ShownField(const QString &text);

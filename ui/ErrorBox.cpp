@@ -9,5 +9,7 @@ void ShowErrorBox(QWidget *parent, const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ApplicationTitle), ErrorBoxText(message),
                     QMessageBox::Ok, parent);
+    // The message may quote a file: its markup is text, never a link.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -7,6 +7,7 @@
 #include "EnterPressesButton.h"
 #include "ErrorBox.h"
 #include "LabelFit.h"
+#include "Presentation.h"
 #include "QtCanvas.h"
 #include "SaveChangesBox.h"
 #include "SeriesFile.h"
@@ -190,6 +191,8 @@ TForm1::TForm1(QWidget *parent)
     ui->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     ui->Edit1->setValidator(new TCommentValidator(ui->Edit1));
     new TValueLimit(ui->Edit2);
+    // Every comment a series file holds, not QLineEdit's 32767 characters.
+    ui->Edit1->setMaxLength(int(MaxCommentLength));
 
     // The chart takes the focus only for Ctrl+C; Enter there still stores, as
     // it did when a click on the chart left the focus where it was.
@@ -232,7 +235,7 @@ void TForm1::Run(const std::function<void()> &work)
     try {
         work();
     } catch (const std::exception &error) {
-        ShowErrorBox(this, QString::fromUtf8(error.what()));
+        ShowErrorBox(this, ExceptionText(error));
     }
 }
 

@@ -12,6 +12,8 @@
 #include "ExportFixture.h"
 #include "QtCanvas.h"
 
+#include "FileSystemLimits.h"
+
 namespace {
 
 const QRgb Untouched = qRgb(1, 2, 3);
@@ -56,6 +58,8 @@ private slots:
     void writeChartFile_choosesTheTypeByExtension();
     void writeChartFile_failure_leavesNoFile_data();
     void writeChartFile_failure_leavesNoFile();
+    void writers_fullDiskOrSizeLimit_failAndKeepTheOldFile_data();
+    void writers_fullDiskOrSizeLimit_failAndKeepTheOldFile();
 };
 
 void ChartExportTest::renderChartImage_isWhatTheWindowDraws_data()
@@ -229,6 +233,61 @@ void ChartExportTest::writeChartFile_failure_leavesNoFile()
     }
     QCOMPARE(Entries(dir.path()), before);
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("taken.svg"))).isDir());
+}
+
+void ChartExportTest::writers_fullDiskOrSizeLimit_failAndKeepTheOldFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fullDisk"); // else the file size limit
+
+    for (const bool fullDisk : {true, false}) {
+        for (const char *name : {"old.png", "old.svg", "old.pdf", "old.csv"}) {
+            QTest::addRow("%s, %s", name, fullDisk ? "full disk" : "file size limit") << QString(name) << fullDisk;
+        }
+    }
+}
+
+void ChartExportTest::writers_fullDiskOrSizeLimit_failAndKeepTheOldFile()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, fullDisk);
+
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("disk"));
+    QVERIFY(QDir().mkdir(folder));
+    std::optional<FullDisk> disk;
+    if (fullDisk) {
+        disk.emplace(folder);
+        if (!disk->ok())
+            QSKIP(qPrintable(disk->reason()));
+    }
+    const QString path = folder + u'/' + name;
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        QCOMPARE(old.write("old"), 3);
+    }
+    if (disk)
+        QVERIFY(disk->Fill());
+    const QStringList before = Entries(folder);
+
+    QString message;
+    {
+        const Limit limit(RLIMIT_FSIZE, fullDisk ? RLIM_INFINITY : 10);
+        QVERIFY2(limit.ok(), "cannot set the file size limit");
+        try {
+            if (name.endsWith(u".csv"))
+                WriteCsvFile(path, SampleSeries(4, 4));
+            else
+                WriteChartFile(path, SampleSeries(4, 4), false, QStringLiteral(","));
+        } catch (const FileError &error) {
+            message = error.message();
+        }
+    }
+    const QString what = name.endsWith(u".csv") ? QStringLiteral("series") : QStringLiteral("chart");
+    QCOMPARE(message, QString("Cannot write the %1 to %2: I/O error 112").arg(what, name));
+    QCOMPARE(Entries(folder), before);
+    QCOMPARE(Contents(path), QByteArray("old"));
 }
 
 QTEST_MAIN(ChartExportTest)

@@ -3,12 +3,16 @@
 
 #include "Presentation.h"
 
+#include <new>
+#include <stdexcept>
+
 class PresentationTest : public QObject {
     Q_OBJECT
 
 private slots:
     void errorBoxText_data();
     void errorBoxText();
+    void exceptionText();
 };
 
 void PresentationTest::errorBoxText_data()
@@ -39,6 +43,12 @@ void PresentationTest::errorBoxText()
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(ErrorBoxText(message), shown);
+}
+
+void PresentationTest::exceptionText()
+{
+    QCOMPARE(ExceptionText(std::bad_alloc()), QString("Out of memory"));
+    QCOMPARE(ExceptionText(std::length_error("вектор")), QString("вектор"));
 }
 
 QTEST_APPLESS_MAIN(PresentationTest)

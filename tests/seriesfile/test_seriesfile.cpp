@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QtTest>
 
+#include "FilePath.h"
 #include "SeriesFile.h"
+
+#include "FileSystemLimits.h"
 
 #include <QBuffer>
 #include <QDirIterator>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
-#include <csignal>
-
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -121,35 +123,6 @@ private:
     bool m_ok;
 };
 
-// Lowers a resource limit for the while; writes past RLIMIT_FSIZE then fail with EFBIG.
-class Limit {
-public:
-    Limit(int resource, rlim_t soft) : m_resource(resource)
-    {
-        getrlimit(m_resource, &m_saved);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = std::min(soft, m_saved.rlim_max);
-        m_ok = setrlimit(m_resource, &lowered) == 0;
-        if (m_resource == RLIMIT_FSIZE)
-            m_signal = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~Limit()
-    {
-        setrlimit(m_resource, &m_saved);
-        if (m_resource == RLIMIT_FSIZE)
-            std::signal(SIGXFSZ, m_signal);
-    }
-    Limit(const Limit &) = delete;
-    Limit &operator=(const Limit &) = delete;
-    bool ok() const { return m_ok; }
-
-private:
-    int m_resource;
-    rlimit m_saved{};
-    bool m_ok = false;
-    void (*m_signal)(int) = SIG_DFL;
-};
-
 } // namespace
 
 class SeriesFileTest : public QObject {
@@ -172,6 +145,8 @@ private slots:
     void read_lineRules();
     void read_malformed_failsAndKeepsStepsBefore_data();
     void read_malformed_failsAndKeepsStepsBefore();
+    void read_longLine_data();
+    void read_longLine();
 
     void seriesFileName_data();
     void seriesFileName();
@@ -184,6 +159,14 @@ private slots:
     void save_failure_leavesFolderUnchanged_data();
     void save_failure_leavesFolderUnchanged();
     void tooManyOpenFiles_failsOpenAndSave();
+    void save_fullDisk_leavesOldFileAndNoOther();
+    void open_notRegularFile_refusedWithoutWaiting_data();
+    void open_notRegularFile_refusedWithoutWaiting();
+    void save_overPipe_refusedAndPipeKept();
+    void open_hugeSparseFile_stopsAtFirstLineInBoundedMemory();
+    void nativePath_data();
+    void nativePath();
+    void saveAndOpen_nameNotUtf8_usesTheNamesBytes();
 
 private:
     void makeFixture();
@@ -261,6 +244,9 @@ void SeriesFileTest::write_unstorableStep_refusedBeforeWriting_data()
     // The reader looks for the second TAB within 10 characters.
     QTest::newRow("reading of 10 digits") << 1000000000 << QByteArray() << reading;
     QTest::newRow("negative reading of 10 characters") << -100000000 << QByteArray() << reading;
+    QTest::newRow("comment one character too long")
+        << 5 << QByteArray(MaxCommentLength + 1, 'a')
+        << QString("The comment of step 42 is longer than the %1 characters a series file holds").arg(MaxCommentLength);
 }
 
 void SeriesFileTest::write_unstorableStep_refusedBeforeWriting()
@@ -404,6 +390,17 @@ void SeriesFileTest::read_malformed_failsAndKeepsStepsBefore_data()
     QTest::newRow("negative step") << at5("-1\t12\t\r\n") << NotAnInteger.arg("-1") << 4;
     QTest::newRow("hexadecimal step 100") << at5("$64\t12\t\r\n") << NotAnInteger.arg("$64") << 4;
     QTest::newRow("lone CR joins the step to 512") << at5("5\r12\t1\t\r\n") << NotAnInteger.arg("512") << 4;
+    const QByteArray forty(40, '7');
+    QTest::newRow("field of 40 characters quoted whole")
+        << at5(forty + "\t1\t\r\n") << NotAnInteger.arg(QString(forty)) << 4;
+    QTest::newRow("longer field cut after 40")
+        << at5(forty + "x\t1\t\r\n") << NotAnInteger.arg(QString(forty) + "…") << 4;
+    QTest::newRow("field of 60000 characters")
+        << at5("5\t1\t\r\n").replace("5\t1", QByteArray(60000, 'x') + "\t1") << NotAnInteger.arg(QString(40, 'x') + "…") << 4;
+    QTest::newRow("control characters shown as codes")
+        << at5("\x1b[31m\x01\x7f\t1\t\r\n") << NotAnInteger.arg("\\x1B[31m\\x01\\x7F") << 4;
+    QTest::newRow("markup left as it is")
+        << at5("<a href=\"x\">x</a>\t1\t\r\n") << NotAnInteger.arg("<a href=\"x\">x</a>") << 4;
 }
 
 void SeriesFileTest::read_malformed_failsAndKeepsStepsBefore()
@@ -422,6 +419,52 @@ void SeriesFileTest::read_malformed_failsAndKeepsStepsBefore()
     QCOMPARE(series.Values[0], NoValue);
     QCOMPARE(Comment(series, 0), QString());
     QCOMPARE(series.LastStep, std::max(1, stepsKept));
+}
+
+// Step 5 holds the line; steps 1..4 hold readings; lines that are read to
+// their end have every byte counted up to the LF.
+void SeriesFileTest::read_longLine_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("read");
+
+    const QByteArray prefix = "5\t-12345678\t"; // the widest a written line starts
+    const qsizetype longest = MaxCommentLength;
+    QTest::newRow("longest comment after the widest reading")
+        << prefix + QByteArray(longest, 'a') + "\r\n" << true;
+    QTest::newRow("longest comment after a short reading") << "5\t1\t" + QByteArray(longest, 'a') + "\r\n" << true;
+    QTest::newRow("comment one character longer, line within its limit")
+        << "5\t1\t" + QByteArray(longest + 1, 'a') + "\r\n" << false;
+    QTest::newRow("line one byte over its limit")
+        << prefix + QByteArray(MaxLineLength - prefix.size() + 1, 'a') + "\n" << false;
+    QTest::newRow("lone CRs count") << prefix + QByteArray(longest, 'a') + QByteArray(20, '\r') + "\n" << false;
+    QTest::newRow("bytes after byte 26 count")
+        << prefix + "a\x1a" + QByteArray(MaxLineLength, 'z') + "\r\n" << false;
+    QTest::newRow("last line without an end") << QByteArray(MaxLineLength + 1, 'a') << false;
+}
+
+void SeriesFileTest::read_longLine()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, read);
+
+    const QByteArray file = Readings(1, 4) + line + Readings(6, 99);
+    TPotentialSeries series;
+    const QString failure = Read(file, series);
+    QCOMPARE(failure, read ? QString() : QString("Line 5 is longer than a series file holds"));
+    QCOMPARE(series.Values[4], 40);
+    QCOMPARE(Comment(series, 4), QString("c4"));
+    QCOMPARE(series.Values[6], read ? 60 : NoValue);
+    if (read) {
+        QCOMPARE(Comment(series, 5).size(), MaxCommentLength);
+        TPotentialSeries again;
+        QCOMPARE(Read(Write(series), again), QString());
+        QCOMPARE(again.Comments, series.Comments);
+    } else {
+        QCOMPARE(series.Values[5], NoValue);
+        QCOMPARE(Comment(series, 5), QString());
+        QCOMPARE(series.LastStep, 4);
+    }
 }
 
 void SeriesFileTest::seriesFileName_data()
@@ -464,6 +507,8 @@ void SeriesFileTest::storableComment_data()
     QTest::newRow("Latin outside Windows-1251") << "café" << false << "caf";
     QTest::newRow("outside the basic plane") << "a😀b" << false << "ab";
     QTest::newRow("lone surrogate") << QString("a") + QChar(0xd800) + QString("b") << false << "ab";
+    QTest::newRow("longest") << QString(MaxCommentLength, u'ж') << true << QString(MaxCommentLength, u'ж');
+    QTest::newRow("longer cut") << QString(MaxCommentLength + 5, u'ж') << false << QString(MaxCommentLength, u'ж');
 }
 
 void SeriesFileTest::storableComment()
@@ -632,6 +677,147 @@ void SeriesFileTest::tooManyOpenFiles_failsOpenAndSave()
     }
     QCOMPARE(readError, QString("Too many open files"));
     QCOMPARE(writeError, QString("Too many open files"));
+}
+
+void SeriesFileTest::save_fullDisk_leavesOldFileAndNoOther()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir("disk"));
+    FullDisk disk(path("disk"));
+    if (!disk.ok())
+        QSKIP(qPrintable(disk.reason()));
+    const QString file = path("disk/run.ilg");
+    {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        QCOMPARE(old.write("old"), 3);
+    }
+    QVERIFY(disk.Fill());
+    const QStringList tree = Tree(path("disk"));
+
+    TPotentialSeries series;
+    series.Values[1] = 5;
+    try {
+        WriteSeriesFile(file, series);
+        QFAIL("the file was written");
+    } catch (const FileError &error) {
+        QCOMPARE(error.message(), QString("I/O error 112"));
+    }
+    QCOMPARE(Tree(path("disk")), tree);
+    QCOMPARE(Contents(file), QByteArray("old"));
+}
+
+void SeriesFileTest::open_notRegularFile_refusedWithoutWaiting_data()
+{
+    QTest::addColumn<QString>("name"); // in the test's folder unless absolute
+
+    QTest::newRow("pipe without a writer") << "pipe.ilg";
+    QTest::newRow("endless device") << "/dev/zero";
+    QTest::newRow("empty device") << "/dev/null";
+}
+
+void SeriesFileTest::open_notRegularFile_refusedWithoutWaiting()
+{
+    QFETCH(QString, name);
+
+    QCOMPARE(mkfifo(QFile::encodeName(path("pipe.ilg")).constData(), 0600), 0);
+    TPotentialSeries series;
+    try {
+        ReadSeriesFile(name.startsWith('/') ? name : path(name), series);
+        QFAIL("the file was read");
+    } catch (const FileError &error) {
+        QCOMPARE(error.message(), QString("Not a regular file"));
+    }
+    QCOMPARE(series.Values, TPotentialSeries().Values);
+}
+
+void SeriesFileTest::save_overPipe_refusedAndPipeKept()
+{
+    const QString pipe = path("pipe.ilg");
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    try {
+        WriteSeriesFile(pipe, TPotentialSeries());
+        QFAIL("the file was written");
+    } catch (const FileError &error) {
+        QCOMPARE(error.message(), QString("Not a regular file"));
+    }
+    struct stat info;
+    QCOMPARE(stat(QFile::encodeName(pipe).constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
+    QCOMPARE(Tree(m_dir->path()), QStringList{"pipe.ilg"});
+}
+
+void SeriesFileTest::open_hugeSparseFile_stopsAtFirstLineInBoundedMemory()
+{
+    const QString file = path("huge.ilg");
+    {
+        QFile huge(file);
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        if (!huge.resize(qint64(50) << 30))
+            QSKIP("the file system holds no sparse file of 50 GiB");
+    }
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    TPotentialSeries series;
+    try {
+        ReadSeriesFile(file, series);
+        QFAIL("the file was read");
+    } catch (const FileError &error) {
+        QCOMPARE(error.message(), QString("Line 1 is longer than a series file holds"));
+    }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    // The peak may rise by a few line buffers, never by anything near the file.
+    QVERIFY2(after.ru_maxrss - before.ru_maxrss < 16 * 1024,
+             qPrintable(QString("peak grew by %1 KiB").arg(after.ru_maxrss - before.ru_maxrss)));
+    QCOMPARE(series.Values, TPotentialSeries().Values);
+}
+
+void SeriesFileTest::nativePath_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("path");
+
+    const auto escaped = [](std::initializer_list<char16_t> codes) {
+        QString text;
+        for (const char16_t code : codes)
+            text += QChar(code);
+        return text;
+    };
+    QTest::newRow("ASCII") << QByteArray("/tmp/run.ilg") << "/tmp/run.ilg";
+    QTest::newRow("UTF-8") << QByteArray("/tmp/опыт 😀.ilg") << "/tmp/опыт 😀.ilg";
+    QTest::newRow("Windows-1251 name") << QByteArray("\xee\xef\xfb\xf2.ilg")
+                                       << escaped({0xdcee, 0xdcef, 0xdcfb, 0xdcf2}) + ".ilg";
+    QTest::newRow("cut sequence") << QByteArray("a\xd0") << "a" + escaped({0xdcd0});
+    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << escaped({0xdcc0, 0xdcaf});
+    QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << escaped({0xdced, 0xdca0, 0xdc80});
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << escaped({0xdcf4, 0xdc90, 0xdc80, 0xdc80});
+    QTest::newRow("pair whose low half looks escaped") << QByteArray("\xf0\xb2\xb3\xb4") << QString::fromUcs4(U"\U00032CF4");
+    QTest::newRow("valid after invalid") << QByteArray("\xffж") << escaped({0xdcff}) + "ж";
+}
+
+void SeriesFileTest::nativePath()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, path);
+
+    QCOMPARE(PathFromNative(bytes), path);
+    QCOMPARE(NativePath(path), bytes);
+}
+
+void SeriesFileTest::saveAndOpen_nameNotUtf8_usesTheNamesBytes()
+{
+    const QByteArray name = "\xee\xef\xfb\xf2.ilg"; // Windows-1251 bytes, not UTF-8
+    const QString file = PathFromNative(QFile::encodeName(m_dir->path()) + '/' + name);
+    TPotentialSeries saved;
+    saved.Values[3] = 7;
+    WriteSeriesFile(file, saved);
+
+    TPotentialSeries loaded;
+    ReadSeriesFile(file, loaded);
+    QCOMPARE(loaded.Values, saved.Values);
+    // Removed by its bytes: Qt's own listing could not name it.
+    QCOMPARE(unlink((QFile::encodeName(m_dir->path()) + '/' + name).constData()), 0);
+    QCOMPARE(Tree(m_dir->path()), QStringList());
 }
 
 QTEST_APPLESS_MAIN(SeriesFileTest)

@@ -56,6 +56,7 @@ private slots:
     void save_sameNameTwice_replacesWithoutQuestion();
     void save_intoMissingFolder_reportsAndWritesNothing();
     void saveThenOpen_restoresEveryReadingAndComment();
+    void openEnterSave_longestComments_keptWhole();
     void dialogs_reopenWithNameLastChosenInEach();
 
 private:
@@ -298,6 +299,29 @@ void FileCommandsTest::saveThenOpen_restoresEveryReadingAndComment()
     QCOMPARE(saved.LastStep, 11);
     QCOMPARE(d.TrackBar1->value(), 10);
     QCOMPARE(d.Edit2->text(), QStringLiteral("8"));
+}
+
+// Past QLineEdit's own limit of 32767 characters, up to the longest a file holds.
+void FileCommandsTest::openEnterSave_longestComments_keptWhole()
+{
+    TPotentialSeries written;
+    written.Values[5] = 12;
+    written.Comments[5] = std::string(40000, 'a') + "конец";
+    written.Values[6] = -99; // the value field holds three characters
+    written.Comments[6] = std::string(MaxCommentLength, 'b');
+    WriteSeriesFile(Path("long.ilg"), written);
+
+    Open(Path("long.ilg"));
+    QCOMPARE(d.TrackBar1->value(), 6);
+    QTest::keyClick(d.Edit2, Qt::Key_Return);
+    QTest::keyClick(d.TrackBar1, Qt::Key_Left);
+    QTest::keyClick(d.TrackBar1, Qt::Key_Left);
+    QCOMPARE(d.Edit1->text().size(), 40005);
+    QTest::keyClick(d.Edit2, Qt::Key_Return);
+    Save(Path("again"));
+
+    QCOMPARE(d.reports, QStringList());
+    QCOMPARE(ReadAll(Path("again.ilg")), ReadAll(Path("long.ilg")));
 }
 
 void FileCommandsTest::dialogs_reopenWithNameLastChosenInEach()

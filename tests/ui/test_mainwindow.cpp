@@ -542,6 +542,7 @@ void MainWindowTest::errorBox_appendsFullStopByRule_data()
     QTest::newRow("quote") << "'a'" << "'a'";
     QTest::newRow("minus, just below the full stop") << "a-" << "a-";
     QTest::newRow("blank") << "a " << "a ";
+    QTest::newRow("markup stays text") << "'<a href=\"x\">x</a>'" << "'<a href=\"x\">x</a>'";
 }
 
 void MainWindowTest::errorBox_appendsFullStopByRule()
@@ -551,8 +552,10 @@ void MainWindowTest::errorBox_appendsFullStopByRule()
     QString text, caption;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    Qt::TextFormat format = Qt::AutoText;
     const MessageBoxWatch watch([&](QMessageBox *box) {
         text = box->text();
+        format = box->textFormat();
         caption = box->windowTitle();
         icon = box->icon();
         buttons = box->standardButtons();
@@ -564,6 +567,7 @@ void MainWindowTest::errorBox_appendsFullStopByRule()
     QCOMPARE(caption, QStringLiteral("Ormivo ILVOR(G)"));
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(format, Qt::PlainText);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FilePath.h"
+
+#include "SystemErrorText.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char16_t EscapeBase = 0xdc00;
+
+// The length of the valid UTF-8 sequence at data[0], or 0.
+int SequenceLength(const unsigned char *data, qsizetype left)
+{
+    const unsigned char lead = data[0];
+    int length = 0;
+    char32_t code = 0;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+        code = lead & 0x1f;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        code = lead & 0x0f;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        code = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (left < length)
+        return 0;
+    for (int i = 1; i < length; ++i) {
+        if ((data[i] & 0xc0) != 0x80)
+            return 0;
+        code = (code << 6) | (data[i] & 0x3f);
+    }
+    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    const bool surrogate = code >= 0xd800 && code <= 0xdfff;
+    return overlong || surrogate || code > 0x10ffff ? 0 : length;
+}
+
+bool IsEscapedByte(QChar c)
+{
+    return c.unicode() >= EscapeBase + 0x80 && c.unicode() <= EscapeBase + 0xff;
+}
+
+[[noreturn]] void Fail(int error, const QByteArray &native)
+{
+    throw SystemFileError(error, native);
+}
+
+// 0, or the error number of the write that failed.
+int WriteAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += n;
+        left -= n;
+    }
+    return 0;
+}
+
+// The new file until it has been renamed into place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const QByteArray &target) : m_name(target + ".XXXXXX")
+    {
+        m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
+        if (m_fd < 0)
+            m_error = errno;
+    }
+    ~TemporaryFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (m_error == 0 && !m_renamed)
+            ::unlink(m_name.constData());
+    }
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    int fd() const { return m_fd; }
+    int error() const { return m_error; }
+    const QByteArray &name() const { return m_name; }
+
+    // 0, or the error number of the close.
+    int Close()
+    {
+        const int fd = std::exchange(m_fd, -1);
+        return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+    }
+    void Renamed() { m_renamed = true; }
+
+private:
+    QByteArray m_name;
+    int m_fd = -1;
+    int m_error = 0;
+    bool m_renamed = false;
+};
+
+} // namespace
+
+QString PathFromNative(const QByteArray &bytes)
+{
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
+    QString path;
+    path.reserve(bytes.size());
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        qsizetype run = i;
+        while (run < bytes.size()) {
+            const int length = SequenceLength(data + run, bytes.size() - run);
+            if (length == 0)
+                break;
+            run += length;
+        }
+        path += QString::fromUtf8(bytes.constData() + i, run - i);
+        if (run < bytes.size())
+            path += QChar(char16_t(EscapeBase + data[run++]));
+        i = run;
+    }
+    return path;
+}
+
+QByteArray NativePath(const QString &path)
+{
+    QByteArray bytes;
+    bytes.reserve(path.size());
+    qsizetype i = 0;
+    while (i < path.size()) {
+        qsizetype run = i;
+        while (run < path.size() && !IsEscapedByte(path[run])) {
+            // A pair's low half may fall in the escapes' range: it is a character's.
+            run += path[run].isHighSurrogate() && run + 1 < path.size() && path[run + 1].isLowSurrogate() ? 2 : 1;
+        }
+        bytes += QStringView(path).mid(i, run - i).toUtf8();
+        if (run < path.size())
+            bytes += char(path[run++].unicode() - EscapeBase);
+        i = run;
+    }
+    return bytes;
+}
+
+FileError SystemFileError(int error, const QByteArray &native)
+{
+    bool folderExists = true;
+    if (error == ENOENT) {
+        const qsizetype slash = native.lastIndexOf('/');
+        const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : native.left(slash);
+        struct stat info;
+        folderExists = ::stat(folder.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
+    return FileError(SystemErrorText(error, folderExists));
+}
+
+void ReplaceFile(const QString &path, const QByteArray &bytes)
+{
+    QByteArray target = NativePath(path);
+    if (target.isEmpty())
+        throw FileError(SystemErrorText(ENOENT, false));
+
+    struct stat info;
+    if (::lstat(target.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        // Saved through the link, as an editor would; a dangling link names the file to make.
+        char resolved[PATH_MAX];
+        if (::realpath(target.constData(), resolved))
+            target = resolved;
+    }
+    mode_t mode = 0;
+    if (::stat(target.constData(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            Fail(EISDIR, target);
+        if (!S_ISREG(info.st_mode))
+            throw FileError(NotRegularFileText());
+        if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+            Fail(errno, target);
+        mode = info.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+
+    TemporaryFile file(target);
+    if (file.fd() < 0)
+        Fail(file.error(), target);
+    if (::fchmod(file.fd(), mode) != 0)
+        Fail(errno, target);
+    if (const int error = WriteAll(file.fd(), bytes))
+        Fail(error, target);
+    // A full disk may show only when the data reach it.
+    if (::fsync(file.fd()) != 0 && errno != EINVAL)
+        Fail(errno, target);
+    if (const int error = file.Close())
+        Fail(error, target);
+    if (::rename(file.name().constData(), target.constData()) != 0)
+        Fail(errno, target);
+    file.Renamed();
+}

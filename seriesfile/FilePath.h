@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "FileError.h"
+
+#include <QByteArray>
+#include <QString>
+
+// File names as the system takes them: bytes. A name that is valid UTF-8 is
+// its text; a byte that is not part of valid UTF-8 is kept as the lone
+// surrogate U+DC80..U+DCFF, so that any name read from the command line opens
+// the file it names.
+QString PathFromNative(const QByteArray &bytes);
+QByteArray NativePath(const QString &path);
+
+// The error for a failed system call on the file of that native path, with
+// SystemErrorText's message (whose ENOENT wording looks at the folder).
+FileError SystemFileError(int error, const QByteArray &native);
+
+// Replaces the file at path (symbolic links followed) by one holding exactly
+// the bytes: written to a new file beside it, synced to the disk and renamed
+// over it, so that a failure leaves a file there as it was and no other file
+// behind. A file there keeps its permissions; a new one gets 0666 less the
+// umask. Only a regular file is replaced. Throws FileError with the
+// series file's message for the system error.
+void ReplaceFile(const QString &path, const QByteArray &bytes);
