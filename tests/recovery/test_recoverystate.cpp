@@ -130,7 +130,7 @@ void RecoveryStateTest::sameContent_ignoresOnlyTheTime()
 
     const std::vector<std::function<void(RecoveryState &)>> changes{
         [](RecoveryState &s) { s.Series.Values[60] = 0; },
-        [](RecoveryState &s) { s.Series.Comments[60].push_back(u8'x'); },
+        [](RecoveryState &s) { s.Series.Comments[60].push_back('x'); },
         [](RecoveryState &s) { s.Series.CurrentStep = 5; },
         [](RecoveryState &s) { s.Series.LastStep = 41; },
         [](RecoveryState &s) { s.Fixed = false; },
