@@ -5,7 +5,7 @@
 ILVOR_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-    fonts-dejavu-core fonts-dejavu-extra fonts-wine xvfb xauth xdotool qt6-qpa-plugins
+    fonts-dejavu-core fonts-dejavu-extra fonts-wine xvfb xauth xdotool openbox qt6-qpa-plugins
     libbenchmark-dev
     desktop-file-utils shared-mime-info libxml2-utils dpkg-dev file appstream lintian
     ghostscript
