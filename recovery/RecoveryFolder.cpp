@@ -80,6 +80,15 @@ std::vector<OrphanRecovery> RecoveryFolder::ClaimOrphans() const
             continue;
         found.push_back({{path, DecodeRecoveryState(file.readAll()), std::move(lock)}, info.lastModified()});
     }
+    // A run that ended with nothing unsaved, but not normally, left its lock
+    // alone; a dead one is taken and so removed.
+    const QStringList locks = QDir(m_path).entryList({QStringLiteral("*") + Suffix + QStringLiteral(".lock")}, QDir::Files);
+    for (const QString &name : locks) {
+        const QString file = QDir(m_path).filePath(name.chopped(5));
+        if (file != m_ownFile && !QFileInfo::exists(file))
+            MakeLock(file)->tryLock(0);
+    }
+
     std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
         if (a.Orphan.State.has_value() != b.Orphan.State.has_value())
             return a.Orphan.State.has_value();

@@ -47,7 +47,7 @@ public:
     // Locks and returns the files whose programs no longer run, newest change
     // first; files that cannot be read come last, newest first by the time
     // they were written. Locks of live programs are left alone; those of dead
-    // ones are taken over.
+    // ones are taken over. Dead programs' locks without a file are removed.
     std::vector<OrphanRecovery> ClaimOrphans() const;
 
     // Takes the orphan over as this program's own file, its lock with it; the

@@ -41,8 +41,9 @@ QStringList Names(const std::vector<OrphanRecovery> &orphans)
 }
 
 // The other program: opens its own recovery file in the folder, stores a
-// reading, tells its file's name and waits to be killed.
-int HoldRecoveryFile(const QString &folder)
+// reading unless told it has nothing unsaved, tells its file's name and waits
+// to be killed.
+int HoldRecoveryFile(const QString &folder, bool unsaved)
 {
     RecoverySession session(folder);
     QString error;
@@ -50,7 +51,8 @@ int HoldRecoveryFile(const QString &folder)
         return 1;
     RecoveryState state;
     state.Series.Values[1] = 42;
-    session.Store(state);
+    if (unsaved)
+        session.Store(state);
     session.Wait();
     std::cout << session.OwnFile().toStdString() << std::endl;
     std::string line;
@@ -70,6 +72,7 @@ private slots:
     void claimOrphans_newestFirst_unreadableLast();
     void claimOrphans_claimedOnce_andNeverOurOwn();
     void otherProgram_whileRunning_keepsItsFile_afterKillItIsClaimed();
+    void otherProgramWithNothingUnsaved_afterKill_leavesNoLock();
     void discard_removesFileAndLock();
     void setAside_renamesToAFreeName_keepingTheBytes();
     void adopt_makesTheOrphanOurFile_andFreesTheOldName();
@@ -157,6 +160,23 @@ void RecoveryFolderTest::otherProgram_whileRunning_keepsItsFile_afterKillItIsCla
     QCOMPARE(orphans[0].State->Series.Values[1], 42);
 }
 
+void RecoveryFolderTest::otherProgramWithNothingUnsaved_afterKill_leavesNoLock()
+{
+    QProcess other;
+    other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-recovery-file"), m_folder, "saved"});
+    QVERIFY(other.waitForStarted());
+    QVERIFY(other.waitForReadyRead(10000));
+    const QString lock = QString::fromLocal8Bit(other.readLine()).trimmed() + ".lock";
+    RecoveryFolder folder(m_folder);
+    QVERIFY(folder.ClaimOrphans().empty());
+    QVERIFY(QFile::exists(lock));
+
+    ::kill(pid_t(other.processId()), SIGKILL);
+    QVERIFY(other.waitForFinished());
+    QVERIFY(folder.ClaimOrphans().empty());
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files), QStringList());
+}
+
 void RecoveryFolderTest::discard_removesFileAndLock()
 {
     const QString path = m_folder + "/left.ilvor-recovery";
@@ -222,8 +242,8 @@ void RecoveryFolderTest::adopt_makesTheOrphanOurFile_andFreesTheOldName()
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc == 3 && QByteArray(argv[1]) == "--hold-recovery-file")
-        return HoldRecoveryFile(QString::fromLocal8Bit(argv[2]));
+    if (argc >= 3 && QByteArray(argv[1]) == "--hold-recovery-file")
+        return HoldRecoveryFile(QString::fromLocal8Bit(argv[2]), argc == 3);
     RecoveryFolderTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -108,6 +108,7 @@ private:
     // Starts a second copy of the program with the arguments.
     void StartOther(const QStringList &arguments);
 
+    QTemporaryDir m_data;
     QProcess m_other;
 
     QProcess m_program;
@@ -120,6 +121,10 @@ void EndToEndTest::initTestCase()
     QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(), "xdotool is not installed");
     const QString program = qEnvironmentVariable("ILVOR_PROGRAM");
     QVERIFY2(QFileInfo(program).isExecutable(), "ILVOR_PROGRAM must name the built program");
+
+    // The programs keep their recovery files here, not in the user's folder.
+    QVERIFY(m_data.isValid());
+    qputenv("XDG_DATA_HOME", m_data.path().toLocal8Bit());
 
     m_program.setProgram(program);
     m_program.setProcessChannelMode(QProcess::ForwardedChannels);
