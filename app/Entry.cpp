@@ -89,12 +89,15 @@ int RunWindow(int argc, char *argv[])
     }
     TForm1 form;
     form.show();
-    // From the event loop, so that an error box of the load has a running
-    // program under it and closing the window then ends it.
-    if (!request.OpenPath.isEmpty()) {
-        const QString path = request.OpenPath;
-        QMetaObject::invokeMethod(&form, [&form, path] { form.OpenFile(path); }, Qt::QueuedConnection);
-    }
+    // From the event loop, so that the boxes have a running program under them
+    // and closing the window then ends it. Readings a crash left come back
+    // first; a file then opened asks before it replaces them.
+    const QString path = request.OpenPath;
+    QMetaObject::invokeMethod(&form, [&form, path] {
+        form.StartRecovery();
+        if (!path.isEmpty())
+            form.OpenFile(path);
+    }, Qt::QueuedConnection);
     return app.exec();
 }
 

@@ -9,6 +9,8 @@
 #include "LabelFit.h"
 #include "Presentation.h"
 #include "QtCanvas.h"
+#include "RecoveryBoxes.h"
+#include "RecoverySession.h"
 #include "SaveChangesBox.h"
 #include "SeriesFile.h"
 #include "TrackBarStyle.h"
@@ -34,6 +36,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QUrl>
 
@@ -235,8 +238,12 @@ void TForm1::Run(const std::function<void()> &work)
     try {
         work();
     } catch (const std::exception &error) {
+        // Kept before the box waits for the operator: a failed load's steps too.
+        KeepRecovery();
         ShowErrorBox(this, ExceptionText(error));
+        return;
     }
+    KeepRecovery();
 }
 
 void TForm1::Connect()
@@ -305,10 +312,16 @@ bool TForm1::MayDiscardChanges(std::function<void()> again)
 void TForm1::closeEvent(QCloseEvent *event)
 {
     // Refused while the operator decides; a successful save closes again.
-    if (MayDiscardChanges([this] { close(); }))
-        event->accept();
-    else
+    if (!MayDiscardChanges([this] { close(); })) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    // Saved or given up: nothing is left to recover.
+    if (m_recovery) {
+        m_recovery->Remove();
+        m_recovery.reset();
+    }
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent *event)
@@ -355,6 +368,71 @@ void TForm1::OpenFile(const QString &path)
         if (MayDiscardChanges([this, path] { OpenFile(path); }))
             LoadSeriesFile(path);
     });
+}
+
+void TForm1::StartRecovery()
+{
+    m_recovery = std::make_unique<RecoverySession>();
+    QString error;
+    if (!m_recovery->Open(&error)) {
+        m_recovery.reset();
+        ShowErrorBox(this, error);
+        return;
+    }
+    // From the writer's thread; shown once the window's thread gets to it.
+    m_recovery->Failed = [this](const QString &message) {
+        QMetaObject::invokeMethod(this, [this, message] { ShowErrorBox(this, message); }, Qt::QueuedConnection);
+    };
+
+    std::vector<OrphanRecovery> orphans = m_recovery->ClaimOrphans();
+    QStringList keptAs;
+    bool restored = false;
+    for (OrphanRecovery &orphan : orphans) {
+        if (!orphan.State) {
+            const QString aside = RecoveryFolder::SetAside(orphan);
+            keptAs << (aside.isEmpty() ? orphan.Path : aside);
+            continue;
+        }
+        // The window holds one series: older runs wait for the next start.
+        if (restored)
+            continue;
+        if (AskRestoreBox(this, orphan.State->Changed, orphan.State->FilePath)) {
+            Restore(*orphan.State);
+            m_recovery->Adopt(std::move(orphan));
+            restored = true;
+        } else {
+            RecoveryFolder::Discard(orphan);
+        }
+    }
+    orphans.clear();
+    KeepRecovery();
+    if (!keptAs.isEmpty())
+        ShowDamagedRecoveryBox(this, keptAs);
+}
+
+void TForm1::Restore(const RecoveryState &state)
+{
+    m_series = state.Series;
+    {
+        const QSignalBlocker quiet(ui->CheckBox1);
+        ui->CheckBox1->setChecked(state.Fixed);
+    }
+    {
+        const QSignalBlocker quiet(ui->TrackBar1);
+        ui->TrackBar1->setValue(m_series.CurrentStep);
+    }
+    TrackBar1Change();
+    SetDocument(state.FilePath, true);
+}
+
+void TForm1::KeepRecovery()
+{
+    if (!m_recovery)
+        return;
+    if (isWindowModified())
+        m_recovery->Store({m_series, ui->CheckBox1->isChecked(), windowFilePath(), {}});
+    else
+        m_recovery->Remove();
 }
 
 void TForm1::changeEvent(QEvent *event)

@@ -12,6 +12,8 @@ class QDropEvent;
 class QFileDialog;
 class QPrintDialog;
 class QPrinter;
+class RecoverySession;
+struct RecoveryState;
 class TForm2;
 class TForm3;
 
@@ -34,6 +36,12 @@ public:
     // Opens a series file as Open does, after asking about unsaved changes:
     // the file named on the command line or dropped onto the window.
     void OpenFile(const QString &path);
+
+    // At start-up, before any file is opened: offers back, newest first, the
+    // readings of runs that ended without saving them, reports recovery files
+    // that cannot be read, and from then on keeps whatever is unsaved in this
+    // window's own recovery file until it is saved, discarded or closed.
+    void StartRecovery();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -77,6 +85,9 @@ private:
     void LoadSeriesFile(const QString &path);
     bool MayDiscardChanges(std::function<void()> again);
     void SetDocument(const QString &path, bool modified);
+    void Restore(const RecoveryState &state);
+    // Writes the recovery file while something is unsaved, removes it otherwise.
+    void KeepRecovery();
 
     // The dialogs, made at their command's first use and then kept, so that
     // each opens again with the name and folder last chosen in it.
@@ -92,6 +103,8 @@ private:
     // The command that asked to save, run again once the save has succeeded.
     std::function<void()> m_afterSave;
     std::unique_ptr<QPrinter> m_printer;
+    // None until StartRecovery, and again once the window has closed.
+    std::unique_ptr<RecoverySession> m_recovery;
     TForm2 *m_form2 = nullptr;
     TForm3 *m_form3 = nullptr;
 };

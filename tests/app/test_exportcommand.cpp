@@ -279,7 +279,7 @@ void ExportCommandTest::batchExport_failedFiles_othersWrittenAndCounted()
     QCOMPARE(QString::fromUtf8(run.Err),
              missing + QStringLiteral(": File not found.\n") + malformed +
                  QStringLiteral(": 'ten' is not a valid integer value.\n") + blocked +
-                 QStringLiteral(": Cannot write the chart to blocked.png: Filename refers to a directory.\n"
+                 QStringLiteral(": Cannot write the chart to blocked.png: File access denied.\n"
                                 "2 written, 3 failed\n"));
     QCOMPARE(Entries(outDir), (QStringList{"blocked.png", "good1.png", "good2.png"}));
     QCOMPARE(Entries(outDir + QStringLiteral("/blocked.png")), QStringList());

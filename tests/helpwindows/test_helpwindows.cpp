@@ -289,6 +289,7 @@ void HelpWindowsTest::helpText_readOnlyPlainTextInFourBlocks()
     QVERIFY(blocks[2].contains(u"«зафиксировать»"));
     QVERIFY(blocks[3].contains(u"Файл – Сохранить"));
     QVERIFY(blocks[3].contains(u"Файл – Открыть"));
+    QVERIFY(blocks[3].contains(u"предложит их восстановить"));
 }
 
 void HelpWindowsTest::label2_showsAddressAsLink()

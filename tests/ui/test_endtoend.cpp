@@ -153,6 +153,7 @@ private:
     // Starts a second copy of the program with the arguments.
     void StartOther(const QStringList &arguments);
 
+    QTemporaryDir m_data;
     QProcess m_other;
 
     // A dialog opened by the keys, answered by typing and Enter, after which
@@ -178,6 +179,10 @@ void EndToEndTest::initTestCase()
     QVERIFY2(QFileInfo(program).isExecutable(), "ILVOR_PROGRAM must name the built program");
 
     QVERIFY(m_dir.isValid());
+    // The programs keep their recovery files here, not in the user's folder.
+    QVERIFY(m_data.isValid());
+    qputenv("XDG_DATA_HOME", m_data.path().toLocal8Bit());
+
     m_program.setProgram(program);
     // The file dialogs start in the working folder: names are typed as they are.
     m_program.setWorkingDirectory(m_dir.path());

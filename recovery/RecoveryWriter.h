@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "RecoveryState.h"
+
+#include <QString>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+// Keeps one recovery file up to date from a thread of its own, so that the
+// caller never waits for the disk. Only the newest request counts: a state
+// handed over while the previous one is still being written replaces any that
+// waits, and a removal replaces a waiting state. Each state is written whole
+// and flushed to the disk before it replaces the file.
+class RecoveryWriter {
+public:
+    explicit RecoveryWriter(QString path);
+    // Finishes the request that waits, then stops the thread; the file stays.
+    ~RecoveryWriter();
+
+    RecoveryWriter(const RecoveryWriter &) = delete;
+    RecoveryWriter &operator=(const RecoveryWriter &) = delete;
+
+    QString Path() const { return m_path; }
+
+    // The file already holds this state (a file taken over from a crashed run):
+    // until the content differs, storing it again writes nothing.
+    void Assume(const RecoveryState &state);
+
+    // Writes the state unless its content is the one last stored; Changed is
+    // set to the time of this call when the content is new.
+    void Store(RecoveryState state);
+
+    // Removes the file, unless it was never written or is already removed.
+    void Remove();
+
+    // Returns once every request made so far is done.
+    void Wait();
+
+    // Called on the writer's thread with the message of a write or removal that
+    // failed, once for each run of failures.
+    std::function<void(const QString &message)> Failed;
+
+private:
+    struct Request {
+        std::optional<RecoveryState> State; // none: remove the file
+    };
+
+    void Post(Request request);
+    void Work();
+    bool Carry(const Request &request, QString *error) const;
+
+    const QString m_path;
+
+    // Touched only by the caller's thread.
+    std::optional<RecoveryState> m_stored;
+    bool m_onDisk = false;
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::optional<Request> m_pending;
+    bool m_busy = false;
+    bool m_stop = false;
+    bool m_failing = false;
+    std::thread m_thread;
+};

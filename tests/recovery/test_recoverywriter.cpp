@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The writer thread: what reaches the disk, what is never written twice, and
+// what happens when the disk refuses.
+
+#include <QtTest>
+
+#include <QTemporaryDir>
+
+#include <atomic>
+
+#include "RecoveryWriter.h"
+
+namespace {
+
+RecoveryState WithReading(int step, int value)
+{
+    RecoveryState state;
+    state.Series.Values[step] = value;
+    state.Series.CurrentStep = step + 1;
+    state.Series.LastStep = step + 1;
+    return state;
+}
+
+std::optional<RecoveryState> ReadBack(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return DecodeRecoveryState(file.readAll());
+}
+
+} // namespace
+
+class RecoveryWriterTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void store_writesTheStateStampedWithItsTime();
+    void store_manyInARow_leavesTheLast();
+    void store_sameContentAgain_writesNothing();
+    void store_afterAssume_writesOnlyNewContent();
+    void remove_deletesTheFile_andSameContentThenWritesAgain();
+    void destructor_finishesTheWaitingRequest();
+    void failure_isReportedOncePerRun();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+};
+
+void RecoveryWriterTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    // The folder is made on the first write.
+    m_path = m_dir->filePath(QStringLiteral("ilvor/recovery/own.ilvor-recovery"));
+}
+
+void RecoveryWriterTest::store_writesTheStateStampedWithItsTime()
+{
+    RecoveryWriter writer(m_path);
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    writer.Store(WithReading(3, 17));
+    writer.Wait();
+    const auto back = ReadBack(m_path);
+    QVERIFY(back.has_value());
+    QCOMPARE(back->Series.Values[3], 17);
+    QCOMPARE(back->Series.CurrentStep, 4);
+    QVERIFY(back->Changed >= before.addMSecs(-1));
+    QVERIFY(back->Changed <= QDateTime::currentDateTimeUtc());
+    // No temporary file is left beside it.
+    QCOMPARE(QDir(QFileInfo(m_path).path()).entryList(QDir::Files), QStringList{"own.ilvor-recovery"});
+}
+
+void RecoveryWriterTest::store_manyInARow_leavesTheLast()
+{
+    RecoveryWriter writer(m_path);
+    RecoveryState state;
+    for (int step = 1; step <= 99; ++step) {
+        state.Series.Values[step] = step;
+        state.Series.CurrentStep = step;
+        writer.Store(state);
+    }
+    writer.Wait();
+    const auto back = ReadBack(m_path);
+    QVERIFY(back.has_value());
+    QCOMPARE(back->Series.Values, state.Series.Values);
+}
+
+void RecoveryWriterTest::store_sameContentAgain_writesNothing()
+{
+    RecoveryWriter writer(m_path);
+    writer.Store(WithReading(1, 5));
+    writer.Wait();
+    QVERIFY(QFile::remove(m_path));
+    writer.Store(WithReading(1, 5));
+    writer.Wait();
+    QVERIFY(!QFile::exists(m_path));
+}
+
+void RecoveryWriterTest::store_afterAssume_writesOnlyNewContent()
+{
+    RecoveryWriter writer(m_path);
+    writer.Assume(WithReading(2, 8));
+    writer.Store(WithReading(2, 8));
+    writer.Wait();
+    QVERIFY(!QFile::exists(m_path));
+    writer.Store(WithReading(2, 9));
+    writer.Wait();
+    QCOMPARE(ReadBack(m_path)->Series.Values[2], 9);
+}
+
+void RecoveryWriterTest::remove_deletesTheFile_andSameContentThenWritesAgain()
+{
+    RecoveryWriter writer(m_path);
+    writer.Store(WithReading(1, 5));
+    writer.Remove();
+    writer.Wait();
+    QVERIFY(!QFile::exists(m_path));
+    writer.Store(WithReading(1, 5));
+    writer.Wait();
+    QVERIFY(ReadBack(m_path).has_value());
+}
+
+void RecoveryWriterTest::destructor_finishesTheWaitingRequest()
+{
+    {
+        RecoveryWriter writer(m_path);
+        writer.Store(WithReading(9, 99));
+    }
+    QCOMPARE(ReadBack(m_path)->Series.Values[9], 99);
+}
+
+void RecoveryWriterTest::failure_isReportedOncePerRun()
+{
+    // A file where the folder should be: nothing can be written under it.
+    const QString blocked = m_dir->filePath(QStringLiteral("blocked"));
+    QFile blocker(blocked);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    RecoveryWriter writer(blocked + QStringLiteral("/own.ilvor-recovery"));
+    std::atomic<int> failures = 0;
+    QString message;
+    writer.Failed = [&](const QString &text) {
+        message = text;
+        ++failures;
+    };
+    writer.Store(WithReading(1, 1));
+    writer.Wait();
+    writer.Store(WithReading(1, 2));
+    writer.Wait();
+    QCOMPARE(failures.load(), 1);
+    QVERIFY2(message.contains(blocked), qPrintable(message));
+
+    // Once writing works again, the next failure is news again.
+    QVERIFY(QFile::remove(blocked));
+    writer.Store(WithReading(1, 3));
+    writer.Wait();
+    QVERIFY(QFile::exists(blocked + QStringLiteral("/own.ilvor-recovery")));
+    QVERIFY(QFile::remove(blocked + QStringLiteral("/own.ilvor-recovery")));
+    QVERIFY(QDir().rmdir(blocked));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    writer.Store(WithReading(1, 4));
+    writer.Wait();
+    QCOMPARE(failures.load(), 2);
+}
+
+QTEST_GUILESS_MAIN(RecoveryWriterTest)
+#include "test_recoverywriter.moc"
