@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -198,8 +200,15 @@ int main(int argc, char **argv)
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0)
         return RunChild(argv[2], argc, argv);
 
+    // The children keep their recovery folders here, not in the user's data folder.
+    char data[] = "/tmp/bench_startup-XXXXXX";
+    if (mkdtemp(data) != nullptr)
+        setenv("XDG_DATA_HOME", data, 1);
+
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
     return 0;
 }
