@@ -173,10 +173,10 @@ TForm1::TForm1(QWidget *parent)
     SetFontPixels(ui->Label1, 21);
     SetFontPixels(ui->Label4, 21);
 
-    // Captions were laid out for a narrower face; a wider one must not cut them.
+    // Captions are laid out for a narrower face; a wider one must not cut them.
     for (QLabel *label : {ui->StaticText1, ui->Label2, ui->Label3, ui->Label4})
         FitWidthToText(label);
-    // The step number grows to the right as its designer label did, up to two digits.
+    // The step number grows to the right, as an auto-sized label does, up to two digits.
     const int twoDigits = QFontMetrics(ui->Label1->font()).horizontalAdvance(QStringLiteral("99"));
     ui->Label1->resize(std::max(ui->Label1->width(), twoDigits), ui->Label1->height());
     ui->CheckBox1->resize(std::max(ui->CheckBox1->width(), ui->CheckBox1->sizeHint().width()), ui->CheckBox1->height());
@@ -196,8 +196,8 @@ TForm1::TForm1(QWidget *parent)
     // Every comment a series file holds, not QLineEdit's 32767 characters.
     ui->Edit1->setMaxLength(int(MaxCommentLength));
 
-    // The chart takes the focus only for Ctrl+C; Enter there still stores, as
-    // it did when a click on the chart left the focus where it was.
+    // A click on the chart gives it the focus, for Ctrl+C; Enter there stores the
+    // entry as it does in the fields, so the click does not interrupt typing.
     auto *enter = new TEnterPressesButton(ui->BitBtn1, this);
     for (QWidget *control : std::initializer_list<QWidget *>{ui->Edit2, ui->Edit1, ui->TrackBar1, ui->CheckBox1,
                                                              ui->BitBtn1, ui->PaintBox1})
