@@ -6,9 +6,10 @@
 
 #include "ExtendedFloat.h"
 
-// Pixel positions must match the earlier program to the pixel, which computed in
-// x87 extended precision: ties at exact half pixels depend on it. ExtendedFloat
-// gives that arithmetic on every architecture.
+// Every pixel position is computed with a 64-bit significand, as x87 extended
+// precision computes: ties at exact half pixels depend on it, and a chart must
+// come out the same to the pixel on every architecture. ExtendedFloat gives
+// that arithmetic everywhere.
 namespace {
 
 ExtendedFloat Ext(std::int64_t value)

@@ -4,7 +4,7 @@
 #include <QString>
 
 // The message of a failed open, read, write or close for a system error number,
-// worded as the earlier Windows program worded the matching Windows error.
+// in the wording of the matching Windows system message, which operators know.
 // A missing entry (ENOENT) is "File not found" when the folder that should hold
 // it exists, otherwise "Invalid filename".
 QString SystemErrorText(int error, bool folderExists = true);

@@ -43,7 +43,6 @@
 #include <algorithm>
 #include <exception>
 #include <initializer_list>
-#include <utility>
 
 namespace {
 
@@ -174,10 +173,10 @@ TForm1::TForm1(QWidget *parent)
     SetFontPixels(ui->Label1, 21);
     SetFontPixels(ui->Label4, 21);
 
-    // Captions were laid out for a narrower face; a wider one must not cut them.
+    // Captions are laid out for a narrower face; a wider one must not cut them.
     for (QLabel *label : {ui->StaticText1, ui->Label2, ui->Label3, ui->Label4})
         FitWidthToText(label);
-    // The step number grows to the right as its designer label did, up to two digits.
+    // The step number grows to the right, as an auto-sized label does, up to two digits.
     const int twoDigits = QFontMetrics(ui->Label1->font()).horizontalAdvance(QStringLiteral("99"));
     ui->Label1->resize(std::max(ui->Label1->width(), twoDigits), ui->Label1->height());
     ui->CheckBox1->resize(std::max(ui->CheckBox1->width(), ui->CheckBox1->sizeHint().width()), ui->CheckBox1->height());
@@ -197,8 +196,8 @@ TForm1::TForm1(QWidget *parent)
     // Every comment a series file holds, not QLineEdit's 32767 characters.
     ui->Edit1->setMaxLength(int(MaxCommentLength));
 
-    // The chart takes the focus only for Ctrl+C; Enter there still stores, as
-    // it did when a click on the chart left the focus where it was.
+    // A click on the chart gives it the focus, for Ctrl+C; Enter there stores the
+    // entry as it does in the fields, so the click does not interrupt typing.
     auto *enter = new TEnterPressesButton(ui->BitBtn1, this);
     for (QWidget *control : std::initializer_list<QWidget *>{ui->Edit2, ui->Edit1, ui->TrackBar1, ui->CheckBox1,
                                                              ui->BitBtn1, ui->PaintBox1})
@@ -291,9 +290,10 @@ void TForm1::SetDocument(const QString &path, bool modified)
 }
 
 // Whether a command that would discard the series may go on now. With unsaved
-// changes the operator decides; after "Сохранить" the command stops here, and
-// again runs once the save has succeeded, never after a cancelled or failed one.
-bool TForm1::MayDiscardChanges(std::function<void()> again)
+// changes the operator decides; "Сохранить" runs the save dialog at once, and
+// the command goes on only if the series was saved: never after a cancelled or
+// failed save.
+bool TForm1::MaybeSave()
 {
     if (!isWindowModified())
         return true;
@@ -301,9 +301,9 @@ bool TForm1::MayDiscardChanges(std::function<void()> again)
     case QMessageBox::Discard:
         return true;
     case QMessageBox::Save:
-        m_afterSave = std::move(again);
-        N3Click();
-        return false;
+        // The dialog's acceptance saves, as for the menu's Save, and reports a
+        // failure itself; a failed save leaves the series unsaved.
+        return SaveDialog()->exec() == QDialog::Accepted && !isWindowModified();
     default:
         return false;
     }
@@ -311,8 +311,9 @@ bool TForm1::MayDiscardChanges(std::function<void()> again)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // Refused while the operator decides; a successful save closes again.
-    if (!MayDiscardChanges([this] { close(); })) {
+    bool mayClose = false;
+    Run([this, &mayClose] { mayClose = MaybeSave(); });
+    if (!mayClose) {
         event->ignore();
         return;
     }
@@ -365,7 +366,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 void TForm1::OpenFile(const QString &path)
 {
     Run([this, path] {
-        if (MayDiscardChanges([this, path] { OpenFile(path); }))
+        if (MaybeSave())
             LoadSeriesFile(path);
     });
 }
@@ -510,7 +511,7 @@ void TForm1::TrackBar1ActionTriggered()
 
 void TForm1::N8Click()
 {
-    if (!MayDiscardChanges([this] { N8Click(); }))
+    if (!MaybeSave())
         return;
     m_series.Clear();
     ui->TrackBar1->setValue(1);
@@ -525,7 +526,7 @@ void TForm1::N4Click()
 
 void TForm1::N2Click()
 {
-    if (!MayDiscardChanges([this] { N2Click(); }))
+    if (!MaybeSave())
         return;
     if (!OpenDialog1) {
         OpenDialog1 = MakeFileDialog(this, "OpenDialog1", QFileDialog::AcceptOpen);
@@ -536,12 +537,16 @@ void TForm1::N2Click()
 
 void TForm1::N3Click()
 {
+    SaveDialog()->open();
+}
+
+QFileDialog *TForm1::SaveDialog()
+{
     if (!SaveDialog1) {
         SaveDialog1 = MakeFileDialog(this, "SaveDialog1", QFileDialog::AcceptSave);
         connect(SaveDialog1, &QDialog::accepted, this, [this] { Run(&TForm1::SaveDialog1CanClose); });
-        connect(SaveDialog1, &QDialog::rejected, this, [this] { m_afterSave = nullptr; });
     }
-    SaveDialog1->open();
+    return SaveDialog1;
 }
 
 void TForm1::OpenDialog1CanClose()
@@ -569,13 +574,9 @@ void TForm1::LoadSeriesFile(const QString &path)
 
 void TForm1::SaveDialog1CanClose()
 {
-    // Taken first, so that a failed save drops the command that waited for it.
-    const std::function<void()> again = std::exchange(m_afterSave, nullptr);
     const QString path = SeriesFileName(SaveDialog1->selectedFiles().value(0));
     WriteSeriesFile(path, m_series);
     SetDocument(path, false);
-    if (again)
-        again();
 }
 
 void TForm1::ExportChartItemClick()

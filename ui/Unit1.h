@@ -83,7 +83,8 @@ private:
 
     void FocusValueField();
     void LoadSeriesFile(const QString &path);
-    bool MayDiscardChanges(std::function<void()> again);
+    bool MaybeSave();
+    QFileDialog *SaveDialog();
     void SetDocument(const QString &path, bool modified);
     void Restore(const RecoveryState &state);
     // Writes the recovery file while something is unsaved, removes it otherwise.
@@ -100,8 +101,6 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
     TPotentialSeries m_series;
     QString m_caption;
-    // The command that asked to save, run again once the save has succeeded.
-    std::function<void()> m_afterSave;
     std::unique_ptr<QPrinter> m_printer;
     // None until StartRecovery, and again once the window has closed.
     std::unique_ptr<RecoverySession> m_recovery;

@@ -83,7 +83,8 @@ QFont QtCanvas::ChartFont()
 {
     QFont font(QString::fromLatin1(ChartFamily));
     font.setStyleHint(QFont::SansSerif);
-    // Like the original surface: whole-pixel advances, no kerning.
+    // Whole-pixel advances and no kerning, so that a text is as wide as the sum
+    // of its characters' advances at every size.
     font.setHintingPreference(QFont::PreferFullHinting);
     font.setKerning(false);
     return font;
@@ -160,8 +161,8 @@ void QtCanvas::LineTo(int x, int y)
 
 void QtCanvas::WideLine(int x, int y)
 {
-    // Wide pens end round, so segments of the curve join without notches; the
-    // cap covers the end pixel, as it does on the original surface.
+    // Wide pens end round, so segments of the curve join without notches; unlike
+    // a thin line, a wide one covers its end pixel with the cap.
     QPen pen = m_pen;
     const int w = pen.width();
     if (m_onPixelGrid && w <= 3) {

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "ChartScale.h"
 #include "Unit1.h"
@@ -94,6 +95,9 @@ public:
     // default "Не сохранять", with which every command goes on as it always did.
     int questions = 0;
     QMessageBox::StandardButton answer = QMessageBox::Discard;
+    // Once set, the next save dialog to come up, as after the answer
+    // "Сохранить", is passed to it at once; it answers the dialog.
+    std::function<void(QFileDialog *)> onModalSave;
 
     QLineEdit *Edit1 = nullptr;
     QLineEdit *Edit2 = nullptr;
@@ -110,10 +114,16 @@ public:
         reports.clear();
         questions = 0;
         answer = QMessageBox::Discard;
+        onModalSave = nullptr;
         form = std::make_unique<TForm1>();
         m_boxes = std::make_unique<QTimer>();
         QObject::connect(m_boxes.get(), &QTimer::timeout, [this] { AnswerBox(); });
         m_boxes->start(5);
+        // A timer of its own: a save confirmed from it may bring up an error
+        // box, which the other one answers meanwhile.
+        m_saves = std::make_unique<QTimer>();
+        QObject::connect(m_saves.get(), &QTimer::timeout, [this] { AnswerModalSave(); });
+        m_saves->start(5);
         Edit1 = Find<QLineEdit>("Edit1");
         Edit2 = Find<QLineEdit>("Edit2");
         BitBtn1 = Find<QPushButton>("BitBtn1");
@@ -270,5 +280,15 @@ private:
         }
     }
 
+    void AnswerModalSave()
+    {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!onModalSave || !dialog || dialog->objectName() != QLatin1String("SaveDialog1"))
+            return;
+        const std::function<void(QFileDialog *)> answerDialog = std::exchange(onModalSave, nullptr);
+        answerDialog(dialog);
+    }
+
     std::unique_ptr<QTimer> m_boxes;
+    std::unique_ptr<QTimer> m_saves;
 };

@@ -327,6 +327,18 @@ void UnsavedChangesTest::command_withUnsavedEntry_followsTheAnswer()
     QFETCH(QMessageBox::StandardButton, answer);
     d.Enter(QStringLiteral("12"), QStringLiteral("kept"));
     d.answer = answer;
+    // What the window holds while the save dialog is up.
+    bool saveShown = false;
+    int valueWhileSaving = 0;
+    bool visibleWhileSaving = false;
+    bool openDialogWhileSaving = true;
+    d.onModalSave = [&](QFileDialog *save) {
+        saveShown = save->isVisible();
+        valueWhileSaving = d.Series().Values[1];
+        visibleWhileSaving = d.form->isVisible();
+        openDialogWhileSaving = d.Dialog("OpenDialog1") != nullptr;
+        FormDriver::Confirm(save, Path("saved"));
+    };
 
     Trigger(command);
 
@@ -336,13 +348,11 @@ void UnsavedChangesTest::command_withUnsavedEntry_followsTheAnswer()
         return;
     }
     if (answer == QMessageBox::Save) {
-        QVERIFY2(d.Shows("SaveDialog1"), "Сохранить must run the save dialog");
+        QVERIFY2(saveShown, "Сохранить must run the save dialog");
         // Nothing of the command before the save is done.
-        QCOMPARE(d.Series().Values[1], 12);
-        QVERIFY(d.form->isVisible());
-        QVERIFY(!d.Dialog("OpenDialog1"));
-
-        FormDriver::Confirm(d.Dialog("SaveDialog1"), Path("saved"));
+        QCOMPARE(valueWhileSaving, 12);
+        QVERIFY(visibleWhileSaving);
+        QVERIFY(!openDialogWhileSaving);
 
         TPotentialSeries saved;
         saved.Clear();
@@ -372,14 +382,18 @@ void UnsavedChangesTest::saveAnswer_saveNotDone_stopsTheCommandForGood()
     QFETCH(bool, saveFails);
     d.Enter(QStringLiteral("12"), QStringLiteral("kept"));
     d.answer = QMessageBox::Save;
+    bool saveShown = false;
+    d.onModalSave = [&](QFileDialog *save) {
+        saveShown = save->isVisible();
+        if (saveFails)
+            FormDriver::Confirm(save, Path("nowhere/saved"));
+        else
+            save->reject();
+    };
+
     Trigger(command);
     QFileDialog *save = d.Dialog("SaveDialog1");
-    QVERIFY(save && save->isVisible());
-
-    if (saveFails)
-        FormDriver::Confirm(save, Path("nowhere/saved"));
-    else
-        save->reject();
+    QVERIFY(save && saveShown);
 
     QCOMPARE(d.reports, saveFails ? QStringList({"Invalid filename."}) : QStringList());
     CheckNothingChanged();
