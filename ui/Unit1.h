@@ -31,8 +31,6 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    const TPotentialSeries &Series() const { return m_series; }
-
     // Opens a series file as Open does, after asking about unsaved changes:
     // the file named on the command line or dropped onto the window.
     void OpenFile(const QString &path);

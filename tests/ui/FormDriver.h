@@ -14,6 +14,9 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QApplication>
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
@@ -22,6 +25,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 #include <utility>
 
 #include "ChartScale.h"
@@ -85,6 +90,71 @@ public:
 private:
     QTimer m_poll;
 };
+
+// The series a window holds, read as the operator can read all of it: its
+// CSV export, which lists every step up to the last one, and the slider's step.
+inline TPotentialSeries SeriesOf(TForm1 &form)
+{
+    static QTemporaryDir folder;
+    static int exports = 0;
+    const QString path = folder.filePath(QStringLiteral("series-%1.csv").arg(++exports));
+    auto *item = form.findChild<QAction *>(QStringLiteral("ExportCsvItem"));
+    if (!item)
+        qFatal("no CSV export item");
+    item->trigger();
+    auto *dialog = form.findChild<QFileDialog *>(QStringLiteral("ExportCsvDialog"));
+    if (!dialog || !dialog->isVisible())
+        qFatal("the CSV export dialog did not come up");
+    if (QWidget *focus = dialog->focusWidget())
+        focus->clearFocus();
+    dialog->selectFile(path);
+    static_cast<QDialog *>(dialog)->accept();
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("the CSV export wrote nothing");
+    const QByteArray csv = file.readAll();
+
+    // Rows of step, seconds, value, comment; a quoted comment may hold commas,
+    // doubled quotes and line breaks.
+    TPotentialSeries series;
+    series.LastStep = 0;
+    qsizetype at = csv.indexOf("\r\n") + 2;
+    while (at < csv.size()) {
+        std::vector<std::string> fields(1);
+        bool quoted = false;
+        for (; at < csv.size(); ++at) {
+            const char c = csv.at(at);
+            if (quoted) {
+                if (c == '"' && at + 1 < csv.size() && csv.at(at + 1) == '"')
+                    fields.back() += csv.at(++at);
+                else if (c == '"')
+                    quoted = false;
+                else
+                    fields.back() += c;
+            } else if (c == '"') {
+                quoted = true;
+            } else if (c == ',') {
+                fields.emplace_back();
+            } else if (c == '\r' && at + 1 < csv.size() && csv.at(at + 1) == '\n') {
+                at += 2;
+                break;
+            } else {
+                fields.back() += c;
+            }
+        }
+        if (fields.size() != 4)
+            qFatal("a CSV row without four fields");
+        const int step = std::stoi(fields[0]);
+        if (step != series.LastStep + 1 || step > MaxStep)
+            qFatal("CSV rows out of order");
+        series.LastStep = step;
+        series.Values[step] = fields[2].empty() ? NoValue : std::stoi(fields[2]);
+        series.Comments[step] = fields[3];
+    }
+    series.CurrentStep = form.findChild<QSlider *>(QStringLiteral("TrackBar1"))->value();
+    return series;
+}
 
 class FormDriver {
 public:
@@ -170,7 +240,7 @@ public:
         return child;
     }
 
-    const TPotentialSeries &Series() const { return form->Series(); }
+    TPotentialSeries Series() const { return SeriesOf(*form); }
 
     // The title as the window shows it, Qt's modified marker resolved.
     QString ShownTitle() const { return form->windowHandle()->title(); }

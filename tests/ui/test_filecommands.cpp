@@ -233,7 +233,7 @@ void FileCommandsTest::open_errorReachesStandardBoxAndWindowCarriesOn()
     auto *value = form.findChild<QLineEdit *>("Edit2");
     FormDriver::Type(value, QStringLiteral("9"));
     QTest::keyClick(value, Qt::Key_Return);
-    QCOMPARE(form.Series().Values[1], 9);
+    QCOMPARE(SeriesOf(form).Values[1], 9);
 }
 
 void FileCommandsTest::save_sameNameTwice_replacesWithoutQuestion_data()
