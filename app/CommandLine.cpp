@@ -63,20 +63,22 @@ CommandLineRequest Failure(const QString &message)
     return request;
 }
 
-// The --step value: 1..99, or 0 when the option is absent; -1 after writing
-// the failure to request.
-int ParseStep(const Parser &parser, CommandLineRequest &request)
+// What the chart shows: --step (1..99, or 0 when absent) and --fixed. False
+// after writing the failure to request.
+bool ParseView(const Parser &parser, CommandLineRequest &request, int &step, bool &fixed)
 {
+    fixed = parser.Line.isSet(parser.Fixed);
+    step = 0;
     if (!parser.Line.isSet(parser.Step))
-        return 0;
+        return true;
     const QString text = parser.Line.value(parser.Step);
     bool ok = false;
-    const int step = text.toInt(&ok);
+    step = text.toInt(&ok);
     if (!ok || step < 1 || step > MaxStep) {
         request = Failure(QStringLiteral("Bad --step \"%1\": the step is a number from 1 to %2").arg(text).arg(MaxStep));
-        return -1;
+        return false;
     }
-    return step;
+    return true;
 }
 
 CommandLineRequest ParseBatchExport(const Parser &parser)
@@ -100,10 +102,8 @@ CommandLineRequest ParseBatchExport(const Parser &parser)
         return Failure(QStringLiteral("No series file given: ilvor --export-dir OUTDIR [--format png|svg|pdf|csv] "
                                       "[--step N] [--fixed] FILE.ilg|FOLDER..."));
     }
-    batch.Step = ParseStep(parser, request);
-    if (batch.Step < 0)
+    if (!ParseView(parser, request, batch.Step, batch.Fixed))
         return request;
-    batch.Fixed = parser.Line.isSet(parser.Fixed);
     request.Action = CommandLineRequest::Kind::BatchExport;
     return request;
 }
@@ -162,10 +162,8 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments)
 
     if (parser.Line.isSet(parser.Format))
         return Failure(QStringLiteral("--format goes with --export-dir; --export takes the type from the file name"));
-    exportRequest.Step = ParseStep(parser, request);
-    if (exportRequest.Step < 0)
+    if (!ParseView(parser, request, exportRequest.Step, exportRequest.Fixed))
         return request;
-    exportRequest.Fixed = parser.Line.isSet(parser.Fixed);
     request.Action = CommandLineRequest::Kind::Export;
     return request;
 }

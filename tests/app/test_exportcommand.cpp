@@ -373,13 +373,7 @@ void ExportCommandTest::windowWithoutDisplay_saysSoInOneLine()
 
 void ExportCommandTest::export_fullDiskOrSizeLimit_failsAndKeepsTheOldFile_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("fullDisk"); // else the file size limit
-
-    for (const bool fullDisk : {true, false}) {
-        for (const char *name : {"old.png", "old.svg", "old.pdf", "old.csv"})
-            QTest::addRow("%s, %s", name, fullDisk ? "full disk" : "file size limit") << QString(name) << fullDisk;
-    }
+    AddWriteLimitRows();
 }
 
 void ExportCommandTest::export_fullDiskOrSizeLimit_failsAndKeepsTheOldFile()
@@ -387,33 +381,17 @@ void ExportCommandTest::export_fullDiskOrSizeLimit_failsAndKeepsTheOldFile()
     QFETCH(QString, name);
     QFETCH(bool, fullDisk);
 
-    QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("disk"));
-    QVERIFY(QDir().mkdir(folder));
-    std::optional<FullDisk> disk;
-    if (fullDisk) {
-        disk.emplace(folder);
-        if (!disk->ok())
-            QSKIP(qPrintable(disk->reason()));
-    }
-    const QString out = folder + u'/' + name;
-    {
-        QFile old(out);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        QCOMPARE(old.write("old"), 3);
-    }
-    if (disk)
-        QVERIFY(disk->Fill());
-    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    OldFileAtLimit old;
+    const QString notReady = old.Prepare(name, fullDisk);
+    if (fullDisk && !old.Mounted())
+        QSKIP(qPrintable(notReady));
+    QVERIFY2(notReady.isEmpty(), qPrintable(notReady));
 
-    const Run run = Ilvor({QStringLiteral("--export"), out, m_seriesPath}, {}, {}, fullDisk ? 0 : 10);
+    const Run run = Ilvor({QStringLiteral("--export"), old.Path(), m_seriesPath}, {}, {}, fullDisk ? 0 : 10);
     const QString what = name.endsWith(u".csv") ? QStringLiteral("series") : QStringLiteral("chart");
     QCOMPARE(QString::fromUtf8(run.Err), QString("Cannot write the %1 to %2: I/O error 112.\n").arg(what, name));
     QCOMPARE(run.Status, 1);
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
-    QFile old(out);
-    QVERIFY(old.open(QIODevice::ReadOnly));
-    QCOMPARE(old.readAll(), QByteArray("old"));
+    QVERIFY(old.Unchanged());
 }
 
 // Each input in the test's folder as input.ilg, made by kind.

@@ -2,10 +2,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
 
 #include <algorithm>
+#include <optional>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -93,4 +98,63 @@ private:
     QByteArray m_folder;
     bool m_mounted = false;
     QString m_reason;
+};
+
+// The rows of a writer test at both limits, for each kind of file written:
+// columns name (old.png, old.svg, old.pdf, old.csv) and fullDisk (else the
+// file size limit of 10 bytes).
+inline void AddWriteLimitRows()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fullDisk");
+    for (const bool fullDisk : {true, false}) {
+        for (const char *name : {"old.png", "old.svg", "old.pdf", "old.csv"})
+            QTest::addRow("%s, %s", name, fullDisk ? "full disk" : "file size limit") << QString(name) << fullDisk;
+    }
+}
+
+// A file holding "old" in a folder of its own, on a full tiny tmpfs when
+// fullDisk is set: what a writer that fails there must leave as it was.
+class OldFileAtLimit {
+public:
+    // Empty when ready, else why not: a tmpfs that cannot be mounted is a
+    // reason to skip, anything else a failure.
+    QString Prepare(const QString &name, bool fullDisk)
+    {
+        if (!m_dir.isValid() || !QDir().mkdir(Folder()))
+            return QStringLiteral("cannot make the folder");
+        if (fullDisk) {
+            m_disk.emplace(Folder());
+            if (!m_disk->ok())
+                return m_disk->reason();
+        }
+        m_path = Folder() + u'/' + name;
+        QFile old(m_path);
+        if (!old.open(QIODevice::WriteOnly) || old.write("old") != 3)
+            return QStringLiteral("cannot write the old file");
+        old.close();
+        if (m_disk && !m_disk->Fill())
+            return QStringLiteral("cannot fill the disk");
+        m_before = Entries();
+        return {};
+    }
+    bool Mounted() const { return m_disk && m_disk->ok(); }
+    QString Folder() const { return m_dir.filePath(QStringLiteral("disk")); }
+    QString Path() const { return m_path; }
+    QStringList Entries() const
+    {
+        return QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    // Whether the folder holds what it held and the old file its bytes.
+    bool Unchanged() const
+    {
+        QFile old(m_path);
+        return Entries() == m_before && old.open(QIODevice::ReadOnly) && old.readAll() == "old";
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::optional<FullDisk> m_disk;
+    QString m_path;
+    QStringList m_before;
 };

@@ -237,14 +237,7 @@ void ChartExportTest::writeChartFile_failure_leavesNoFile()
 
 void ChartExportTest::writers_fullDiskOrSizeLimit_failAndKeepTheOldFile_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("fullDisk"); // else the file size limit
-
-    for (const bool fullDisk : {true, false}) {
-        for (const char *name : {"old.png", "old.svg", "old.pdf", "old.csv"}) {
-            QTest::addRow("%s, %s", name, fullDisk ? "full disk" : "file size limit") << QString(name) << fullDisk;
-        }
-    }
+    AddWriteLimitRows();
 }
 
 void ChartExportTest::writers_fullDiskOrSizeLimit_failAndKeepTheOldFile()
@@ -252,24 +245,11 @@ void ChartExportTest::writers_fullDiskOrSizeLimit_failAndKeepTheOldFile()
     QFETCH(QString, name);
     QFETCH(bool, fullDisk);
 
-    QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("disk"));
-    QVERIFY(QDir().mkdir(folder));
-    std::optional<FullDisk> disk;
-    if (fullDisk) {
-        disk.emplace(folder);
-        if (!disk->ok())
-            QSKIP(qPrintable(disk->reason()));
-    }
-    const QString path = folder + u'/' + name;
-    {
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        QCOMPARE(old.write("old"), 3);
-    }
-    if (disk)
-        QVERIFY(disk->Fill());
-    const QStringList before = Entries(folder);
+    OldFileAtLimit old;
+    const QString notReady = old.Prepare(name, fullDisk);
+    if (fullDisk && !old.Mounted())
+        QSKIP(qPrintable(notReady));
+    QVERIFY2(notReady.isEmpty(), qPrintable(notReady));
 
     QString message;
     {
@@ -277,17 +257,16 @@ void ChartExportTest::writers_fullDiskOrSizeLimit_failAndKeepTheOldFile()
         QVERIFY2(limit.ok(), "cannot set the file size limit");
         try {
             if (name.endsWith(u".csv"))
-                WriteCsvFile(path, SampleSeries(4, 4));
+                WriteCsvFile(old.Path(), SampleSeries(4, 4));
             else
-                WriteChartFile(path, SampleSeries(4, 4), false, QStringLiteral(","));
+                WriteChartFile(old.Path(), SampleSeries(4, 4), false, QStringLiteral(","));
         } catch (const FileError &error) {
             message = error.message();
         }
     }
     const QString what = name.endsWith(u".csv") ? QStringLiteral("series") : QStringLiteral("chart");
     QCOMPARE(message, QString("Cannot write the %1 to %2: I/O error 112").arg(what, name));
-    QCOMPARE(Entries(folder), before);
-    QCOMPARE(Contents(path), QByteArray("old"));
+    QVERIFY(old.Unchanged());
 }
 
 QTEST_MAIN(ChartExportTest)

@@ -15,6 +15,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "SavedReadings.h"
+#include "XServer.h"
+
 namespace {
 
 struct BandColour {
@@ -30,46 +33,13 @@ const BandColour Bands[] = {
     {"yellow", qRgb(235, 235, 0)},
 };
 
-// A search that finds nothing fails too; quiet leaves that to the caller.
-QString RunXdotool(const QStringList &arguments, int timeoutMs = 20000, bool quiet = false)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    if (!xdotool.waitForFinished(timeoutMs) || xdotool.exitCode() != 0) {
-        xdotool.kill();
-        xdotool.waitForFinished();
-        if (!quiet)
-            qWarning() << "xdotool" << arguments << "failed:" << xdotool.readAllStandardError();
-        return {};
-    }
-    return QString::fromLocal8Bit(xdotool.readAllStandardOutput()).trimmed();
-}
-
 const char MainWindowName[] = "^Ormivo ILVOR Vidaz Software v\\.1\\.16$";
 // The caption of the program's message boxes.
 const char BoxName[] = "^Ormivo ILVOR\\(G\\)$";
 
-// The first visible window whose name matches, of the process when one is
-// given, waiting a few seconds for it.
-QString FindWindow(const QString &namePattern, qint64 pid = 0)
-{
-    QStringList arguments{"search", "--all", "--onlyvisible"};
-    if (pid != 0)
-        arguments << "--pid" << QString::number(pid);
-    arguments << "--name" << namePattern;
-    QDeadlineTimer deadline(10000);
-    do {
-        const QString found = RunXdotool(arguments, 20000, true).section(u'\n', 0, 0);
-        if (!found.isEmpty())
-            return found;
-        QTest::qWait(100);
-    } while (!deadline.hasExpired());
-    return {};
-}
-
 QString ActiveWindow()
 {
-    return RunXdotool({"getactivewindow"}, 20000, true);
+    return RunXdotool({"getactivewindow"}, true);
 }
 
 // Waits until the window manager has made the window active, or another one
@@ -94,20 +64,6 @@ void Keys(const QStringList &keys)
 void Type(const QString &text)
 {
     RunXdotool({"type", "--delay", "60", "--", text});
-}
-
-// The reading field of each line of a series file.
-QStringList ReadingsIn(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList readings;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (!line.isEmpty())
-            readings << QString::fromLatin1(line.split('\t').value(1));
-    }
-    return readings;
 }
 
 void Stop(QProcess &program)

@@ -314,14 +314,24 @@ void RecoveryWindowTest::nothingUnsaved_removesIt()
     } else if (command == "open") {
         window.Choose("N2", "OpenDialog1", Path("saved.ilg"));
     } else if (command == "open after save") {
+        // The save dialog runs inside the command: answered from its event loop.
+        QTimer saver;
+        saver.callOnTimeout([&] {
+            auto *save = window.form->findChild<QFileDialog *>(QStringLiteral("SaveDialog1"));
+            if (save && save->isVisible()) {
+                saver.stop();
+                save->selectFile(Path("new.ilg"));
+                static_cast<QDialog *>(save)->accept();
+            }
+        });
+        saver.start(5);
         window.Trigger("N2");
-        auto *save = window.Find<QFileDialog>("SaveDialog1");
-        QTRY_VERIFY(save->isVisible());
-        save->selectFile(Path("new.ilg"));
-        static_cast<QDialog *>(save)->accept();
         QVERIFY(!window.form->isWindowModified());
         QTRY_COMPARE(RecoveryFiles(), QStringList());
-        window.Choose("N2", "OpenDialog1", Path("saved.ilg"));
+        auto *open = window.Find<QFileDialog>("OpenDialog1");
+        QTRY_VERIFY(open->isVisible());
+        open->selectFile(Path("saved.ilg"));
+        static_cast<QDialog *>(open)->accept();
     } else {
         window.form->close();
         QVERIFY(!window.form->isVisible());

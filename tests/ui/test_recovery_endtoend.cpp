@@ -12,39 +12,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "XServer.h"
+
 namespace {
 
 const char MainWindowName[] = "Ormivo ILVOR Vidaz Software v\\.1\\.16$";
 // The main window, its series unsaved or not.
 const char AnyMainWindowName[] = "Ormivo ILVOR Vidaz Software v\\.1\\.16";
 const char BoxName[] = "^Ormivo ILVOR\\(G\\)$";
-
-QString RunXdotool(const QStringList &arguments, bool quiet = false)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    if (!xdotool.waitForFinished(20000) || xdotool.exitCode() != 0) {
-        xdotool.kill();
-        xdotool.waitForFinished();
-        if (!quiet)
-            qWarning() << "xdotool" << arguments << "failed:" << xdotool.readAllStandardError();
-        return {};
-    }
-    return QString::fromLocal8Bit(xdotool.readAllStandardOutput()).trimmed();
-}
-
-QString FindWindow(const QString &namePattern, qint64 pid, int timeoutMs = 10000)
-{
-    const QStringList arguments{"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", namePattern};
-    QDeadlineTimer deadline(timeoutMs);
-    do {
-        const QString found = RunXdotool(arguments, true).section(u'\n', 0, 0);
-        if (!found.isEmpty())
-            return found;
-        QTest::qWait(50);
-    } while (!deadline.hasExpired());
-    return {};
-}
 
 // The recovery file's fields by name, and its step lines by step; empty when
 // the file is not whole (first line, last line and its checksum).

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 
+#include "SavedReadings.h"
 #include "Unit1.h"
 
 namespace {
@@ -75,20 +76,6 @@ void WriteSeries(const QString &path, const QList<QByteArray> &readings)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(lines), lines.size());
-}
-
-// The value field of each line of a series file, by step.
-QStringList ReadingsIn(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList readings;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (!line.isEmpty())
-            readings << QString::fromLatin1(line.split('\t').value(1));
-    }
-    return readings;
 }
 
 // Waits for the modal dialog a command opens; null when none comes.
@@ -479,3 +466,4 @@ void WindowStateTest::sliderThumb_standsAcrossTheGroove()
 
 QTEST_MAIN(WindowStateTest)
 #include "test_windowstate.moc"
+

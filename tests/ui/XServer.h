@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The built program's windows on a real X server, found and driven with
+// xdotool as a person at the keyboard would drive them.
+
+#include <QtTest>
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStringList>
+
+// xdotool's output; empty when it fails. A search that finds nothing fails
+// too; quiet leaves that to the caller.
+inline QString RunXdotool(const QStringList &arguments, bool quiet = false)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    if (!xdotool.waitForFinished(20000) || xdotool.exitCode() != 0) {
+        xdotool.kill();
+        xdotool.waitForFinished();
+        if (!quiet)
+            qWarning() << "xdotool" << arguments << "failed:" << xdotool.readAllStandardError();
+        return {};
+    }
+    return QString::fromLocal8Bit(xdotool.readAllStandardOutput()).trimmed();
+}
+
+// The first visible window whose name matches, of the process when one is
+// given, waiting up to timeoutMs for it.
+inline QString FindWindow(const QString &namePattern, qint64 pid = 0, int timeoutMs = 10000)
+{
+    QStringList arguments{"search", "--all", "--onlyvisible"};
+    if (pid != 0)
+        arguments << "--pid" << QString::number(pid);
+    arguments << "--name" << namePattern;
+    QDeadlineTimer deadline(timeoutMs);
+    do {
+        const QString found = RunXdotool(arguments, true).section(u'\n', 0, 0);
+        if (!found.isEmpty())
+            return found;
+        QTest::qWait(50);
+    } while (!deadline.hasExpired());
+    return {};
+}
