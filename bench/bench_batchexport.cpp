@@ -27,6 +27,7 @@
 #include <sys/wait.h>
 
 #include "ChartExport.h"
+#include "PngEncoder.h"
 #include "QtCanvas.h"
 #include "SeriesFile.h"
 
@@ -90,29 +91,41 @@ double Median(std::vector<double> samples)
     return samples.empty() ? 0 : samples[samples.size() / 2];
 }
 
-// Seconds per call of the drawing and of the PNG encoding of the same image.
-void EncoderShare(const QString &seriesPath)
+// Per picture, over series files of the folder: the drawing, the program's PNG
+// encoder, and Qt's general one for comparison, with the files' sizes.
+void EncoderShare(const QString &folder)
 {
-    TPotentialSeries series;
-    LoadSeries(seriesPath, series);
-    constexpr int Rounds = 100;
-    double draw = 0, encode = 0;
-    qsizetype bytes = 0;
-    for (int i = 0; i < Rounds; ++i) {
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*.ilg")}, QDir::Files, QDir::Name).mid(0, 60);
+    double draw = 0, encode = 0, general = 0;
+    qint64 bytes = 0, generalBytes = 0;
+    double largest = 0;
+    for (const QString &name : names) {
+        TPotentialSeries series;
+        LoadSeries(QDir(folder).filePath(name), series);
         const auto t0 = Clock::now();
         const QImage image = RenderChartImage(series, false, QStringLiteral(","));
         const auto t1 = Clock::now();
-        QByteArray png;
-        QBuffer buffer(&png);
+        const QByteArray png = EncodePng(image);
+        const auto t2 = Clock::now();
+        QByteArray qtPng;
+        QBuffer buffer(&qtPng);
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
-        const auto t2 = Clock::now();
+        const auto t3 = Clock::now();
         draw += std::chrono::duration<double>(t1 - t0).count();
         encode += std::chrono::duration<double>(t2 - t1).count();
-        bytes = png.size();
+        general += std::chrono::duration<double>(t3 - t2).count();
+        bytes += png.size();
+        generalBytes += qtPng.size();
+        largest = std::max(largest, double(png.size()) / double(qtPng.size()));
     }
-    std::printf("in-process, one picture: drawing %.2f ms, PNG encoding %.2f ms (%.0f%% of the two), %lld bytes\n",
-                draw / Rounds * 1000, encode / Rounds * 1000, 100 * encode / (draw + encode), (long long)bytes);
+    const double n = double(std::max<qsizetype>(names.size(), 1));
+    std::printf("in-process, a picture (%lld files): drawing %.2f ms, PNG encoding %.2f ms (%.0f%% of the two); "
+                "Qt's general encoder %.2f ms\n",
+                (long long)names.size(), draw / n * 1000, encode / n * 1000, 100 * encode / (draw + encode),
+                general / n * 1000);
+    std::printf("PNG size: %.0f bytes a file, %.2f times Qt's general encoder's (at most %.2f for one file)\n",
+                double(bytes) / n, double(bytes) / double(std::max<qint64>(generalBytes, 1)), largest);
 }
 
 } // namespace
@@ -134,7 +147,7 @@ int main(int argc, char **argv)
     QDir().mkpath(QString::fromStdString(outDir));
 
     std::printf("%d series files, %d rounds, %d cores\n", files, rounds, QThread::idealThreadCount());
-    EncoderShare(in + QStringLiteral("/s%1.ilg").arg(std::min(98, files - 1), 4, 10, QLatin1Char('0')));
+    EncoderShare(in);
     const QStringList formats = (arguments.size() > 3 ? arguments[3] : QStringLiteral("png,csv")).split(u',');
     for (const QString &formatName : formats) {
         const std::string format = formatName.toStdString();

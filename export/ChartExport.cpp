@@ -13,6 +13,7 @@
 
 #include "ChartDraw.h"
 #include "FilePath.h"
+#include "PngEncoder.h"
 #include "QtCanvas.h"
 #include "SeriesCsv.h"
 #include "SystemErrorText.h"
@@ -124,8 +125,10 @@ void WriteChartFile(const QString &path, const TPotentialSeries &series, bool fi
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     bool painted = false;
-    if (type == u"png")
-        painted = RenderChartImage(series, fixed, decimalSeparator, scale).save(&buffer, "PNG");
+    if (type == u"png") {
+        const QByteArray png = EncodePng(RenderChartImage(series, fixed, decimalSeparator, scale));
+        painted = !png.isEmpty() && buffer.write(png) == png.size();
+    }
     else if (type == u"svg")
         painted = PaintSvg(buffer, series, fixed, decimalSeparator);
     else

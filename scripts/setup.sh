@@ -4,7 +4,7 @@
 
 ILVOR_PACKAGES=(
     cmake g++ make pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev zlib1g-dev
     fonts-dejavu-core fonts-dejavu-extra xvfb xauth xdotool openbox qt6-qpa-plugins
     qt6-translations-l10n fontconfig
     libbenchmark-dev

@@ -10,6 +10,7 @@
 #include "ChartDraw.h"
 #include "ChartExport.h"
 #include "ExportFixture.h"
+#include "PngEncoder.h"
 #include "QtCanvas.h"
 
 #include "FileSystemLimits.h"
@@ -53,6 +54,9 @@ private slots:
     void paintChart_fitsTheTargetKeepingProportions_data();
     void paintChart_fitsTheTargetKeepingProportions();
     void paintChart_atScaleOne_isTheWindowsPictureMoved();
+
+    void encodePng_decodesToTheSamePixelsAndResolution_data();
+    void encodePng_decodesToTheSamePixelsAndResolution();
 
     void writeChartFile_choosesTheTypeByExtension_data();
     void writeChartFile_choosesTheTypeByExtension();
@@ -159,6 +163,44 @@ void ChartExportTest::paintChart_atScaleOne_isTheWindowsPictureMoved()
 
     QCOMPARE(image.copy(100, 200, 801, 395), CanvasImage(series, false, Untouched));
     QCOMPARE(PaintedBounds(image), QRect(QPoint(101, 201), QPoint(900, 589)));
+}
+
+void ChartExportTest::encodePng_decodesToTheSamePixelsAndResolution_data()
+{
+    QTest::addColumn<QImage>("image");
+
+    QTest::newRow("chart") << RenderChartImage(SampleSeries(40, 12), false, QStringLiteral(","));
+    QTest::newRow("chart at twice the size") << RenderChartImage(SampleSeries(99, 99), true, QStringLiteral("."), 2);
+    // Every byte value in every channel, against rows and columns of odd length,
+    // so that each difference from the row above wraps around.
+    QImage noise(257, 3, QImage::Format_RGB32);
+    quint32 state = 1;
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            noise.setPixel(x, y, qRgb(int(state >> 24), int(state >> 16) & 255, int(state >> 8) & 255));
+        }
+    }
+    noise.setDotsPerMeterX(5000);
+    noise.setDotsPerMeterY(4000);
+    QTest::newRow("noise, own resolution") << noise;
+    QImage pixel(1, 1, QImage::Format_ARGB32);
+    pixel.fill(qRgba(10, 20, 30, 0));
+    QTest::newRow("one pixel, alpha dropped") << pixel;
+}
+
+void ChartExportTest::encodePng_decodesToTheSamePixelsAndResolution()
+{
+    QFETCH(QImage, image);
+
+    const QByteArray png = EncodePng(image);
+    QImage decoded;
+    QVERIFY(decoded.loadFromData(png, "PNG"));
+    QCOMPARE(decoded.size(), image.size());
+    const QImage expected = image.convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(decoded.convertToFormat(QImage::Format_RGB32), expected);
+    QCOMPARE(decoded.dotsPerMeterX(), image.dotsPerMeterX());
+    QCOMPARE(decoded.dotsPerMeterY(), image.dotsPerMeterY());
 }
 
 void ChartExportTest::writeChartFile_choosesTheTypeByExtension_data()
