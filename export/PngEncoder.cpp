@@ -10,9 +10,9 @@
 
 namespace {
 
-// Fast enough to leave most of a picture's time to the drawing; level 3 keeps
-// the files of typical charts within 1.3 times what level 6 makes.
-constexpr int CompressionLevel = 3;
+// The fastest level that still looks for the longer of two matches: below it
+// a chart with few readings compresses to half again its size at level 6.
+constexpr int CompressionLevel = 4;
 constexpr unsigned char FilterUp = 2;
 
 void AppendUint32(QByteArray &out, std::uint32_t value)
@@ -31,6 +31,36 @@ void AppendChunk(QByteArray &out, const char type[4], const QByteArray &data)
     AppendUint32(out, std::uint32_t(crc32(crc32(0, nullptr, 0), typed, uInt(out.size() - start))));
 }
 
+// A thread's compressor and row buffer, kept from picture to picture: a batch
+// encodes hundreds, and fresh ones cost as much in page faults as a third of
+// the compression.
+class Workspace {
+public:
+    Workspace() = default;
+    ~Workspace()
+    {
+        if (m_ready)
+            deflateEnd(&m_stream);
+    }
+    Workspace(const Workspace &) = delete;
+    Workspace &operator=(const Workspace &) = delete;
+
+    // The compressor, reset for a new stream; null when zlib fails.
+    z_stream *Stream()
+    {
+        if (!m_ready)
+            m_ready = deflateInit(&m_stream, CompressionLevel) == Z_OK;
+        else if (deflateReset(&m_stream) != Z_OK)
+            return nullptr;
+        return m_ready ? &m_stream : nullptr;
+    }
+    std::vector<unsigned char> Rows;
+
+private:
+    z_stream m_stream{};
+    bool m_ready = false;
+};
+
 } // namespace
 
 QByteArray EncodePng(const QImage &source)
@@ -43,7 +73,9 @@ QByteArray EncodePng(const QImage &source)
     const std::size_t stride = std::size_t(width) * 3;
 
     // Each row: the filter byte, then each byte less the one above it.
-    std::vector<unsigned char> rows((stride + 1) * std::size_t(height));
+    thread_local Workspace workspace;
+    std::vector<unsigned char> &rows = workspace.Rows;
+    rows.resize((stride + 1) * std::size_t(height));
     std::vector<unsigned char> above(stride, 0);
     std::vector<unsigned char> row(stride);
     for (int y = 0; y < height; ++y) {
@@ -60,19 +92,17 @@ QByteArray EncodePng(const QImage &source)
         above.swap(row);
     }
 
-    z_stream stream{};
-    if (deflateInit(&stream, CompressionLevel) != Z_OK)
+    z_stream *stream = workspace.Stream();
+    if (!stream)
         return {};
-    QByteArray compressed(qsizetype(deflateBound(&stream, uLong(rows.size()))), Qt::Uninitialized);
-    stream.next_in = rows.data();
-    stream.avail_in = uInt(rows.size());
-    stream.next_out = reinterpret_cast<Bytef *>(compressed.data());
-    stream.avail_out = uInt(compressed.size());
-    const int status = deflate(&stream, Z_FINISH);
-    compressed.resize(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    if (status != Z_STREAM_END)
+    QByteArray compressed(qsizetype(deflateBound(stream, uLong(rows.size()))), Qt::Uninitialized);
+    stream->next_in = rows.data();
+    stream->avail_in = uInt(rows.size());
+    stream->next_out = reinterpret_cast<Bytef *>(compressed.data());
+    stream->avail_out = uInt(compressed.size());
+    if (deflate(stream, Z_FINISH) != Z_STREAM_END)
         return {};
+    compressed.resize(qsizetype(stream->total_out));
 
     QByteArray header;
     AppendUint32(header, std::uint32_t(width));
