@@ -93,11 +93,19 @@ int RunWindow(int argc, char *argv[])
     // and closing the window then ends it. Readings a crash left come back
     // first; a file then opened asks before it replaces them.
     const QString path = request.OpenPath;
-    QMetaObject::invokeMethod(&form, [&form, path] {
+    const auto start = [&form, path] {
         form.StartRecovery();
         if (!path.isEmpty())
             form.OpenFile(path);
-    }, Qt::QueuedConnection);
+    };
+    if (path.isEmpty()) {
+        // The empty chart needs none of it: the folder's scan and the lock,
+        // written through to the disk, wait until the operator sees the window.
+        QObject::connect(&form, &TForm1::ChartShown, &form, start,
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    } else {
+        QMetaObject::invokeMethod(&form, start, Qt::QueuedConnection);
+    }
     return app.exec();
 }
 

@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <exception>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -468,9 +469,13 @@ void TForm1::RedrawClick()
 
 void TForm1::PaintBox1Paint()
 {
-    QPainter painter(ui->PaintBox1);
-    QtCanvas canvas(painter);
-    DrawChart(m_series, ui->CheckBox1->isChecked(), canvas, ToStd(QLocale().decimalPoint()));
+    {
+        QPainter painter(ui->PaintBox1);
+        QtCanvas canvas(painter);
+        DrawChart(m_series, ui->CheckBox1->isChecked(), canvas, ToStd(QLocale().decimalPoint()));
+    }
+    if (!std::exchange(m_chartShown, true))
+        emit ChartShown();
 }
 
 void TForm1::CheckBox1Click()

@@ -41,6 +41,10 @@ public:
     // window's own recovery file until it is saved, discarded or closed.
     void StartRecovery();
 
+signals:
+    // Once, when the chart has been drawn on the screen for the first time.
+    void ChartShown();
+
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -104,4 +108,5 @@ private:
     std::unique_ptr<RecoverySession> m_recovery;
     TForm2 *m_form2 = nullptr;
     TForm3 *m_form3 = nullptr;
+    bool m_chartShown = false;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QtTest>
 
+#include <QSignalSpy>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
@@ -23,6 +25,7 @@ private slots:
     void cleanup();
 
     void start_showsStepOneWithValueSelectedAndEmptyChart();
+    void chartShown_comesOnceAtTheFirstPaint();
     void layout_controlsKeepDesignedPlaceWhenResized_data();
     void layout_controlsKeepDesignedPlaceWhenResized();
     void layout_checkBoxAndLabelLieOnTheChart();
@@ -93,6 +96,44 @@ void MainWindowTest::start_showsStepOneWithValueSelectedAndEmptyChart()
     QCOMPARE(chart.pixel(400, 205) & 0xFFFFFF, 0u);
     for (const Rgb band : {Band::Red, Band::Yellow, Band::Green, Band::Blue})
         QCOMPARE(CountPixels(chart, band), 0);
+}
+
+// The program's start waits for it before the recovery folder's work.
+void MainWindowTest::chartShown_comesOnceAtTheFirstPaint()
+{
+    // Counts the chart's paint events as they arrive.
+    class PaintCount : public QObject {
+    public:
+        int Paints = 0;
+
+    protected:
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            Paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    };
+
+    TForm1 form;
+    QSignalSpy shown(&form, &TForm1::ChartShown);
+    auto *chart = form.findChild<QWidget *>(QStringLiteral("PaintBox1"));
+    PaintCount count;
+    chart->installEventFilter(&count);
+    int paintsWhenShown = -1;
+    QObject::connect(&form, &TForm1::ChartShown, [&] { paintsWhenShown = count.Paints; });
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.count(), 0);
+
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(shown.count(), 1);
+    QCOMPARE(paintsWhenShown, 1);
+
+    // Later paints, whole or in part, say nothing more.
+    chart->repaint();
+    form.findChild<QPushButton *>(QStringLiteral("Redraw"))->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.count(), 1);
 }
 
 void MainWindowTest::layout_controlsKeepDesignedPlaceWhenResized_data()
