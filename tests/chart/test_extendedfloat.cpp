@@ -12,7 +12,9 @@ namespace {
 
 enum class Op { Add, Subtract, Multiply, Divide };
 
-ExtendedFloat Apply(Op op, const ExtendedFloat &a, const ExtendedFloat &b)
+// The operation in ExtendedFloat, or natively in long double to check it.
+template <class Number>
+Number Apply(Op op, const Number &a, const Number &b)
 {
     switch (op) {
     case Op::Add:
@@ -44,21 +46,6 @@ double RandomOperand(std::mt19937_64 &random)
 }
 
 #if LDBL_MANT_DIG == 64
-long double Native(Op op, long double a, long double b)
-{
-    switch (op) {
-    case Op::Add:
-        return a + b;
-    case Op::Subtract:
-        return a - b;
-    case Op::Multiply:
-        return a * b;
-    case Op::Divide:
-        break;
-    }
-    return a / b;
-}
-
 std::string NativeText(long double value)
 {
     char buffer[64];
@@ -235,7 +222,7 @@ void ExtendedFloatTest::chainedOperations_matchX87ExtendedPrecision()
             if (op == Op::Divide && operand == 0)
                 operand = 3;
             emulated = Apply(op, emulated, ExtendedFloat::FromDouble(operand));
-            native = Native(op, native, operand);
+            native = Apply<long double>(op, native, operand);
             if (random() % 8 == 0) {
                 emulated = emulated.RoundHalfEven();
                 native = std::nearbyint(native);
