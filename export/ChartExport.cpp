@@ -128,11 +128,11 @@ void WriteChartFile(const QString &path, const TPotentialSeries &series, bool fi
     if (type == u"png") {
         const QByteArray png = EncodePng(RenderChartImage(series, fixed, decimalSeparator, scale));
         painted = !png.isEmpty() && buffer.write(png) == png.size();
-    }
-    else if (type == u"svg")
+    } else if (type == u"svg") {
         painted = PaintSvg(buffer, series, fixed, decimalSeparator);
-    else
+    } else {
         painted = PaintPdf(buffer, series, fixed, decimalSeparator);
+    }
     buffer.close();
     if (!painted)
         throw FileError(CannotWrite(path, QStringLiteral("the picture could not be made")));
