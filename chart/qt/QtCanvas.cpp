@@ -13,6 +13,8 @@
 namespace {
 
 constexpr int PointsPerInch = 72;
+// The tallest piece of a dotted or dashed column blended in one go.
+constexpr int MaxColumnPiece = 64;
 
 QColor ToQColor(Rgb c)
 {
@@ -190,8 +192,34 @@ void QtCanvas::PixelRun(int x, int y)
                     QPoint(std::max(m_x, last.x()), std::max(m_y, last.y())));
     if (m_style == PenStyle::Solid)
         m_painter.fillRect(run, m_pen.color());
-    else
+    else if (horizontal)
         m_painter.drawImage(run.topLeft(), PatternRun(length, horizontal, backwards));
+    else
+        PatternColumn(run, backwards);
+}
+
+void QtCanvas::PatternColumn(const QRect &run, bool backwards)
+{
+    // Under a clip of more than one rectangle (the chart's is: controls lie on
+    // it) Qt blends an image row by row, and hands one taller than 96 rows to
+    // worker threads it starts on first use. Pieces of at most 64 rows stay on
+    // this thread. Each piece is a whole number of pattern periods, so every
+    // piece is the same image, and a shorter last one is a part of it.
+    qreal periodLength = 0;
+    for (const qreal part : m_pen.dashPattern())
+        periodLength += part;
+    const int period = std::max(1, int(periodLength));
+    const int length = run.height();
+    const int piece = std::min(length, period * std::max(1, MaxColumnPiece / period));
+    const QImage &image = PatternRun(piece, false, backwards);
+    for (int done = 0; done < length; done += piece) {
+        const int rows = std::min(piece, length - done);
+        // The pattern starts at the first pixel the line reaches: the top one
+        // of a line drawn down, the bottom one of a line drawn up.
+        const int top = backwards ? run.bottom() - done - rows + 1 : run.top() + done;
+        const int from = backwards ? piece - rows : 0;
+        m_painter.drawImage(QPoint(run.left(), top), image, QRect(0, from, 1, rows));
+    }
 }
 
 void QtCanvas::ThinLine(int x, int y)

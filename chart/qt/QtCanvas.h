@@ -52,6 +52,7 @@ public:
 private:
     void WideLine(int x, int y);
     void PixelRun(int x, int y);
+    void PatternColumn(const QRect &run, bool backwards);
     void ThinLine(int x, int y);
     const QImage &PatternRun(int length, bool horizontal, bool backwards);
 

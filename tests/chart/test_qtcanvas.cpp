@@ -137,6 +137,8 @@ void QtCanvasTest::dottedLine_dotsFromTheStartPixel_data()
 
     QTest::newRow("horizontal grid line") << QPoint(40, 305) << QPoint(790, 305);
     QTest::newRow("vertical grid line, upwards") << QPoint(780, 330) << QPoint(780, 80);
+    // Taller than the pieces a column is blended in, and not a whole number of them.
+    QTest::newRow("downwards") << QPoint(60, 20) << QPoint(60, 150);
     // 101 pixels: a pattern started from the wrong end would miss the first one.
     QTest::newRow("leftwards") << QPoint(300, 50) << QPoint(199, 50);
 }
