@@ -112,6 +112,9 @@ CommandLineRequest ParseBatchExport(const Parser &parser)
 
 bool IsCommandLineRun(const QStringList &arguments)
 {
+    // The program's name alone, the usual start: no parser to set up.
+    if (arguments.size() <= 1)
+        return false;
     // Qt's own options are unknown here and count for nothing; any of ours,
     // valid or not, is a run of the command line.
     Parser parser;
@@ -121,6 +124,11 @@ bool IsCommandLineRun(const QStringList &arguments)
 
 CommandLineRequest ParseCommandLine(const QStringList &arguments)
 {
+    if (arguments.size() <= 1) {
+        CommandLineRequest request;
+        request.Action = CommandLineRequest::Kind::Window;
+        return request;
+    }
     Parser parser;
     if (!parser.Line.parse(arguments))
         return Failure(parser.Line.errorText());
