@@ -21,6 +21,7 @@
 #include "ui_Unit1.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
 #include <QCloseEvent>
@@ -29,6 +30,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QMimeData>
 #include <QPainter>
@@ -191,7 +193,11 @@ TForm1::TForm1(QWidget *parent)
     ui->CheckBox1->setAutoFillBackground(true);
 
     TTrackBarStyle::Apply(ui->TrackBar1);
-    ui->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    // Where no screen scales, the style's 16-pixel image is all of the icon the
+    // button ever draws; the larger sizes of the whole icon would be decoded for
+    // nothing before the first paint.
+    ui->BitBtn1->setIcon(qApp->devicePixelRatio() > 1 ? style()->standardIcon(QStyle::SP_DialogOkButton)
+                                                      : QIcon(style()->standardPixmap(QStyle::SP_DialogOkButton)));
     ui->Edit1->setValidator(new TCommentValidator(ui->Edit1));
     new TValueLimit(ui->Edit2);
     // Every comment a series file holds, not QLineEdit's 32767 characters.

@@ -26,6 +26,7 @@ private slots:
 
     void start_showsStepOneWithValueSelectedAndEmptyChart();
     void chartShown_comesOnceAtTheFirstPaint();
+    void okButton_looksAsWithTheStyleWholeOkIcon();
     void layout_controlsKeepDesignedPlaceWhenResized_data();
     void layout_controlsKeepDesignedPlaceWhenResized();
     void layout_checkBoxAndLabelLieOnTheChart();
@@ -134,6 +135,16 @@ void MainWindowTest::chartShown_comesOnceAtTheFirstPaint()
     form.findChild<QPushButton *>(QStringLiteral("Redraw"))->click();
     QCoreApplication::processEvents();
     QCOMPARE(shown.count(), 1);
+}
+
+// The window sets a lighter icon where no screen scales; it must draw the same.
+void MainWindowTest::okButton_looksAsWithTheStyleWholeOkIcon()
+{
+    const QImage shown = d.BitBtn1->grab().toImage();
+    d.BitBtn1->setIcon(d.BitBtn1->style()->standardIcon(QStyle::SP_DialogOkButton));
+    QCOMPARE(d.BitBtn1->grab().toImage(), shown);
+    d.BitBtn1->setIcon(QIcon());
+    QVERIFY(d.BitBtn1->grab().toImage() != shown);
 }
 
 void MainWindowTest::layout_controlsKeepDesignedPlaceWhenResized_data()
