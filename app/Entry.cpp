@@ -77,7 +77,6 @@ int RunWindow(int argc, char *argv[])
     const QtMessageHandler previous = qInstallMessageHandler(ReportNoDesktop);
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
-    InstallToolkitTranslation();
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
     // Parsed only now: the application takes out the arguments that are Qt's own.
     const QStringList arguments = Arguments(argc, argv);
@@ -91,9 +90,11 @@ int RunWindow(int argc, char *argv[])
     form.show();
     // From the event loop, so that the boxes have a running program under them
     // and closing the window then ends it. Readings a crash left come back
-    // first; a file then opened asks before it replaces them.
+    // first; a file then opened asks before it replaces them. Qt's own texts
+    // appear only in its dialogs and boxes, none of which comes before this.
     const QString path = request.OpenPath;
     const auto start = [&form, path] {
+        InstallToolkitTranslation();
         form.StartRecovery();
         if (!path.isEmpty())
             form.OpenFile(path);
