@@ -148,32 +148,42 @@ double Median(std::vector<double> samples)
     return samples.empty() ? 0 : samples[samples.size() / 2];
 }
 
-// The main window's samples alternate with samples of the minimal window, so
-// that both see the same load on the machine and their ratio stays fair.
+// The main window's samples alternate with samples of the minimal window, one
+// pair at a time and in turns which of the two goes first, so that both see the
+// same load on the machine. The ratio is the median of the pairs' ratios: a
+// slow spell of the machine lasts longer than a pair, and cancels in it.
 void StartToFirstPaint(benchmark::State &state, const char *kind)
 {
     const bool form = std::strcmp(kind, "entry") == 0;
     TimeChild("minimal"); // warm the file cache
     TimeChild(kind);
-    std::vector<double> samples, minimal;
+    std::vector<double> samples, minimal, ratios;
     for (auto _ : state) {
-        if (form) {
+        const bool minimalFirst = samples.size() % 2 == 0;
+        if (form && minimalFirst) {
             state.PauseTiming();
             minimal.push_back(TimeChild("minimal"));
             state.ResumeTiming();
         }
         const double seconds = TimeChild(kind);
+        if (form && !minimalFirst) {
+            state.PauseTiming();
+            minimal.push_back(TimeChild("minimal"));
+            state.ResumeTiming();
+        }
         if (seconds < 0 || (form && minimal.back() < 0)) {
             state.SkipWithError("a child did not paint");
             break;
         }
         state.SetIterationTime(seconds);
         samples.push_back(seconds);
+        if (form)
+            ratios.push_back(seconds / minimal.back());
     }
     state.counters["median_ms"] = Median(samples) * 1000;
     state.counters["best_ms"] = samples.empty() ? 0 : *std::min_element(samples.begin(), samples.end()) * 1000;
     if (form && !minimal.empty()) {
-        state.counters["vs_minimal"] = Median(samples) / Median(minimal);
+        state.counters["vs_minimal"] = Median(ratios);
         // Other work on the machine only ever adds time; the best samples show
         // the start-up itself.
         state.counters["best_vs_minimal"] = *std::min_element(samples.begin(), samples.end()) /
