@@ -197,10 +197,11 @@ BENCHMARK_CAPTURE(StartToFirstPaint, minimal_main_window, "minimal")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3);
+// About a hundred pairs: the median of their ratios then moves little between runs.
 BENCHMARK_CAPTURE(StartToFirstPaint, program_first_chart, "entry")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3);
+    ->MinTime(6);
 
 int main(int argc, char **argv)
 {
