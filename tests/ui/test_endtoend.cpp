@@ -300,9 +300,12 @@ void EndToEndTest::everyDialog_handsTheKeysBackForTheNextReading()
     QVERIFY2(QFileInfo::exists(m_dir.filePath(QStringLiteral("d.csv"))), "no CSV written");
     enter(QStringLiteral("6"));
 
-    // The print dialog, left with Escape.
+    // The print dialog, left with Escape. Its caption is Qt's own text: the
+    // program has installed Qt's Russian translation by then.
     Keys({"ctrl+p"});
-    QVERIFY(!WaitForActive(m_window, true).isEmpty());
+    const QString print = WaitForActive(m_window, true);
+    QVERIFY(!print.isEmpty());
+    QCOMPARE(RunXdotool({"getwindowname", print}), QStringLiteral("Печать"));
     QTest::qWait(300);
     Keys({"Escape"});
     QCOMPARE(WaitForActive(m_window), m_window);
