@@ -14,6 +14,7 @@
 #include <exception>
 #include <vector>
 
+#include "ExportFile.h"
 #include "FileError.h"
 #include "Presentation.h"
 
@@ -26,12 +27,12 @@ bool IsSeriesFileName(const QString &name)
     return name.endsWith(SeriesSuffix, Qt::CaseInsensitive);
 }
 
-QString OutputName(const QString &seriesPath, const QString &format)
+QString OutputName(const QString &seriesPath, ExportType type)
 {
     QString name = QFileInfo(seriesPath).fileName();
     if (IsSeriesFileName(name))
         name.chop(SeriesSuffix.size());
-    return name + u'.' + format;
+    return name + u'.' + ExportTypeWord(type);
 }
 
 // The series files an input stands for.

@@ -3,10 +3,20 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
-#include "CommandLine.h"
+#include "ExportType.h"
 
 class QTextStream;
+
+// ilvor --export-dir OUTDIR [--format png|svg|pdf|csv] [--step N] [--fixed] FILE.ilg|FOLDER...
+struct BatchExportRequest {
+    QString OutDir;
+    ExportType Format = ExportType::Png;
+    QStringList Inputs; // series files and folders of them
+    int Step = 0;       // 1..99; 0 stays at the last step
+    bool Fixed = false;
+};
 
 // One file of a batch export: the series file and the file written from it.
 struct BatchExportItem {
@@ -17,7 +27,7 @@ struct BatchExportItem {
 
 // The files a batch export writes, in the order of the inputs: a series file
 // as given, a folder's files ending in ".ilg" in any letter case in name
-// order. Each goes to OutDir/<name>.<format>, <name> being the file's name
+// order. Each goes to OutDir/<name>.<type>, <name> being the file's name
 // without its ".ilg". A file named twice is written once. Throws FileError
 // naming both inputs when two of them would write the same file.
 QList<BatchExportItem> PlanBatchExport(const BatchExportRequest &request);

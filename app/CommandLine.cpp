@@ -6,10 +6,10 @@
 #include <QLocale>
 #include <QTextStream>
 
-#include "BatchExport.h"
-#include "ChartExport.h"
+#include "ExportFile.h"
+#include "FileError.h"
+#include "PotentialSeries.h"
 #include "Presentation.h"
-#include "SeriesFile.h"
 
 namespace {
 
@@ -91,11 +91,11 @@ CommandLineRequest ParseBatchExport(const Parser &parser)
     if (batch.OutDir.isEmpty())
         return Failure(QStringLiteral("--export-dir needs the folder to write into"));
     if (parser.Line.isSet(parser.Format)) {
-        batch.Format = parser.Line.value(parser.Format).toLower();
-        if (batch.Format != u"csv" && !IsChartFileType(QStringLiteral("chart.") + batch.Format)) {
-            return Failure(QStringLiteral("Bad --format \"%1\": use png, svg, pdf or csv")
-                               .arg(parser.Line.value(parser.Format)));
-        }
+        const QString word = parser.Line.value(parser.Format);
+        const std::optional<ExportType> type = ExportTypeOfWord(word);
+        if (!type)
+            return Failure(UnknownExportTypeText(word));
+        batch.Format = *type;
     }
     batch.Inputs = parser.Line.positionalArguments();
     if (batch.Inputs.isEmpty()) {
@@ -141,7 +141,7 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments)
     }
     if (parser.Line.isSet(parser.Version)) {
         request.Action = CommandLineRequest::Kind::Version;
-        request.Text = QStringLiteral("ilvor " ILVOR_VERSION "\n");
+        request.Text = QStringLiteral("ilvor %1\n").arg(QString::fromUtf8(ProgramVersion));
         return request;
     }
 
@@ -174,25 +174,6 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments)
         return request;
     request.Action = CommandLineRequest::Kind::Export;
     return request;
-}
-
-void ExportSeriesFile(const QString &seriesPath, const QString &outPath, int step, bool fixed,
-                      const QString &decimalSeparator)
-{
-    // A wrong file type is a wrong argument: no need to read anything first.
-    const bool csv = QFileInfo(outPath).suffix().compare(u"csv", Qt::CaseInsensitive) == 0;
-    if (!csv && !IsChartFileType(outPath)) {
-        throw FileError(QStringLiteral("The file type of %1 is not known: use .png, .svg, .pdf or .csv")
-                                   .arg(QFileInfo(outPath).fileName()));
-    }
-    TPotentialSeries series;
-    LoadSeries(seriesPath, series);
-    if (step != 0)
-        series.MoveToStep(step, fixed);
-    if (csv)
-        WriteCsvFile(outPath, series);
-    else
-        WriteChartFile(outPath, series, fixed, decimalSeparator);
 }
 
 int RunExport(const ExportRequest &request, QTextStream &err)

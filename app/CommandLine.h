@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "BatchExport.h"
+
 class QTextStream;
 
 // ilvor --export OUT [--step N] [--fixed] FILE.ilg
@@ -11,15 +13,6 @@ struct ExportRequest {
     QString OutPath;
     QString SeriesPath;
     int Step = 0; // 1..99; 0 stays at the last step
-    bool Fixed = false;
-};
-
-// ilvor --export-dir OUTDIR [--format png|svg|pdf|csv] [--step N] [--fixed] FILE.ilg|FOLDER...
-struct BatchExportRequest {
-    QString OutDir;
-    QString Format = QStringLiteral("png"); // lower case
-    QStringList Inputs;                     // series files and folders of them
-    int Step = 0;
     bool Fixed = false;
 };
 
@@ -44,17 +37,8 @@ bool IsCommandLineRun(const QStringList &arguments);
 // Needs an application object, for the help text's program name.
 CommandLineRequest ParseCommandLine(const QStringList &arguments);
 
-// Loads the series file as the window's Open does, moves to the step when one
-// is given (0: none) as the slider would, and writes the chart to outPath, or
-// the series as CSV when it ends in ".csv". Throws FileError. Safe to call from
-// several threads at once once the application object and fonts are set up.
-void ExportSeriesFile(const QString &seriesPath, const QString &outPath, int step, bool fixed,
-                      const QString &decimalSeparator);
-
-// Loads the series file as the window's Open does, moves to the step when one
-// is given as the slider would, and writes the chart, or the series as CSV when
-// the output ends in ".csv". Returns the exit status: 0, or 1 after writing the
-// error box's text for the failure to err.
+// ExportSeriesFile for the request. Returns the exit status: 0, or 1 after
+// writing the error box's text for the failure to err.
 int RunExport(const ExportRequest &request, QTextStream &err);
 
 // Parses and runs a command line that asks for no window: help and version to

@@ -2,7 +2,6 @@
 #include "ChartExport.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -12,36 +11,12 @@
 #include <algorithm>
 
 #include "ChartDraw.h"
-#include "FilePath.h"
 #include "PngEncoder.h"
 #include "QtCanvas.h"
-#include "SeriesCsv.h"
-#include "SystemErrorText.h"
 
 namespace {
 
 using namespace ChartLayout;
-
-QString CannotWrite(const QString &path, const QString &reason)
-{
-    return QStringLiteral("Cannot write the chart to %1: %2").arg(ShownText(QFileInfo(path).fileName()), reason);
-}
-
-// The bytes go to the disk only once they are complete, through the series
-// file's own replacement, so every failure has the series file's wording.
-void Replace(const QString &path, const QByteArray &bytes, QString (*cannotWrite)(const QString &, const QString &))
-{
-    try {
-        ReplaceFile(path, bytes);
-    } catch (const FileError &error) {
-        throw FileError(cannotWrite(path, error.message()));
-    }
-}
-
-QString CannotWriteSeries(const QString &path, const QString &reason)
-{
-    return QStringLiteral("Cannot write the series to %1: %2").arg(ShownText(QFileInfo(path).fileName()), reason);
-}
 
 // True when the picture went to the device without a painter failing.
 bool PaintSvg(QIODevice &device, const TPotentialSeries &series, bool fixed, const QString &decimalSeparator)
@@ -101,45 +76,30 @@ void PaintChart(QPainter &painter, const QRectF &target, const TPotentialSeries 
     painter.restore();
 }
 
-bool IsChartFileType(const QString &path)
+QByteArray ChartFileBytes(ExportType type, const TPotentialSeries &series, bool fixed,
+                          const QString &decimalSeparator, int scale)
 {
-    const QString type = QFileInfo(path).suffix().toLower();
-    return type == u"png" || type == u"svg" || type == u"pdf";
-}
-
-void CheckChartFileType(const QString &path)
-{
-    if (!IsChartFileType(path)) {
-        throw FileError(QStringLiteral("The picture type of %1 is not known: use .png, .svg or .pdf")
-                                   .arg(QFileInfo(path).fileName()));
-    }
-}
-
-void WriteChartFile(const QString &path, const TPotentialSeries &series, bool fixed,
-                    const QString &decimalSeparator, int scale)
-{
-    CheckChartFileType(path);
-    const QString type = QFileInfo(path).suffix().toLower();
-
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     bool painted = false;
-    if (type == u"png") {
+    switch (type) {
+    case ExportType::Png: {
         const QByteArray png = EncodePng(RenderChartImage(series, fixed, decimalSeparator, scale));
         painted = !png.isEmpty() && buffer.write(png) == png.size();
-    } else if (type == u"svg") {
+        break;
+    }
+    case ExportType::Svg:
         painted = PaintSvg(buffer, series, fixed, decimalSeparator);
-    } else {
+        break;
+    case ExportType::Pdf:
         painted = PaintPdf(buffer, series, fixed, decimalSeparator);
+        break;
+    case ExportType::Csv:
+        break;
     }
     buffer.close();
     if (!painted)
-        throw FileError(CannotWrite(path, QStringLiteral("the picture could not be made")));
-    Replace(path, bytes, CannotWrite);
-}
-
-void WriteCsvFile(const QString &path, const TPotentialSeries &series)
-{
-    Replace(path, SeriesCsv(series), CannotWriteSeries);
+        bytes.clear();
+    return bytes;
 }

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QString>
 
-#include "FileError.h"
+#include "ExportType.h"
 #include "PotentialSeries.h"
 
 class QPainter;
@@ -19,19 +19,8 @@ QImage RenderChartImage(const TPotentialSeries &series, bool fixed, const QStrin
 void PaintChart(QPainter &painter, const QRectF &target, const TPotentialSeries &series, bool fixed,
                 const QString &decimalSeparator);
 
-// Whether the extension of path names a type that WriteChartFile writes.
-bool IsChartFileType(const QString &path);
-
-// Throws FileError unless IsChartFileType(path).
-void CheckChartFileType(const QString &path);
-
-// Writes the chart to path as PNG (scale times 801 x 395 pixels), SVG or PDF (a
-// page of the chart's size), chosen by the extension in any letter case. The
-// file at path is replaced only by a complete new one; on failure, an unknown
-// extension included, it throws FileError and leaves path as it was.
-void WriteChartFile(const QString &path, const TPotentialSeries &series, bool fixed,
-                    const QString &decimalSeparator, int scale = 1);
-
-// Writes SeriesCsv of the series to path, replacing a file there only by a
-// complete new one; throws FileError on failure.
-void WriteCsvFile(const QString &path, const TPotentialSeries &series);
+// The chart as a file of a picture type: PNG (scale times 801 x 395 pixels),
+// SVG, or PDF (a page of the chart's size). Empty when it could not be made,
+// and for CSV, which is not a picture.
+QByteArray ChartFileBytes(ExportType type, const TPotentialSeries &series, bool fixed,
+                          const QString &decimalSeparator, int scale = 1);

@@ -16,3 +16,13 @@ QString ExceptionText(const std::exception &error)
         return QStringLiteral("Out of memory");
     return QString::fromUtf8(error.what());
 }
+
+QString MainWindowCaption()
+{
+    return QStringLiteral("Ormivo ILVOR Vidaz Software v.") + QString::fromUtf8(ProgramVersion);
+}
+
+QString AboutVersionText()
+{
+    return QStringLiteral("ver. ") + QString::fromUtf8(ProgramVersion);
+}

@@ -5,12 +5,20 @@
 
 #include <exception>
 
+#include "ProgramVersion.h"
+
 // How the program shows itself and its errors, in the window and on the
 // command line alike.
 
 // The name the program goes by: the application name, and the caption of its
 // error box and its question box.
 inline constexpr char ApplicationTitle[] = "Ormivo ILVOR(G)";
+
+// The main window's caption: the product and its version.
+QString MainWindowCaption();
+
+// The about window's version line.
+QString AboutVersionText();
 
 // The error box's text: the message with a full stop appended when its last
 // character comes after the full stop in the character code; an empty message

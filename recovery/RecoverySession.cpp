@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecoverySession.h"
 
+#include "SeriesDocument.h"
+
 #include <utility>
 
-RecoverySession::RecoverySession(QString folder)
-    : m_folder(std::move(folder))
+RecoverySession::RecoverySession(QString folder, QObject *parent)
+    : QObject(parent)
+    , m_folder(std::move(folder))
 {
 }
 
@@ -32,13 +35,29 @@ void RecoverySession::Adopt(OrphanRecovery &&orphan)
         m_writer->Assume(*state);
 }
 
+void RecoverySession::Follow(const TSeriesDocument &document)
+{
+    const auto keep = [this, &document] { Keep(document); };
+    connect(&document, &TSeriesDocument::Changed, this, keep);
+    connect(&document, &TSeriesDocument::FixedChanged, this, keep);
+    connect(&document, &TSeriesDocument::FilePathChanged, this, keep);
+    connect(&document, &TSeriesDocument::ModifiedChanged, this, keep);
+    Keep(document);
+}
+
+void RecoverySession::Keep(const TSeriesDocument &document)
+{
+    if (document.IsModified())
+        Store({document.Series(), document.Fixed(), document.FilePath(), {}});
+    else
+        Remove();
+}
+
 void RecoverySession::StartWriter()
 {
     m_writer = std::make_unique<RecoveryWriter>(m_folder.OwnFile());
-    m_writer->Failed = [this](const QString &message) {
-        if (Failed)
-            Failed(message);
-    };
+    // Queued: the writer emits on its own thread.
+    connect(m_writer.get(), &RecoveryWriter::Failed, this, &RecoverySession::Failed, Qt::QueuedConnection);
 }
 
 void RecoverySession::Store(const RecoveryState &state)

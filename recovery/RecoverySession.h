@@ -4,17 +4,22 @@
 #include "RecoveryFolder.h"
 #include "RecoveryWriter.h"
 
-#include <functional>
+#include <QObject>
+
 #include <memory>
 #include <vector>
+
+class TSeriesDocument;
 
 // One program's part in the recovery folder: its own locked file, kept up to
 // date by a writer thread, and the files of crashed programs it takes over.
 // Until Open succeeds, storing and removing do nothing.
-class RecoverySession {
+class RecoverySession : public QObject {
+    Q_OBJECT
+
 public:
-    explicit RecoverySession(QString folder = RecoveryFolder::DefaultPath());
-    ~RecoverySession();
+    explicit RecoverySession(QString folder = RecoveryFolder::DefaultPath(), QObject *parent = nullptr);
+    ~RecoverySession() override;
 
     bool Open(QString *error);
     bool IsOpen() const { return m_writer != nullptr; }
@@ -25,15 +30,21 @@ public:
     // The orphan's file becomes this program's own, holding its state.
     void Adopt(OrphanRecovery &&orphan);
 
+    // From now on the file holds the document's state while it is unsaved and
+    // is removed once it is not; kept now to begin with.
+    void Follow(const TSeriesDocument &document);
+
     void Store(const RecoveryState &state);
     void Remove();
     void Wait();
 
-    // See RecoveryWriter::Failed.
-    std::function<void(const QString &message)> Failed;
+signals:
+    // A write or removal failed (see RecoveryWriter::Failed); on the session's thread.
+    void Failed(const QString &message);
 
 private:
     void StartWriter();
+    void Keep(const TSeriesDocument &document);
 
     RecoveryFolder m_folder;
     std::unique_ptr<RecoveryWriter> m_writer;

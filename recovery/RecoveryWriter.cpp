@@ -2,39 +2,15 @@
 #include "RecoveryWriter.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <utility>
 
-namespace {
+#include "FilePath.h"
 
-// The rename that replaced or removed a file lasts only once its folder's entry
-// is on the disk too.
-bool SyncFolder(const QString &path, QString *error)
-{
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        *error = QStringLiteral("Cannot flush the folder %1 to the disk: %2")
-                     .arg(QString::fromLocal8Bit(folder), QString::fromLocal8Bit(std::strerror(errno)));
-        if (fd >= 0)
-            ::close(fd);
-        return false;
-    }
-    ::close(fd);
-    return true;
-}
-
-} // namespace
-
-RecoveryWriter::RecoveryWriter(QString path)
-    : m_path(std::move(path))
+RecoveryWriter::RecoveryWriter(QString path, QObject *parent)
+    : QObject(parent)
+    , m_path(std::move(path))
 {
 }
 
@@ -103,15 +79,12 @@ void RecoveryWriter::Work()
         lock.unlock();
         QString error;
         const bool done = Carry(request, &error);
-        lock.lock();
-        m_busy = false;
         const bool report = !done && !m_failing;
         m_failing = !done;
-        if (report && Failed) {
-            lock.unlock();
-            Failed(error);
-            lock.lock();
-        }
+        if (report)
+            emit Failed(error);
+        lock.lock();
+        m_busy = false;
         if (!m_pending)
             m_idle.notify_all();
     }
@@ -119,34 +92,21 @@ void RecoveryWriter::Work()
 
 bool RecoveryWriter::Carry(const Request &request, QString *error) const
 {
-    if (!request.State) {
-        QFile file(m_path);
-        if (file.exists() && !file.remove()) {
-            *error = QStringLiteral("Cannot remove the recovery file %1: %2").arg(m_path, file.errorString());
+    try {
+        if (!request.State) {
+            RemoveFile(m_path);
+            return true;
+        }
+        if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
+            *error = QStringLiteral("Cannot make the folder of the recovery file %1").arg(m_path);
             return false;
         }
-        return SyncFolder(m_path, error);
-    }
-
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
-        *error = QStringLiteral("Cannot make the folder of the recovery file %1").arg(m_path);
+        ReplaceFile(m_path, EncodeRecoveryState(*request.State));
+        return true;
+    } catch (const FileError &failure) {
+        *error = (request.State ? QStringLiteral("Cannot write the recovery file %1: %2")
+                                : QStringLiteral("Cannot remove the recovery file %1: %2"))
+                     .arg(m_path, failure.message());
         return false;
     }
-    const QByteArray bytes = EncodeRecoveryState(*request.State);
-    QSaveFile file(m_path);
-    // Flushed and synced here, so that the rename never puts a file in place
-    // whose bytes a power cut could still take.
-    bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-    if (written && ::fsync(file.handle()) != 0) {
-        *error = QStringLiteral("Cannot write the recovery file %1: %2")
-                     .arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
-        file.cancelWriting();
-        return false;
-    }
-    if (!written || !file.commit()) {
-        *error = QStringLiteral("Cannot write the recovery file %1: %2").arg(m_path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return SyncFolder(m_path, error);
 }

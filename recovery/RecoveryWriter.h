@@ -3,10 +3,10 @@
 
 #include "RecoveryState.h"
 
+#include <QObject>
 #include <QString>
 
 #include <condition_variable>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -16,9 +16,11 @@
 // handed over while the previous one is still being written replaces any that
 // waits, and a removal replaces a waiting state. Each state is written whole
 // and flushed to the disk before it replaces the file.
-class RecoveryWriter {
+class RecoveryWriter : public QObject {
+    Q_OBJECT
+
 public:
-    explicit RecoveryWriter(QString path);
+    explicit RecoveryWriter(QString path, QObject *parent = nullptr);
     // Finishes the request that waits, then stops the thread; the file stays.
     ~RecoveryWriter();
 
@@ -38,12 +40,15 @@ public:
     // Removes the file, unless it was never written or is already removed.
     void Remove();
 
-    // Returns once every request made so far is done.
+    // Returns once every request made so far is done, its Failed signal
+    // emitted if it failed.
     void Wait();
 
-    // Called on the writer's thread with the message of a write or removal that
-    // failed, once for each run of failures.
-    std::function<void(const QString &message)> Failed;
+signals:
+    // The message of a write or removal that failed, once for each run of
+    // failures. Emitted on the writer's thread: receivers of the caller's
+    // thread get it queued.
+    void Failed(const QString &message);
 
 private:
     struct Request {

@@ -15,9 +15,6 @@
 #include <optional>
 #include <string_view>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -153,23 +150,14 @@ private:
     QIODevice &m_device;
 };
 
-class FdSource final : public ByteSource {
+class FileSource final : public ByteSource {
 public:
-    explicit FdSource(int fd) : m_fd(fd) {}
+    explicit FileSource(ReadableFile &file) : m_file(file) {}
 
-    qint64 Read(char *buffer, qint64 size) override
-    {
-        for (;;) {
-            const ssize_t n = ::read(m_fd, buffer, static_cast<size_t>(size));
-            if (n >= 0)
-                return n;
-            if (errno != EINTR)
-                throw FileError(SystemErrorText(errno));
-        }
-    }
+    qint64 Read(char *buffer, qint64 size) override { return m_file.Read(buffer, size); }
 
 private:
-    int m_fd;
+    ReadableFile &m_file;
 };
 
 // Splits the bytes into lines: LF ends a line, every CR is dropped (so CR LF
@@ -279,22 +267,6 @@ void ReadSeries(ByteSource &source, TPotentialSeries &series)
     }
 }
 
-[[noreturn]] void ThrowSystemError(int error, const QByteArray &native)
-{
-    throw SystemFileError(error, native);
-}
-
-class FdCloser {
-public:
-    explicit FdCloser(int fd) : m_fd(fd) {}
-    ~FdCloser() { ::close(m_fd); }
-    FdCloser(const FdCloser &) = delete;
-    FdCloser &operator=(const FdCloser &) = delete;
-
-private:
-    int m_fd;
-};
-
 } // namespace
 
 void WriteSeriesFile(QIODevice &out, const TPotentialSeries &series)
@@ -317,28 +289,8 @@ void ReadSeriesFile(QIODevice &in, TPotentialSeries &series)
 
 void ReadSeriesFile(const QString &path, TPotentialSeries &series)
 {
-    if (path.isEmpty())
-        throw FileError(SystemErrorText(ENOENT, false));
-    // Without blocking, so that a pipe without a writer cannot hold the open.
-    const QByteArray native = NativePath(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        ThrowSystemError(errno, native);
-    const FdCloser closer(fd);
-
-    struct stat info;
-    if (::fstat(fd, &info) != 0)
-        ThrowSystemError(errno, native);
-    if (S_ISDIR(info.st_mode))
-        ThrowSystemError(EISDIR, native);
-    // A pipe or a device may never end, or never give a byte.
-    if (!S_ISREG(info.st_mode))
-        throw FileError(NotRegularFileText());
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        ThrowSystemError(errno, native);
-
-    FdSource source(fd);
+    ReadableFile file = ReadableFile::Open(path);
+    FileSource source(file);
     ReadSeries(source, series);
 }
 

@@ -3,6 +3,7 @@
 
 #include "ChartDraw.h"
 #include "ChartExport.h"
+#include "ExportFile.h"
 #include "CommentValidator.h"
 #include "EnterPressesButton.h"
 #include "ErrorBox.h"
@@ -31,6 +32,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMimeData>
 #include <QPainter>
@@ -57,11 +59,6 @@ constexpr int ClientHeight = 547;
 QString FromStd(const std::string &text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-std::string ToStd(const QString &text)
-{
-    return text.toUtf8().toStdString();
 }
 
 // Qt's own file dialog everywhere, whatever the desktop's theme offers: the one
@@ -96,36 +93,61 @@ QFileDialog *MakeFileDialog(QWidget *parent, const char *name, QFileDialog::Acce
     return dialog;
 }
 
-const QString PngFilter = QStringLiteral("PNG (*.png)");
-const QString PngTwiceFilter = QStringLiteral("PNG, 2× (*.png)");
-const QString SvgFilter = QStringLiteral("SVG (*.svg)");
-const QString PdfFilter = QStringLiteral("PDF (*.pdf)");
-const QString CsvFilter = QStringLiteral("CSV (*.csv)");
+// A choice of an export dialog: its type, and the picture's scale.
+struct ExportChoice {
+    ExportType Type;
+    int Scale;
+    const char *Label; // before the pattern of the type's extension
+};
 
-// The extension a filter stands for: "PNG, 2× (*.png)" gives "png".
-QString FilterSuffix(const QString &filter)
+constexpr ExportChoice ChartChoices[] = {
+    {ExportType::Png, 1, "PNG"},
+    {ExportType::Png, 2, "PNG, 2×"},
+    {ExportType::Svg, 1, "SVG"},
+    {ExportType::Pdf, 1, "PDF"},
+};
+constexpr ExportChoice CsvChoices[] = {{ExportType::Csv, 1, "CSV"}};
+
+// "PNG, 2× (*.png)"
+QString FilterOf(const ExportChoice &choice)
 {
-    return filter.section(u'.', -1).chopped(1);
+    return QStringLiteral("%1 (*.%2)").arg(QString::fromUtf8(choice.Label), ExportTypeWord(choice.Type));
 }
 
-// A name chosen without an extension gets the one of its filter.
-QString WithSuffix(const QString &path, const QString &suffix)
+template <std::size_t N>
+const ExportChoice &ChoiceOf(const ExportChoice (&choices)[N], const QString &filter)
 {
-    return QFileInfo(path).suffix().isEmpty() ? path + u'.' + suffix : path;
+    for (const ExportChoice &choice : choices) {
+        if (FilterOf(choice) == filter)
+            return choice;
+    }
+    return choices[0];
 }
 
 // A save dialog for the exports; unlike the series file's, it asks before
-// replacing a file.
-QFileDialog *MakeExportDialog(QWidget *parent, const char *name, const QStringList &filters)
+// replacing a file. A name without an extension gets its filter's, which goes
+// on before the dialog checks for a file to replace.
+template <std::size_t N>
+QFileDialog *MakeExportDialog(QWidget *parent, const char *name, const ExportChoice (&choices)[N])
 {
     QFileDialog *dialog = MakeDialog(parent, name);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
+    QStringList filters;
+    for (const ExportChoice &choice : choices)
+        filters << FilterOf(choice);
     dialog->setNameFilters(filters);
-    // The extension goes on before the dialog checks for a file to replace.
-    dialog->setDefaultSuffix(FilterSuffix(filters.first()));
-    QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
-                     [dialog](const QString &filter) { dialog->setDefaultSuffix(FilterSuffix(filter)); });
+    dialog->setDefaultSuffix(ExportTypeWord(choices[0].Type));
+    QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, &choices](const QString &filter) {
+        dialog->setDefaultSuffix(ExportTypeWord(ChoiceOf(choices, filter).Type));
+    });
     return dialog;
+}
+
+// The name chosen in an export dialog, with its filter's extension when it has none.
+QString ChosenExportPath(const QFileDialog *dialog, const ExportChoice &choice)
+{
+    const QString path = dialog->selectedFiles().value(0);
+    return QFileInfo(path).suffix().isEmpty() ? path + u'.' + ExportTypeWord(choice.Type) : path;
 }
 
 // The series file a drag carries: one local file whose name ends in ".ilg" in
@@ -152,15 +174,6 @@ bool AcceptSeriesDrop(QDropEvent *event)
     return true;
 }
 
-bool HoldsAnything(const TPotentialSeries &series)
-{
-    for (int step = 1; step <= MaxStep; ++step) {
-        if (series.HasValue(step) || !series.Comments[step].empty())
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -170,7 +183,6 @@ TForm1::TForm1(QWidget *parent)
     // Set before the controls exist, so that no change has to reach them.
     setFont(WindowFont(11));
     ui->setupUi(this);
-    m_caption = windowTitle();
 
     SetFontPixels(ui->Edit2, 19);
     SetFontPixels(ui->Label1, 21);
@@ -210,6 +222,10 @@ TForm1::TForm1(QWidget *parent)
                                                              ui->BitBtn1, ui->PaintBox1})
         enter->Watch(control);
 
+    // The same keys on every system; the fields' own text undo gives way to them.
+    ui->UndoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    ui->RedoItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+
     setAcceptDrops(true);
     for (QLineEdit *field : {ui->Edit2, ui->Edit1})
         field->installEventFilter(this);
@@ -223,7 +239,6 @@ TForm1::TForm1(QWidget *parent)
     move(std::max(centred.x(), desktop.x()), std::max(centred.y(), desktop.y()));
 
     FormCreate();
-    SetDocument(QString(), false);
     // The help and about windows are made at their first showing: nothing of
     // them is seen before, and the first paint need not wait for them.
 }
@@ -244,12 +259,8 @@ void TForm1::Run(const std::function<void()> &work)
     try {
         work();
     } catch (const std::exception &error) {
-        // Kept before the box waits for the operator: a failed load's steps too.
-        KeepRecovery();
         ShowErrorBox(this, ExceptionText(error));
-        return;
     }
-    KeepRecovery();
 }
 
 void TForm1::Connect()
@@ -278,6 +289,20 @@ void TForm1::Connect()
     connect(ui->N4, &QAction::triggered, this, on(&TForm1::N4Click));
     connect(ui->N6, &QAction::triggered, this, on(&TForm1::N6Click));
     connect(ui->N7, &QAction::triggered, this, on(&TForm1::N7Click));
+    connect(ui->UndoItem, &QAction::triggered, this, on(&TForm1::UndoItemClick));
+    connect(ui->RedoItem, &QAction::triggered, this, on(&TForm1::RedoItemClick));
+
+    // The view follows the document, whatever changed it.
+    connect(&m_document, &TSeriesDocument::Changed, this, &TForm1::ShowStep);
+    connect(&m_document, &TSeriesDocument::FixedChanged, this, [this](bool fixed) {
+        const QSignalBlocker quiet(ui->CheckBox1);
+        ui->CheckBox1->setChecked(fixed);
+        RedrawClick();
+    });
+    connect(&m_document, &TSeriesDocument::FilePathChanged, this, &TForm1::ShowTitle);
+    connect(&m_document, &TSeriesDocument::ModifiedChanged, this, &TForm1::ShowTitle);
+    connect(&m_document, &TSeriesDocument::CanUndoChanged, ui->UndoItem, &QAction::setEnabled);
+    connect(&m_document, &TSeriesDocument::CanRedoChanged, ui->RedoItem, &QAction::setEnabled);
 
     auto *copyChart = new QShortcut(QKeySequence::Copy, ui->PaintBox1);
     copyChart->setObjectName(QStringLiteral("CopyChartShortcut"));
@@ -287,13 +312,28 @@ void TForm1::Connect()
 
 // The window's file is the one the series was last opened from or saved to;
 // none after New and after a failed Open.
-void TForm1::SetDocument(const QString &path, bool modified)
+void TForm1::ShowTitle()
 {
+    const QString path = m_document.FilePath();
     setWindowFilePath(path);
     // Qt puts its modified marker at "[*]"; doubled, one in the name stays text.
     const QString name = QFileInfo(path).fileName().replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    setWindowTitle(path.isEmpty() ? m_caption + QStringLiteral("[*]") : name + QStringLiteral("[*] — ") + m_caption);
-    setWindowModified(modified);
+    const QString caption = MainWindowCaption();
+    setWindowTitle(path.isEmpty() ? caption + QStringLiteral("[*]") : name + QStringLiteral("[*] — ") + caption);
+    setWindowModified(m_document.IsModified());
+}
+
+void TForm1::ShowStep()
+{
+    const TStepTexts texts = m_document.StepTexts();
+    ui->Edit1->setText(FromStd(texts.Comment));
+    ui->Edit2->setText(FromStd(texts.Value));
+    ui->Label1->setText(FromStd(texts.Step));
+    {
+        const QSignalBlocker quiet(ui->TrackBar1);
+        ui->TrackBar1->setValue(m_document.CurrentStep());
+    }
+    RedrawClick();
 }
 
 // Whether a command that would discard the series may go on now. With unsaved
@@ -302,7 +342,7 @@ void TForm1::SetDocument(const QString &path, bool modified)
 // failed save.
 bool TForm1::MaybeSave()
 {
-    if (!isWindowModified())
+    if (!m_document.IsModified())
         return true;
     switch (AskSaveChangesBox(this)) {
     case QMessageBox::Discard:
@@ -310,7 +350,7 @@ bool TForm1::MaybeSave()
     case QMessageBox::Save:
         // The dialog's acceptance saves, as for the menu's Save, and reports a
         // failure itself; a failed save leaves the series unsaved.
-        return SaveDialog()->exec() == QDialog::Accepted && !isWindowModified();
+        return SaveDialog()->exec() == QDialog::Accepted && !m_document.IsModified();
     default:
         return false;
     }
@@ -352,11 +392,25 @@ void TForm1::dropEvent(QDropEvent *event)
     QMetaObject::invokeMethod(this, [this, path] { OpenFile(path); }, Qt::QueuedConnection);
 }
 
+bool TForm1::IsHistoryKey(const QKeyEvent *event) const
+{
+    const QKeySequence key(event->keyCombination());
+    return ui->UndoItem->shortcuts().contains(key) || ui->RedoItem->shortcuts().contains(key);
+}
+
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    // Undo and redo keys belong to the series' history even in the fields:
+    // the override is refused, so the menu's shortcut takes the key, and the
+    // key itself never reaches the field's own text undo.
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress)
+        && IsHistoryKey(static_cast<QKeyEvent *>(event))) {
+        event->ignore();
+        return true;
+    }
     // The fields take dragged text; a dragged series file is the window's
     // wherever it is dropped.
-    const QEvent::Type type = event->type();
     if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
         auto *drop = static_cast<QDropEvent *>(event);
         if (!DraggedSeriesFile(drop->mimeData()).isEmpty()) {
@@ -387,10 +441,9 @@ void TForm1::StartRecovery()
         ShowErrorBox(this, error);
         return;
     }
-    // From the writer's thread; shown once the window's thread gets to it.
-    m_recovery->Failed = [this](const QString &message) {
-        QMetaObject::invokeMethod(this, [this, message] { ShowErrorBox(this, message); }, Qt::QueuedConnection);
-    };
+    connect(m_recovery.get(), &RecoverySession::Failed, this, [this](const QString &message) {
+        ShowErrorBox(this, message);
+    });
 
     std::vector<OrphanRecovery> orphans = m_recovery->ClaimOrphans();
     QStringList keptAs;
@@ -405,7 +458,8 @@ void TForm1::StartRecovery()
         if (restored)
             continue;
         if (AskRestoreBox(this, orphan.State->Changed, orphan.State->FilePath)) {
-            Restore(*orphan.State);
+            m_document.Restore(orphan.State->Series, orphan.State->Fixed, orphan.State->FilePath);
+            FocusValueField();
             m_recovery->Adopt(std::move(orphan));
             restored = true;
         } else {
@@ -413,34 +467,9 @@ void TForm1::StartRecovery()
         }
     }
     orphans.clear();
-    KeepRecovery();
+    m_recovery->Follow(m_document);
     if (!keptAs.isEmpty())
         ShowDamagedRecoveryBox(this, keptAs);
-}
-
-void TForm1::Restore(const RecoveryState &state)
-{
-    m_series = state.Series;
-    {
-        const QSignalBlocker quiet(ui->CheckBox1);
-        ui->CheckBox1->setChecked(state.Fixed);
-    }
-    {
-        const QSignalBlocker quiet(ui->TrackBar1);
-        ui->TrackBar1->setValue(m_series.CurrentStep);
-    }
-    TrackBar1Change();
-    SetDocument(state.FilePath, true);
-}
-
-void TForm1::KeepRecovery()
-{
-    if (!m_recovery)
-        return;
-    if (isWindowModified())
-        m_recovery->Store({m_series, ui->CheckBox1->isChecked(), windowFilePath(), {}});
-    else
-        m_recovery->Remove();
 }
 
 void TForm1::changeEvent(QEvent *event)
@@ -452,8 +481,9 @@ void TForm1::changeEvent(QEvent *event)
 
 void TForm1::FormCreate()
 {
-    m_series = TPotentialSeries();
     ui->PaintBox1->setFont(QtCanvas::ChartFont());
+    ShowStep();
+    ShowTitle();
 }
 
 void TForm1::FormActivate()
@@ -478,7 +508,7 @@ void TForm1::PaintBox1Paint()
     {
         QPainter painter(ui->PaintBox1);
         QtCanvas canvas(painter);
-        DrawChart(m_series, ui->CheckBox1->isChecked(), canvas, ToStd(QLocale().decimalPoint()));
+        DrawChart(m_document.Series(), m_document.Fixed(), canvas, QLocale().decimalPoint().toStdString());
     }
     if (!std::exchange(m_chartShown, true))
         emit ChartShown();
@@ -486,30 +516,22 @@ void TForm1::PaintBox1Paint()
 
 void TForm1::CheckBox1Click()
 {
-    RedrawClick();
+    m_document.SetFixed(ui->CheckBox1->isChecked());
 }
 
 void TForm1::BitBtn1Click()
 {
-    if (!m_series.StoreEntry(ToStd(ui->Edit2->text()), ToStd(ui->Edit1->text()))) {
-        FocusValueField();
-        return;
-    }
-    setWindowModified(true);
-    ui->TrackBar1->setValue(m_series.CurrentStep);
+    // Stored, the document moves on and the view follows; not stored, the
+    // typed text stays for correcting.
+    m_document.StoreEntry(ui->Edit2->text(), ui->Edit1->text());
+    FocusValueField();
 }
 
 void TForm1::TrackBar1Change()
 {
-    const int lastStep = m_series.LastStep;
-    const TStepTexts texts = m_series.MoveToStep(ui->TrackBar1->value(), ui->CheckBox1->isChecked());
-    if (m_series.LastStep > lastStep)
-        setWindowModified(true);
-    ui->Edit1->setText(FromStd(texts.Comment));
-    ui->Edit2->setText(FromStd(texts.Value));
-    ui->Label1->setText(FromStd(texts.Step));
+    // Typed text not stored gives way to the step's own, even without a move.
+    m_document.MoveToStep(ui->TrackBar1->value());
     FocusValueField();
-    RedrawClick();
 }
 
 void TForm1::TrackBar1ActionTriggered()
@@ -524,10 +546,8 @@ void TForm1::N8Click()
 {
     if (!MaybeSave())
         return;
-    m_series.Clear();
-    ui->TrackBar1->setValue(1);
-    RedrawClick();
-    SetDocument(QString(), false);
+    m_document.Clear();
+    FocusValueField();
 }
 
 void TForm1::N4Click()
@@ -568,32 +588,25 @@ void TForm1::OpenDialog1CanClose()
 void TForm1::LoadSeriesFile(const QString &path)
 {
     try {
-        LoadSeries(path, m_series);
+        m_document.Load(path);
     } catch (...) {
-        // Steps read from a broken file are kept nowhere else: worth the
-        // question only if there are any.
-        // The window shows what is left in memory, before the error box
+        // The view shows what is left of a failed load before the error box
         // stands over it: the old readings are gone.
-        TrackBar1Change();
-        SetDocument(QString(), HoldsAnything(m_series));
+        FocusValueField();
         throw;
     }
-    ui->TrackBar1->setValue(m_series.CurrentStep);
-    RedrawClick();
-    SetDocument(path, false);
+    FocusValueField();
 }
 
 void TForm1::SaveDialog1CanClose()
 {
-    const QString path = SeriesFileName(SaveDialog1->selectedFiles().value(0));
-    WriteSeriesFile(path, m_series);
-    SetDocument(path, false);
+    m_document.Save(SeriesFileName(SaveDialog1->selectedFiles().value(0)));
 }
 
 void TForm1::ExportChartItemClick()
 {
     if (!ExportChartDialog) {
-        ExportChartDialog = MakeExportDialog(this, "ExportChartDialog", {PngFilter, PngTwiceFilter, SvgFilter, PdfFilter});
+        ExportChartDialog = MakeExportDialog(this, "ExportChartDialog", ChartChoices);
         connect(ExportChartDialog, &QDialog::accepted, this, [this] { Run(&TForm1::ExportChartDialogCanClose); });
     }
     ExportChartDialog->open();
@@ -602,16 +615,15 @@ void TForm1::ExportChartItemClick()
 void TForm1::ExportChartDialogCanClose()
 {
     // The type goes by the name's extension; the filter adds one where the name has none.
-    const QString filter = ExportChartDialog->selectedNameFilter();
-    const QString path = WithSuffix(ExportChartDialog->selectedFiles().value(0), FilterSuffix(filter));
-    WriteChartFile(path, m_series, ui->CheckBox1->isChecked(), QLocale().decimalPoint(),
-                   filter == PngTwiceFilter ? 2 : 1);
+    const ExportChoice &choice = ChoiceOf(ChartChoices, ExportChartDialog->selectedNameFilter());
+    WriteExportFile(ChosenExportPath(ExportChartDialog, choice), m_document.Series(), m_document.Fixed(),
+                    QLocale().decimalPoint(), choice.Scale);
 }
 
 void TForm1::ExportCsvItemClick()
 {
     if (!ExportCsvDialog) {
-        ExportCsvDialog = MakeExportDialog(this, "ExportCsvDialog", {CsvFilter});
+        ExportCsvDialog = MakeExportDialog(this, "ExportCsvDialog", CsvChoices);
         connect(ExportCsvDialog, &QDialog::accepted, this, [this] { Run(&TForm1::ExportCsvDialogCanClose); });
     }
     ExportCsvDialog->open();
@@ -619,7 +631,9 @@ void TForm1::ExportCsvItemClick()
 
 void TForm1::ExportCsvDialogCanClose()
 {
-    WriteCsvFile(WithSuffix(ExportCsvDialog->selectedFiles().value(0), FilterSuffix(CsvFilter)), m_series);
+    // CSV whatever the name's extension: the dialog offers nothing else.
+    WriteExportFile(ChosenExportPath(ExportCsvDialog, CsvChoices[0]), ExportType::Csv, m_document.Series(),
+                    m_document.Fixed(), QLocale().decimalPoint());
 }
 
 void TForm1::PrintItemClick()
@@ -649,7 +663,7 @@ void TForm1::PrintDialogCanClose()
         throw failed();
     // The painter starts at the printable area's corner; the chart fills as
     // much of it as its proportions allow.
-    PaintChart(painter, QRectF(0, 0, printer.width(), printer.height()), m_series, ui->CheckBox1->isChecked(),
+    PaintChart(painter, QRectF(0, 0, printer.width(), printer.height()), m_document.Series(), m_document.Fixed(),
                QLocale().decimalPoint());
     if (!painter.end())
         throw failed();
@@ -658,7 +672,7 @@ void TForm1::PrintDialogCanClose()
 void TForm1::CopyChartShortcutActivated()
 {
     QGuiApplication::clipboard()->setImage(
-        RenderChartImage(m_series, ui->CheckBox1->isChecked(), QLocale().decimalPoint()));
+        RenderChartImage(m_document.Series(), m_document.Fixed(), QLocale().decimalPoint()));
 }
 
 void TForm1::N6Click()
@@ -673,4 +687,16 @@ void TForm1::N7Click()
     if (!m_form3)
         m_form3 = new TForm3(this);
     m_form3->ShowWindow();
+}
+
+void TForm1::UndoItemClick()
+{
+    m_document.Undo();
+    FocusValueField();
+}
+
+void TForm1::RedoItemClick()
+{
+    m_document.Redo();
+    FocusValueField();
 }

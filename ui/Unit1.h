@@ -6,14 +6,14 @@
 #include <functional>
 #include <memory>
 
-#include "PotentialSeries.h"
+#include "SeriesDocument.h"
 
 class QDropEvent;
 class QFileDialog;
 class QPrintDialog;
 class QPrinter;
 class RecoverySession;
-struct RecoveryState;
+class QKeyEvent;
 class TForm2;
 class TForm3;
 
@@ -22,8 +22,9 @@ class TForm1;
 }
 
 // The main window: the operator types readings and comments step by step,
-// browses the steps with the slider and watches the chart. It owns the one
-// series of the run and the help and about windows.
+// browses the steps with the slider and watches the chart. It owns the
+// document holding the one series of the run, mirrors it in its controls and
+// title, and owns the help and about windows.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
@@ -82,15 +83,20 @@ private:
     void ExportCsvDialogCanClose();
     void PrintDialogCanClose();
     void CopyChartShortcutActivated();
+    void UndoItemClick();
+    void RedoItemClick();
 
+    // The document's current step in the fields, the step number, the slider
+    // and the chart.
+    void ShowStep();
+    // The file's name and the modified marker in the title.
+    void ShowTitle();
     void FocusValueField();
+    // Whether a key is one of the history's, which the fields must not take.
+    bool IsHistoryKey(const QKeyEvent *event) const;
     void LoadSeriesFile(const QString &path);
     bool MaybeSave();
     QFileDialog *SaveDialog();
-    void SetDocument(const QString &path, bool modified);
-    void Restore(const RecoveryState &state);
-    // Writes the recovery file while something is unsaved, removes it otherwise.
-    void KeepRecovery();
 
     // The dialogs, made at their command's first use and then kept, so that
     // each opens again with the name and folder last chosen in it.
@@ -101,8 +107,7 @@ private:
     QPrintDialog *PrintDialog = nullptr;
 
     std::unique_ptr<Ui::TForm1> ui;
-    TPotentialSeries m_series;
-    QString m_caption;
+    TSeriesDocument m_document;
     std::unique_ptr<QPrinter> m_printer;
     // None until StartRecovery, and again once the window has closed.
     std::unique_ptr<RecoverySession> m_recovery;

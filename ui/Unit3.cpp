@@ -3,6 +3,7 @@
 
 #include "ClickLabel.h"
 #include "LabelFit.h"
+#include "Presentation.h"
 #include "SecondaryWindow.h"
 #include "WindowFont.h"
 #include "ui_Unit3.h"
@@ -20,6 +21,7 @@ TForm3::TForm3(QWidget *parent)
     // its outer corner at (192, 87).
     SetUpSecondaryWindow(this, QPoint(192, 87));
 
+    ui->StaticText4->setText(AboutVersionText());
     SetFontPixels(ui->StaticText2, 19);
     SetFontPixels(ui->StaticText1, 53);
     // The designed sizes hold where a caption fits them in our face; a caption

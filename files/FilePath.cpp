@@ -116,6 +116,22 @@ private:
     bool m_renamed = false;
 };
 
+// A rename or a removal lasts only once the folder's entry is on the disk too.
+void SyncFolderOf(const QByteArray &target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        Fail(errno, folder);
+    // Some file systems cannot sync a folder at all; their renames are as safe as they get.
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    const int error = errno;
+    ::close(fd);
+    if (!synced)
+        Fail(error, folder);
+}
+
 } // namespace
 
 QString PathFromNative(const QByteArray &bytes)
@@ -214,4 +230,65 @@ void ReplaceFile(const QString &path, const QByteArray &bytes)
     if (::rename(file.name().constData(), target.constData()) != 0)
         Fail(errno, target);
     file.Renamed();
+    SyncFolderOf(target);
+}
+
+void RemoveFile(const QString &path)
+{
+    const QByteArray target = NativePath(path);
+    if (target.isEmpty())
+        throw FileError(SystemErrorText(ENOENT, false));
+    if (::unlink(target.constData()) != 0) {
+        if (errno == ENOENT)
+            return;
+        Fail(errno, target);
+    }
+    SyncFolderOf(target);
+}
+
+ReadableFile::ReadableFile(ReadableFile &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1))
+{
+}
+
+ReadableFile::~ReadableFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+ReadableFile ReadableFile::Open(const QString &path)
+{
+    if (path.isEmpty())
+        throw FileError(SystemErrorText(ENOENT, false));
+    // Without blocking, so that a pipe without a writer cannot hold the open.
+    const QByteArray native = NativePath(path);
+    ReadableFile file;
+    file.m_fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file.m_fd < 0)
+        Fail(errno, native);
+
+    struct stat info;
+    if (::fstat(file.m_fd, &info) != 0)
+        Fail(errno, native);
+    if (S_ISDIR(info.st_mode))
+        Fail(EISDIR, native);
+    // A pipe or a device may never end, or never give a byte.
+    if (!S_ISREG(info.st_mode))
+        throw FileError(NotRegularFileText());
+    const int flags = ::fcntl(file.m_fd, F_GETFL);
+    if (flags < 0 || ::fcntl(file.m_fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        Fail(errno, native);
+    return file;
+}
+
+qint64 ReadableFile::Read(char *buffer, qint64 size)
+{
+    for (;;) {
+        const ssize_t n = ::read(m_fd, buffer, static_cast<size_t>(size));
+        if (n >= 0)
+            return n;
+        if (errno != EINTR)
+            throw FileError(SystemErrorText(errno));
+    }
 }

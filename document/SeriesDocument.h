@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUndoStack>
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "PotentialSeries.h"
+
+// The series the window shows and edits, with everything that belongs to it:
+// the chart's fixed flag, the file it was opened from or saved to, whether it
+// holds anything unsaved, and the history of stored entries for undo and redo.
+// The window mirrors it through its signals and changes it only through it.
+//
+// Unsaved means that what a save would write, the readings and comments of
+// steps 1..99, differs from what was last saved or opened (the empty series
+// after New, a failed open and at the start). The current and the last step
+// and the fixed flag are not in the file, so they alone change nothing.
+class TSeriesDocument : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TSeriesDocument(QObject *parent = nullptr);
+    ~TSeriesDocument() override;
+
+    const TPotentialSeries &Series() const { return m_series; }
+    int CurrentStep() const { return m_series.CurrentStep; }
+    bool Fixed() const { return m_fixed; }
+    // Empty when the series belongs to no file.
+    QString FilePath() const { return m_filePath; }
+    bool IsModified() const { return m_modified; }
+
+    // What the window shows for the current step: its comment, its reading as
+    // the value field holds it ("0" for none) and the step's number.
+    TStepTexts StepTexts() const;
+
+    // New: an empty series at step 1, belonging to no file, with no history.
+    void Clear();
+
+    // Opens a series file: the series is cleared, read and stands at its last
+    // step. A read that fails throws FileError and keeps the steps read before
+    // the failure, at the current step, belonging to no file; it is unsaved
+    // when it holds anything. Either way the history starts anew.
+    void Load(const QString &path);
+
+    // Writes the series to exactly this path; from then on it belongs to that
+    // file and counts as saved. Throws FileError and changes nothing on failure.
+    void Save(const QString &path);
+
+    // Stores the typed reading and comment at the current step and advances,
+    // as an entry in the history. A value text that does not convert changes
+    // nothing and returns false. An entry the step already holds only advances.
+    bool StoreEntry(const QString &valueText, const QString &commentText);
+
+    // Makes the step (clamped to 1..MaxStep) the current one; while the chart
+    // is not fixed, a step past the last one becomes the last.
+    void MoveToStep(int step);
+
+    void SetFixed(bool fixed);
+
+    // The series of a run that ended without saving it: unsaved until it is
+    // saved, whatever it holds, with no history.
+    void Restore(const TPotentialSeries &series, bool fixed, const QString &filePath);
+
+    bool CanUndo() const { return m_history.canUndo(); }
+    bool CanRedo() const { return m_history.canRedo(); }
+    // Takes the last stored entry back: its step gets back what it held, the
+    // last step what it was, and the step becomes the current one.
+    void Undo();
+    // Stores the entry taken back again, as StoreEntry did.
+    void Redo();
+
+signals:
+    // The series or the current step changed, or the view of the step is to
+    // be shown anew (a move to the step it stands at).
+    void Changed();
+    void FixedChanged(bool fixed);
+    void FilePathChanged(const QString &path);
+    void ModifiedChanged(bool modified);
+    void CanUndoChanged(bool canUndo);
+    void CanRedoChanged(bool canRedo);
+
+private:
+    friend class StoreEntryCommand;
+
+    // What a series file holds of a series.
+    struct Content {
+        std::array<std::int32_t, MaxStep + 1> Values;
+        std::array<std::string, MaxStep + 1> Comments;
+        friend bool operator==(const Content &, const Content &) = default;
+    };
+    static Content ContentOf(const TPotentialSeries &series);
+
+    // Called after every change of the series: the unsaved state follows it.
+    void SeriesChanged();
+    void SetFilePath(const QString &path);
+    // What counts as saved from now on; none: nothing does, until a save.
+    void SetSaved(std::optional<Content> saved);
+    void UpdateModified();
+
+    TPotentialSeries m_series;
+    bool m_fixed = false;
+    QString m_filePath;
+    std::optional<Content> m_saved;
+    bool m_modified = false;
+    QUndoStack m_history;
+};

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include "ExportType.h"
+#include "PotentialSeries.h"
+
+// Writes the series to path as the type says: the chart as the window draws it
+// (see ChartFileBytes), or the readings as CSV (see SeriesCsv). The file at
+// path is replaced only by a complete new one; on failure it throws FileError
+// and leaves path as it was.
+void WriteExportFile(const QString &path, ExportType type, const TPotentialSeries &series, bool fixed,
+                     const QString &decimalSeparator, int scale = 1);
+
+// The same, with the type its name asks for (ExportTypeOfName); an unknown one
+// throws before anything is written.
+void WriteExportFile(const QString &path, const TPotentialSeries &series, bool fixed,
+                     const QString &decimalSeparator, int scale = 1);
+
+// The export of one series file, for the command line and the batch export:
+// a wrong output type is refused before the series file is read, which is then
+// loaded as the window's Open loads it, moved to the step when one is given
+// (0: none) as the slider would, and written by WriteExportFile. Throws
+// FileError. Safe to call from several threads at once once the application
+// object and fonts are set up.
+void ExportSeriesFile(const QString &seriesPath, const QString &outPath, int step, bool fixed,
+                      const QString &decimalSeparator);
