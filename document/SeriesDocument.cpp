@@ -8,8 +8,9 @@
 
 #include "SeriesFile.h"
 
-// One stored entry: what its step held before and after, and the last step
-// before and after it.
+// One stored entry: what its step held before and after it, and the last step
+// before it. Done again, it follows the entry's own rule: the next step, which
+// the last step reaches at least.
 class StoreEntryCommand : public QUndoCommand {
 public:
     StoreEntryCommand(TSeriesDocument &document, std::int32_t value, std::string comment)
@@ -20,7 +21,6 @@ public:
         , m_newValue(value)
         , m_newComment(std::move(comment))
         , m_oldLastStep(document.m_series.LastStep)
-        , m_newLastStep(std::max(m_oldLastStep, NextStep()))
     {
     }
 
@@ -30,7 +30,7 @@ public:
         series.Values[m_step] = m_newValue;
         series.Comments[m_step] = m_newComment;
         series.CurrentStep = NextStep();
-        series.LastStep = m_newLastStep;
+        series.LastStep = std::max(series.LastStep, series.CurrentStep);
         m_document.SeriesChanged();
     }
 
@@ -55,7 +55,6 @@ private:
     const std::int32_t m_newValue;
     const std::string m_newComment;
     const std::int32_t m_oldLastStep;
-    const std::int32_t m_newLastStep;
 };
 
 TSeriesDocument::TSeriesDocument(QObject *parent)

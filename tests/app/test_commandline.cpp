@@ -119,7 +119,7 @@ void CommandLineTest::parseCommandLine_data()
     failure("--export without its value", {"--export"}, "Missing value after '--export'.");
     failure("unknown option", {"--export", "c.png", "--bogus", "s.ilg"}, "Unknown option 'bogus'.");
 
-    QTest::newRow("version") << QStringList{"--version"} << Kind::Version << "" << "" << 0 << false << "ilvor 1.16\n";
+    QTest::newRow("version") << QStringList{"--version"} << Kind::Version << "" << "" << 0 << false << QStringLiteral("ilvor %1\n").arg(ProgramVersion);
     QTest::newRow("help") << QStringList{"--help"} << Kind::Help << "" << "" << 0 << false << "";
 }
 
@@ -169,7 +169,7 @@ void CommandLineTest::parseBatchExport_data()
         QTest::newRow(name) << arguments << Kind::Error << "" << QStringList{} << 0 << false << text;
     };
     failure("unknown format", {"--export-dir", "out", "--format", "gif", "a.ilg"},
-            R"(Bad --format "gif": use png, svg, pdf or csv)");
+            R"(Unknown file type "gif": use png, svg, pdf or csv)");
     failure("no input", {"--export-dir", "out"},
             "No series file given: ilvor --export-dir OUTDIR [--format png|svg|pdf|csv] [--step N] [--fixed] "
             "FILE.ilg|FOLDER...");
@@ -199,7 +199,7 @@ void CommandLineTest::parseBatchExport()
     QCOMPARE(request.Text, text);
     if (kind == Kind::BatchExport) {
         QCOMPARE(request.Batch.OutDir, QStringLiteral("out"));
-        QCOMPARE(request.Batch.Format, format);
+        QCOMPARE(ExportTypeWord(request.Batch.Format), format);
         QCOMPARE(request.Batch.Inputs, inputs);
         QCOMPARE(request.Batch.Step, step);
         QCOMPARE(request.Batch.Fixed, fixed);
@@ -217,7 +217,7 @@ void CommandLineTest::planBatchExport_folderGivesItsSeriesFiles()
 
     BatchExportRequest request;
     request.OutDir = dir.filePath(QStringLiteral("out"));
-    request.Format = QStringLiteral("csv");
+    request.Format = ExportType::Csv;
     // The folder's own b.ilg named again is written once; a file named without
     // ".ilg" keeps its whole name.
     request.Inputs = QStringList{root.filePath(QStringLiteral("lab")), root.filePath(QStringLiteral("plain")),
@@ -300,7 +300,7 @@ void CommandLineTest::runExport_failure_printsTheErrorBoxTextAndWritesNothing_da
     QTest::newRow("missing series file") << "missing.ilg" << "chart.png" << "File not found.\n";
     QTest::newRow("series file cut short") << "short.ilg" << "chart.png" << "";
     QTest::newRow("unknown file type") << "sample" << "chart.gif"
-                                       << "The file type of chart.gif is not known: use .png, .svg, .pdf or .csv.\n";
+                                       << "Unknown file type \"chart.gif\": use png, svg, pdf or csv.\n";
     QTest::newRow("missing folder for the picture") << "sample" << "no/chart.png"
                                                     << "Cannot write the chart to chart.png: ";
     QTest::newRow("missing folder for the CSV") << "sample" << "no/series.csv"

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include "ProgramVersion.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -207,7 +209,7 @@ void ExportCommandTest::missingSeriesFile_failsWithTheErrorBoxText()
 void ExportCommandTest::version()
 {
     const Run run = Ilvor({QStringLiteral("--version")});
-    QCOMPARE(run.Out, QByteArray("ilvor 1.16\n"));
+    QCOMPARE(run.Out, QByteArray("ilvor ") + ProgramVersion + "\n");
     QCOMPARE(run.Status, 0);
 }
 

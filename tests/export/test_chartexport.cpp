@@ -9,7 +9,9 @@
 
 #include "ChartDraw.h"
 #include "ChartExport.h"
+#include "ExportFile.h"
 #include "ExportFixture.h"
+#include "FileError.h"
 #include "PngEncoder.h"
 #include "QtCanvas.h"
 
@@ -222,7 +224,7 @@ void ChartExportTest::writeChartFile_choosesTheTypeByExtension()
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
     const TPotentialSeries series = SampleSeries(4, 4);
-    WriteChartFile(path, series, false, QStringLiteral(","));
+    WriteExportFile(path, series, false, QStringLiteral(","));
     QCOMPARE(Entries(dir.path()), QStringList{name});
 
     const QByteArray bytes = Contents(path);
@@ -251,9 +253,8 @@ void ChartExportTest::writeChartFile_failure_leavesNoFile_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("unknown extension") << "chart.bmp"
-                                       << "The picture type of chart.bmp is not known: use .png, .svg or .pdf";
-    QTest::newRow("no extension") << "chart" << "The picture type of chart is not known: use .png, .svg or .pdf";
+    QTest::newRow("unknown extension") << "chart.bmp" << "Unknown file type \"chart.bmp\": use png, svg, pdf or csv";
+    QTest::newRow("no extension") << "chart" << "Unknown file type \"chart\": use png, svg, pdf or csv";
     QTest::newRow("missing folder") << "no/such/chart.png" << "Cannot write the chart to chart.png: ";
     QTest::newRow("a folder of that name") << "taken.svg" << "Cannot write the chart to taken.svg: ";
 }
@@ -267,7 +268,7 @@ void ChartExportTest::writeChartFile_failure_leavesNoFile()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken.svg")));
     const QStringList before = Entries(dir.path());
     try {
-        WriteChartFile(dir.filePath(name), SampleSeries(4, 4), false, QStringLiteral(","));
+        WriteExportFile(dir.filePath(name), SampleSeries(4, 4), false, QStringLiteral(","));
         QFAIL("no error");
     } catch (const FileError &error) {
         QVERIFY2(error.message().startsWith(message), qPrintable(error.message()));
@@ -298,10 +299,7 @@ void ChartExportTest::writers_fullDiskOrSizeLimit_failAndKeepTheOldFile()
         const Limit limit(RLIMIT_FSIZE, fullDisk ? RLIM_INFINITY : 10);
         QVERIFY2(limit.ok(), "cannot set the file size limit");
         try {
-            if (name.endsWith(u".csv"))
-                WriteCsvFile(old.Path(), SampleSeries(4, 4));
-            else
-                WriteChartFile(old.Path(), SampleSeries(4, 4), false, QStringLiteral(","));
+            WriteExportFile(old.Path(), SampleSeries(4, 4), false, QStringLiteral(","));
         } catch (const FileError &error) {
             message = error.message();
         }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QtTest>
 
+#include "ProgramVersion.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFontMetrics>
@@ -237,7 +239,7 @@ void HelpWindowsTest::captions_exactAndWhollyShown_data()
                                    << "Программа построения графика динамики медленной электрической активности мозга"
                                    << 11 << false;
     QTest::newRow("about product") << about << "StaticText3" << "Vidaz Visualisation Software" << 11 << false;
-    QTest::newRow("about version") << about << "StaticText4" << "ver. 1.16" << 11 << false;
+    QTest::newRow("about version") << about << "StaticText4" << QStringLiteral("ver. %1").arg(ProgramVersion) << 11 << false;
 }
 
 void HelpWindowsTest::captions_exactAndWhollyShown()

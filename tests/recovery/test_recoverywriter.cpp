@@ -6,7 +6,6 @@
 
 #include <QTemporaryDir>
 
-#include <atomic>
 
 #include "RecoveryWriter.h"
 
@@ -142,17 +141,23 @@ void RecoveryWriterTest::failure_isReportedOncePerRun()
     blocker.close();
 
     RecoveryWriter writer(blocked + QStringLiteral("/own.ilvor-recovery"));
-    std::atomic<int> failures = 0;
+    // A receiver of this thread gets the report queued, on this thread.
+    QObject receiver;
+    int failures = 0;
     QString message;
-    writer.Failed = [&](const QString &text) {
+    connect(&writer, &RecoveryWriter::Failed, &receiver, [&](const QString &text) {
+        QCOMPARE(QThread::currentThread(), receiver.thread());
         message = text;
         ++failures;
-    };
+    });
     writer.Store(WithReading(1, 1));
     writer.Wait();
     writer.Store(WithReading(1, 2));
     writer.Wait();
-    QCOMPARE(failures.load(), 1);
+    // Emitted before Wait returns, delivered once this thread's events run.
+    QCOMPARE(failures, 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(failures, 1);
     QVERIFY2(message.contains(blocked), qPrintable(message));
 
     // Once writing works again, the next failure is news again.
@@ -166,7 +171,8 @@ void RecoveryWriterTest::failure_isReportedOncePerRun()
     blocker.close();
     writer.Store(WithReading(1, 4));
     writer.Wait();
-    QCOMPARE(failures.load(), 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(failures, 2);
 }
 
 QTEST_GUILESS_MAIN(RecoveryWriterTest)
