@@ -15,6 +15,8 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include "Presentation.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -99,7 +101,7 @@ int RunChild(const std::string &kind, int argc, char **argv)
     QApplication app(argc, argv);
     FirstPaint firstPaint;
     QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Ormivo ILVOR Vidaz Software v.1.16"));
+    window.setWindowTitle(MainWindowCaption());
     window.menuBar()->addMenu(QStringLiteral("Файл"))->addAction(QStringLiteral("Новый"));
     auto *client = new QWidget(&window);
     window.setCentralWidget(client);

@@ -19,3 +19,18 @@ inline QStringList ReadingsIn(const QString &path)
     }
     return readings;
 }
+
+// The comment of each line, for comments of ASCII text; empty when the file
+// cannot be read.
+inline QStringList CommentsIn(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList comments;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (!line.isEmpty())
+            comments << QString::fromLatin1(line.split('\t').mid(2).join('\t').chopped(1));
+    }
+    return comments;
+}

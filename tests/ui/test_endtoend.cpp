@@ -11,10 +11,12 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "Presentation.h"
 #include "SavedReadings.h"
 #include "XServer.h"
 
@@ -33,7 +35,9 @@ const BandColour Bands[] = {
     {"yellow", qRgb(235, 235, 0)},
 };
 
-const char MainWindowName[] = "^Ormivo ILVOR Vidaz Software v\\.1\\.16$";
+// The caption as a pattern of xdotool's search.
+const QString Caption = QRegularExpression::escape(MainWindowCaption());
+const QString MainWindowName = QStringLiteral("^") + Caption + u'$';
 // The caption of the program's message boxes.
 const char BoxName[] = "^Ormivo ILVOR\\(G\\)$";
 
@@ -102,6 +106,8 @@ private slots:
     void everyDialog_handsTheKeysBackForTheNextReading();
     void commandLine_opensTheSeriesFileInTheWindow();
     void commandLine_missingFile_showsErrorBoxBesideWindow();
+    void openAndNew_enterOnUntouchedFieldsStoresTheShownStep();
+    void undoAndRedoKeys_takeBackAndStoreAgain_evenInTheValueField();
 
 private:
     // Grabs the window until every band is present (or absent), for at most a few seconds.
@@ -121,6 +127,10 @@ private:
     void MenuItem(int n);
     // Saves under the name and returns the file's readings.
     QStringList SaveAs(const QString &name);
+    // New, discarding whatever is unsaved; the window has the keys afterwards.
+    void NewSeries();
+    // The main window's title as the window manager has it.
+    QString Title() const { return RunXdotool({"getwindowname", m_window}); }
 
     QTemporaryDir m_dir;
     QProcess m_program;
@@ -146,7 +156,7 @@ void EndToEndTest::initTestCase()
     m_program.start();
     QVERIFY(m_program.waitForStarted());
 
-    m_window = FindWindow(QString::fromLatin1(MainWindowName));
+    m_window = FindWindow(MainWindowName);
     QVERIFY2(!m_window.isEmpty(), "the main window did not appear");
     QVERIFY2(RunXdotool({"get_num_desktops"}).toInt() > 0, "needs a window manager");
     QVERIFY2(WaitForActive(m_window) == m_window, "the window manager did not activate the main window");
@@ -256,6 +266,18 @@ QStringList EndToEndTest::SaveAs(const QString &name)
 {
     DialogRoundTrip({"ctrl+s"}, name);
     return ReadingsIn(m_dir.filePath(name + QStringLiteral(".ilg")));
+}
+
+void EndToEndTest::NewSeries()
+{
+    Keys({"ctrl+n"});
+    // The question comes only while something is unsaved.
+    QDeadlineTimer deadline(1500);
+    while (!deadline.hasExpired() && ActiveWindow() == m_window)
+        QTest::qWait(100);
+    if (ActiveWindow() != m_window)
+        QVERIFY(DiscardChanges());
+    QCOMPARE(WaitForActive(m_window), m_window);
 }
 
 void EndToEndTest::everyDialog_handsTheKeysBackForTheNextReading()
@@ -368,7 +390,7 @@ void EndToEndTest::commandLine_opensTheSeriesFileInTheWindow()
 
     StartOther({file.fileName()});
     const QString window =
-        FindWindow(QStringLiteral("^sample\\.ilg — Ormivo ILVOR Vidaz Software v\\.1\\.16$"), m_other.processId());
+        FindWindow(QStringLiteral("^sample\\.ilg — ") + Caption + u'$', m_other.processId());
     QVERIFY2(!window.isEmpty(), "no window titled with the file's name");
     QImage shown;
     QVERIFY2(WaitForBands(window, true, &shown), "the file's readings are not on the chart");
@@ -380,8 +402,77 @@ void EndToEndTest::commandLine_missingFile_showsErrorBoxBesideWindow()
     StartOther({dir.filePath(QStringLiteral("missing.ilg"))});
     QVERIFY2(!FindWindow(QString::fromLatin1(BoxName), m_other.processId()).isEmpty(),
              "no error box for the missing file");
-    QVERIFY2(!FindWindow(QString::fromLatin1(MainWindowName), m_other.processId()).isEmpty(),
+    QVERIFY2(!FindWindow(MainWindowName, m_other.processId()).isEmpty(),
              "the window must open, untitled, after a failed load");
+}
+
+// Enter on fields nobody touched must store what they show: the opened file's
+// step, or the empty step after New, never what the fields held before.
+void EndToEndTest::openAndNew_enterOnUntouchedFieldsStoresTheShownStep()
+{
+    QByteArray lines;
+    for (int step = 1; step <= 99; ++step)
+        lines += QByteArray::number(step) + '\t' + (step == 12 ? "20\tloaded" : "101010\t") + "\r\n";
+    QFile file(m_dir.filePath(QStringLiteral("twelve.ilg")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(lines);
+    file.close();
+
+    NewSeries();
+    // Steps 1..12, step 12 with a comment; back to step 12 on the slider, so
+    // the fields show its "3" and "old" when the file opens at its step 12.
+    for (int step = 1; step < 12; ++step)
+        Keys({"1", "Return"});
+    Keys({"3", "Tab"});
+    Type(QStringLiteral("old"));
+    Keys({"Return", "shift+Tab", "Left"});
+    Keys({"F2"});
+    QVERIFY2(DiscardChanges(), "Open asked nothing about the unsaved readings");
+    QVERIFY(!WaitForActive(m_window, true).isEmpty());
+    QTest::qWait(300);
+    Type(QStringLiteral("twelve.ilg"));
+    QTest::qWait(500);
+    Keys({"Return"});
+    QCOMPARE(WaitForActive(m_window), m_window);
+    Keys({"Return"});
+    const QString saved = m_dir.filePath(QStringLiteral("g.ilg"));
+    QCOMPARE(SaveAs(QStringLiteral("g")).mid(10, 3), (QStringList{"101010", "20", "101010"}));
+    QCOMPARE(CommentsIn(saved).value(11), QStringLiteral("loaded"));
+
+    // New at step 1, where the old step 1 held 5 and "first".
+    NewSeries();
+    Keys({"5", "Tab"});
+    Type(QStringLiteral("first"));
+    Keys({"Return", "shift+Tab", "Home"});
+    NewSeries();
+    Keys({"Return"});
+    QCOMPARE(SaveAs(QStringLiteral("h")).mid(0, 2), (QStringList{"0", "101010"}));
+    QCOMPARE(CommentsIn(m_dir.filePath(QStringLiteral("h.ilg"))).value(0), QString());
+}
+
+void EndToEndTest::undoAndRedoKeys_takeBackAndStoreAgain_evenInTheValueField()
+{
+    NewSeries();
+    for (const char *reading : {"5", "6", "7"})
+        Keys({reading, "Return"});
+    QCOMPARE(SaveAs(QStringLiteral("u0")).mid(0, 4), (QStringList{"5", "6", "7", "101010"}));
+    // The keys land in the value field, whose own undo they replace.
+    Keys({"ctrl+z"});
+    QCOMPARE(SaveAs(QStringLiteral("u1")).mid(0, 4), (QStringList{"5", "6", "101010", "101010"}));
+    Keys({"ctrl+y"});
+    QCOMPARE(SaveAs(QStringLiteral("u2")).mid(0, 4), (QStringList{"5", "6", "7", "101010"}));
+    Keys({"ctrl+z", "ctrl+z"});
+    QCOMPARE(SaveAs(QStringLiteral("u3")).mid(0, 4), (QStringList{"5", "101010", "101010", "101010"}));
+    Keys({"ctrl+shift+z"});
+    QCOMPARE(SaveAs(QStringLiteral("u4")).mid(0, 4), (QStringList{"5", "6", "101010", "101010"}));
+
+    // Back to what was saved, the title's mark goes.
+    const QString saved = QStringLiteral("u4.ilg — ") + MainWindowCaption();
+    QCOMPARE(Title(), saved);
+    Keys({"9", "Return"});
+    QTRY_COMPARE(Title(), QStringLiteral("u4.ilg* — ") + MainWindowCaption());
+    Keys({"ctrl+z"});
+    QTRY_COMPARE(Title(), saved);
 }
 
 QTEST_MAIN(EndToEndTest)

@@ -216,7 +216,7 @@ void RecoveryWindowTest::change_writesIt_data()
     QTest::addColumn<int>("lastStep");
     QTest::addColumn<bool>("fixed");
     QTest::newRow("stored entry") << false << Action::Entry << 2 << 2 << false;
-    QTest::newRow("slider past the last step") << false << Action::SliderPastLast << 25 << 25 << false;
+    QTest::newRow("slider past the last step, unsaved") << true << Action::SliderPastLast << 25 << 25 << false;
     QTest::newRow("open that failed part-way") << false << Action::FailedOpenKeepsSteps << 1 << 2 << false;
     QTest::newRow("browsing back, unsaved") << true << Action::BrowseBack << 1 << 2 << false;
     QTest::newRow("fixed ticked, unsaved") << true << Action::ToggleFixed << 2 << 2 << true;
@@ -258,6 +258,7 @@ void RecoveryWindowTest::noChange_writesNothing_data()
     QTest::newRow("fresh window, nothing done") << false << Action::TypeOnly;
     QTest::newRow("fixed ticked, nothing unsaved") << false << Action::ToggleFixed;
     QTest::newRow("browsing back, nothing unsaved") << false << Action::BrowseBack;
+    QTest::newRow("slider past the last step, nothing unsaved") << false << Action::SliderPastLast;
     QTest::newRow("value not converted, nothing unsaved") << false << Action::BadValue;
     QTest::newRow("text typed, not stored") << true << Action::TypeOnly;
     QTest::newRow("value not converted, unsaved") << true << Action::BadValue;

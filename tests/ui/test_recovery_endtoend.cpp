@@ -6,6 +6,10 @@
 
 #include <QtTest>
 
+#include <QRegularExpression>
+
+#include "Presentation.h"
+
 #include <QCryptographicHash>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -16,9 +20,9 @@
 
 namespace {
 
-const char MainWindowName[] = "Ormivo ILVOR Vidaz Software v\\.1\\.16$";
+const QString MainWindowName = QRegularExpression::escape(MainWindowCaption()) + u'$';
 // The main window, its series unsaved or not.
-const char AnyMainWindowName[] = "Ormivo ILVOR Vidaz Software v\\.1\\.16";
+const QString AnyMainWindowName = QRegularExpression::escape(MainWindowCaption());
 const char BoxName[] = "^Ormivo ILVOR\\(G\\)$";
 
 // The recovery file's fields by name, and its step lines by step; empty when
