@@ -3,34 +3,33 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QStringList>
 
-// The reading field of each line of a saved series file, in the order of the
+// Field number field (1 the reading, 2 the comment, which runs to the line's
+// end) of each line of a saved series file of ASCII text, in the order of the
 // steps; empty when the file cannot be read.
-inline QStringList ReadingsIn(const QString &path)
+inline QStringList FieldsIn(const QString &path, int field)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QStringList readings;
+    QStringList fields;
     for (const QByteArray &line : file.readAll().split('\n')) {
-        if (!line.isEmpty())
-            readings << QString::fromLatin1(line.split('\t').value(1));
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> parts = line.chopped(line.endsWith('\r') ? 1 : 0).split('\t');
+        fields << QString::fromLatin1(field < 2 ? parts.value(field) : parts.mid(2).join('\t'));
     }
-    return readings;
+    return fields;
 }
 
-// The comment of each line, for comments of ASCII text; empty when the file
-// cannot be read.
+inline QStringList ReadingsIn(const QString &path)
+{
+    return FieldsIn(path, 1);
+}
+
 inline QStringList CommentsIn(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList comments;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (!line.isEmpty())
-            comments << QString::fromLatin1(line.split('\t').mid(2).join('\t').chopped(1));
-    }
-    return comments;
+    return FieldsIn(path, 2);
 }
