@@ -2,6 +2,8 @@
 #include "RecoveryBoxes.h"
 
 #include "Presentation.h"
+#include "RecoverySession.h"
+#include "SeriesDocument.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -30,4 +32,32 @@ void ShowDamagedRecoveryBox(QWidget *parent, const QStringList &keptAs)
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(ApplicationTitle), text + u'\n' + keptAs.join(u'\n'),
                     QMessageBox::Ok, parent);
     box.exec();
+}
+
+bool OfferRecovery(QWidget *parent, RecoverySession &session, TSeriesDocument &document)
+{
+    std::vector<OrphanRecovery> orphans = session.ClaimOrphans();
+    QStringList keptAs;
+    bool restored = false;
+    for (OrphanRecovery &orphan : orphans) {
+        if (!orphan.State) {
+            const QString aside = RecoveryFolder::SetAside(orphan);
+            keptAs << (aside.isEmpty() ? orphan.Path : aside);
+            continue;
+        }
+        if (restored)
+            continue;
+        if (AskRestoreBox(parent, orphan.State->Changed, orphan.State->FilePath)) {
+            document.Restore(orphan.State->Series, orphan.State->Fixed, orphan.State->FilePath);
+            session.Adopt(std::move(orphan));
+            restored = true;
+        } else {
+            RecoveryFolder::Discard(orphan);
+        }
+    }
+    // The orphans' locks go before the box waits for the operator.
+    orphans.clear();
+    if (!keptAs.isEmpty())
+        ShowDamagedRecoveryBox(parent, keptAs);
+    return restored;
 }

@@ -445,31 +445,9 @@ void TForm1::StartRecovery()
         ShowErrorBox(this, message);
     });
 
-    std::vector<OrphanRecovery> orphans = m_recovery->ClaimOrphans();
-    QStringList keptAs;
-    bool restored = false;
-    for (OrphanRecovery &orphan : orphans) {
-        if (!orphan.State) {
-            const QString aside = RecoveryFolder::SetAside(orphan);
-            keptAs << (aside.isEmpty() ? orphan.Path : aside);
-            continue;
-        }
-        // The window holds one series: older runs wait for the next start.
-        if (restored)
-            continue;
-        if (AskRestoreBox(this, orphan.State->Changed, orphan.State->FilePath)) {
-            m_document.Restore(orphan.State->Series, orphan.State->Fixed, orphan.State->FilePath);
-            FocusValueField();
-            m_recovery->Adopt(std::move(orphan));
-            restored = true;
-        } else {
-            RecoveryFolder::Discard(orphan);
-        }
-    }
-    orphans.clear();
+    if (OfferRecovery(this, *m_recovery, m_document))
+        FocusValueField();
     m_recovery->Follow(m_document);
-    if (!keptAs.isEmpty())
-        ShowDamagedRecoveryBox(this, keptAs);
 }
 
 void TForm1::changeEvent(QEvent *event)
