@@ -23,6 +23,7 @@
 #include <QStyleOptionSlider>
 #include <QWindow>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@
 #include <utility>
 
 #include "ChartScale.h"
+#include "SeriesFile.h"
 #include "Unit1.h"
 
 inline QRgb ToQRgb(Rgb c)
@@ -241,6 +243,40 @@ public:
     }
 
     TPotentialSeries Series() const { return SeriesOf(*form); }
+
+    // Moves the slider to the step, as browsing does, and reads what the
+    // fields then show: the step's reading ("0" for none) and its comment.
+    // While the chart is not fixed, a step past the last one becomes the last.
+    QStringList FieldsAt(int step)
+    {
+        TrackBar1->setValue(step);
+        return {Edit2->text(), Edit1->text()};
+    }
+
+    // Saves through the Save dialog, as the operator would, to exactly this
+    // path, and reads the file back: the readings and comments of steps 1..99
+    // the window holds. Reading makes LastStep the highest step with a
+    // reading (1 for none); CurrentStep is not in the file and stays 1. From
+    // then on the window belongs to that file and holds nothing unsaved.
+    TPotentialSeries SavedSeries(const QString &path)
+    {
+        const qsizetype reported = reports.size();
+        form->findChild<QAction *>(QStringLiteral("N3"))->trigger();
+        QFileDialog *dialog = Dialog("SaveDialog1");
+        if (!dialog || !dialog->isVisible())
+            qFatal("the save dialog did not come up");
+        Confirm(dialog, path);
+        if (reports.size() != reported)
+            qWarning("the save reported: %s", qPrintable(reports.last()));
+        TPotentialSeries saved;
+        saved.Clear();
+        try {
+            ReadSeriesFile(path, saved);
+        } catch (const std::exception &error) {
+            qWarning("the saved file does not read back: %s", error.what());
+        }
+        return saved;
+    }
 
     // The title as the window shows it, Qt's modified marker resolved.
     QString ShownTitle() const { return form->windowHandle()->title(); }
