@@ -526,12 +526,14 @@ void MainWindowTest::new_clearsSeriesAndReturnsToStep1()
     QCOMPARE(MinutesOnTimeAxis(chart), 1);
     for (const Rgb band : {Band::Red, Band::Yellow, Band::Green, Band::Blue})
         QCOMPARE(CountPixels(chart, band), 0);
+    // The last step is 1 again: the fixed time axis no longer reaches step 12.
+    QTest::mouseClick(d.CheckBox1, Qt::LeftButton);
+    QCOMPARE(MinutesOnTimeAxis(d.Chart()), 1);
 
     const TPotentialSeries fresh;
     const TPotentialSeries saved = d.SavedSeries(m_dir.filePath("fresh.ilg"));
     QCOMPARE(saved.Values, fresh.Values);
     QCOMPARE(saved.Comments, fresh.Comments);
-    QCOMPARE(saved.LastStep, 1);
 }
 
 void MainWindowTest::exit_closesWindow()
