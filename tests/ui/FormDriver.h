@@ -15,21 +15,19 @@
 #include <QTimer>
 #include <QApplication>
 #include <QAction>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QWindow>
 
+#include <exception>
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 #include <utility>
 
 #include "ChartScale.h"
+#include "SeriesFile.h"
 #include "Unit1.h"
 
 inline QRgb ToQRgb(Rgb c)
@@ -90,71 +88,6 @@ public:
 private:
     QTimer m_poll;
 };
-
-// The series a window holds, read as the operator can read all of it: its
-// CSV export, which lists every step up to the last one, and the slider's step.
-inline TPotentialSeries SeriesOf(TForm1 &form)
-{
-    static QTemporaryDir folder;
-    static int exports = 0;
-    const QString path = folder.filePath(QStringLiteral("series-%1.csv").arg(++exports));
-    auto *item = form.findChild<QAction *>(QStringLiteral("ExportCsvItem"));
-    if (!item)
-        qFatal("no CSV export item");
-    item->trigger();
-    auto *dialog = form.findChild<QFileDialog *>(QStringLiteral("ExportCsvDialog"));
-    if (!dialog || !dialog->isVisible())
-        qFatal("the CSV export dialog did not come up");
-    if (QWidget *focus = dialog->focusWidget())
-        focus->clearFocus();
-    dialog->selectFile(path);
-    static_cast<QDialog *>(dialog)->accept();
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("the CSV export wrote nothing");
-    const QByteArray csv = file.readAll();
-
-    // Rows of step, seconds, value, comment; a quoted comment may hold commas,
-    // doubled quotes and line breaks.
-    TPotentialSeries series;
-    series.LastStep = 0;
-    qsizetype at = csv.indexOf("\r\n") + 2;
-    while (at < csv.size()) {
-        std::vector<std::string> fields(1);
-        bool quoted = false;
-        for (; at < csv.size(); ++at) {
-            const char c = csv.at(at);
-            if (quoted) {
-                if (c == '"' && at + 1 < csv.size() && csv.at(at + 1) == '"')
-                    fields.back() += csv.at(++at);
-                else if (c == '"')
-                    quoted = false;
-                else
-                    fields.back() += c;
-            } else if (c == '"') {
-                quoted = true;
-            } else if (c == ',') {
-                fields.emplace_back();
-            } else if (c == '\r' && at + 1 < csv.size() && csv.at(at + 1) == '\n') {
-                at += 2;
-                break;
-            } else {
-                fields.back() += c;
-            }
-        }
-        if (fields.size() != 4)
-            qFatal("a CSV row without four fields");
-        const int step = std::stoi(fields[0]);
-        if (step != series.LastStep + 1 || step > MaxStep)
-            qFatal("CSV rows out of order");
-        series.LastStep = step;
-        series.Values[step] = fields[2].empty() ? NoValue : std::stoi(fields[2]);
-        series.Comments[step] = fields[3];
-    }
-    series.CurrentStep = form.findChild<QSlider *>(QStringLiteral("TrackBar1"))->value();
-    return series;
-}
 
 class FormDriver {
 public:
@@ -240,7 +173,39 @@ public:
         return child;
     }
 
-    TPotentialSeries Series() const { return SeriesOf(*form); }
+    // Moves the slider to the step, as browsing does, and reads what the
+    // fields then show: the step's reading ("0" for none) and its comment.
+    // While the chart is not fixed, a step past the last one becomes the last.
+    QStringList FieldsAt(int step)
+    {
+        TrackBar1->setValue(step);
+        return {Edit2->text(), Edit1->text()};
+    }
+
+    // Saves through the Save dialog, as the operator would, to exactly this
+    // path, and reads the file back: the readings and comments of steps 1..99
+    // the window holds. Reading makes LastStep the highest step with a
+    // reading (1 for none); CurrentStep is not in the file and stays 1. From
+    // then on the window belongs to that file and holds nothing unsaved.
+    TPotentialSeries SavedSeries(const QString &path)
+    {
+        const qsizetype reported = reports.size();
+        form->findChild<QAction *>(QStringLiteral("N3"))->trigger();
+        QFileDialog *dialog = Dialog("SaveDialog1");
+        if (!dialog || !dialog->isVisible())
+            qFatal("the save dialog did not come up");
+        Confirm(dialog, path);
+        if (reports.size() != reported)
+            qWarning("the save reported: %s", qPrintable(reports.last()));
+        TPotentialSeries saved;
+        saved.Clear();
+        try {
+            ReadSeriesFile(path, saved);
+        } catch (const std::exception &error) {
+            qWarning("the saved file does not read back: %s", error.what());
+        }
+        return saved;
+    }
 
     // The title as the window shows it, Qt's modified marker resolved.
     QString ShownTitle() const { return form->windowHandle()->title(); }

@@ -96,6 +96,8 @@ private:
     // Readings in every band, the last step 40 and the slider back at 5 with
     // the time scale fixed: a picture that shows whether the window's state went out.
     void EnterFixture();
+    // The series EnterFixture leaves in the window.
+    static TPotentialSeries FixtureSeries();
     QFileDialog *RunExport(const char *menuItem);
     QPrintDialog *RunPrint(const QString &pdfPath);
     // What the window's chart shows, on white where the window shows through it.
@@ -135,6 +137,19 @@ void ChartOutTest::EnterFixture()
     d.TrackBar1->setValue(5);
     QTest::mouseClick(d.CheckBox1, Qt::LeftButton);
     QCOMPARE(MinutesOnTimeAxis(d.Chart()), 5);
+}
+
+TPotentialSeries ChartOutTest::FixtureSeries()
+{
+    TPotentialSeries series;
+    series.Values[1] = 12;
+    series.Comments[1] = "старт";
+    series.Values[2] = 30;
+    series.Values[3] = -10;
+    series.Values[4] = 5;
+    series.LastStep = 40;
+    series.CurrentStep = 5;
+    return series;
 }
 
 QFileDialog *ChartOutTest::RunExport(const char *menuItem)
@@ -219,7 +234,7 @@ void ChartOutTest::exportPicture_typeByExtensionOrFilter()
         if (scale == 1)
             QCOMPARE(image, WindowChartOnWhite());
         else
-            QCOMPARE(image, RenderChartImage(d.Series(), true, QStringLiteral("."), scale));
+            QCOMPARE(image, RenderChartImage(FixtureSeries(), true, QStringLiteral("."), scale));
     } else if (written.endsWith(u".pdf")) {
         QVERIFY2(bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF"), "a whole PDF");
     } else {
@@ -236,7 +251,7 @@ void ChartOutTest::exportPicture_unknownType_reportsAndWritesNothing()
 
     FormDriver::Confirm(dialog, Path("chart.bmp"));
 
-    QCOMPARE(d.reports, QStringList({"The picture type of chart.bmp is not known: use .png, .svg or .pdf."}));
+    QCOMPARE(d.reports, QStringList({"Unknown file type \"chart.bmp\": use png, svg, pdf or csv."}));
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList());
 }
 
@@ -307,7 +322,7 @@ void ChartOutTest::print_toPdf_fitsTheChartToThePageKeepingItsProportions()
     const QRectF area = page.paintRectPixels(Dpi);
     const double scale = std::min(area.width() / 801, area.height() / 395);
     const QPointF corner(area.x() + (area.width() - 801 * scale) / 2, area.y() + (area.height() - 395 * scale) / 2);
-    const QRect ink = InkBounds(RenderChartImage(d.Series(), true, QStringLiteral(".")));
+    const QRect ink = InkBounds(RenderChartImage(FixtureSeries(), true, QStringLiteral(".")));
     const QRectF expected(corner + QPointF(ink.topLeft()) * scale, QSizeF(ink.size()) * scale);
     const QRect found = InkBounds(printed);
     const auto near = [](double a, double b) { return std::abs(a - b) <= 2; };
@@ -361,8 +376,8 @@ void ChartOutTest::enter_withChartFocused_stillStores()
 
     QTest::keyClick(d.PaintBox1, Qt::Key_Return);
 
-    QCOMPARE(d.Series().Values[1], 7);
     QCOMPARE(d.TrackBar1->value(), 2);
+    QCOMPARE(d.FieldsAt(1), QStringList({"7", ""}));
 }
 
 QTEST_MAIN(ChartOutTest)

@@ -46,7 +46,7 @@ private slots:
     void cleanup();
 
     void open_fileUpToStep30_movesToStep30();
-    void open_lastStepAtSliderPosition_keepsFieldText();
+    void open_lastStepAtSliderPosition_showsTheLoadedStep();
     void open_missingFile_reportsFileNotFoundAndClears();
     void open_98LineFile_keepsStepsReadAndSliderStays();
     void open_cancelled_changesNothing();
@@ -131,27 +131,34 @@ void FileCommandsTest::open_fileUpToStep30_movesToStep30()
 
     QCOMPARE(d.reports, QStringList());
     QCOMPARE(d.TrackBar1->value(), 30);
-    QCOMPARE(d.Series().CurrentStep, 30);
-    QCOMPARE(d.Series().LastStep, 30);
     QCOMPARE(d.Label1->text(), QStringLiteral("30"));
     QCOMPARE(d.Edit2->text(), QString::number(written.Values[30]));
     QCOMPARE(d.Edit1->text(), QStringLiteral("метка 30"));
     QCOMPARE(MinutesOnTimeAxis(d.Chart()), 4);
 }
 
-void FileCommandsTest::open_lastStepAtSliderPosition_keepsFieldText()
+// The slider does not move, yet the fields show the loaded step's texts: what
+// was typed before stays out of the loaded series.
+void FileCommandsTest::open_lastStepAtSliderPosition_showsTheLoadedStep()
 {
-    WriteSeriesFile(Path("thirty.ilg"), SeriesUpTo(30));
+    const TPotentialSeries written = SeriesUpTo(30);
+    WriteSeriesFile(Path("thirty.ilg"), written);
     d.TrackBar1->setValue(30);
     d.TypeUnstored();
 
     Open(Path("thirty.ilg"));
 
-    QCOMPARE(d.Series().CurrentStep, 30);
-    QCOMPARE(d.Series().Values, SeriesUpTo(30).Values);
-    QCOMPARE(d.Edit2->text(), QStringLiteral("77"));
-    QCOMPARE(d.Edit1->text(), QStringLiteral("draft"));
+    QCOMPARE(d.TrackBar1->value(), 30);
+    QCOMPARE(d.Label1->text(), QStringLiteral("30"));
+    QCOMPARE(d.Edit2->text(), QString::number(written.Values[30]));
+    QCOMPARE(d.Edit1->text(), QStringLiteral("метка 30"));
     QVERIFY2(CountPixels(d.Chart(), Band::Blue) > 0, "the chart must show the loaded readings");
+
+    // Enter, as the operator confirms, keeps the loaded reading.
+    QTest::keyClick(d.Edit2, Qt::Key_Return);
+    const TPotentialSeries saved = d.SavedSeries(Path("again.ilg"));
+    QCOMPARE(saved.Values, written.Values);
+    QCOMPARE(saved.Comments, written.Comments);
 }
 
 void FileCommandsTest::open_missingFile_reportsFileNotFoundAndClears()
@@ -162,15 +169,16 @@ void FileCommandsTest::open_missingFile_reportsFileNotFoundAndClears()
     Open(Path("missing.ilg"));
 
     QCOMPARE(d.reports, QStringList({"File not found."}));
-    const TPotentialSeries fresh;
-    QCOMPARE(d.Series().Values, fresh.Values);
-    QCOMPARE(d.Series().Comments, fresh.Comments);
     // The rest of the command did not run: the step is still the slider's,
-    // and the window shows it as the slider would, which takes LastStep there.
-    QCOMPARE(d.Series().CurrentStep, 3);
-    QCOMPARE(d.Series().LastStep, 3);
+    // and the window shows it empty.
     QCOMPARE(d.TrackBar1->value(), 3);
+    QCOMPARE(d.Label1->text(), QStringLiteral("3"));
     QCOMPARE(d.Edit2->text(), QStringLiteral("0"));
+    QCOMPARE(d.Edit1->text(), QString());
+    const TPotentialSeries fresh;
+    const TPotentialSeries saved = d.SavedSeries(Path("fresh.ilg"));
+    QCOMPARE(saved.Values, fresh.Values);
+    QCOMPARE(saved.Comments, fresh.Comments);
 }
 
 void FileCommandsTest::open_98LineFile_keepsStepsReadAndSliderStays()
@@ -187,17 +195,21 @@ void FileCommandsTest::open_98LineFile_keepsStepsReadAndSliderStays()
     Open(Path("short.ilg"));
 
     QCOMPARE(d.reports, QStringList({"'' is not a valid integer value."}));
-    for (int step = 1; step <= 98; ++step)
-        QCOMPARE(d.Series().Values[step], step % 40);
-    QCOMPARE(d.Series().Values[99], NoValue);
     QCOMPARE(d.TrackBar1->value(), 5);
-    QCOMPARE(d.Series().CurrentStep, 5);
+    QCOMPARE(d.Label1->text(), QStringLiteral("5"));
+    QCOMPARE(d.Edit2->text(), QStringLiteral("5"));
+    const TPotentialSeries saved = d.SavedSeries(Path("kept.ilg"));
+    for (int step = 1; step <= 98; ++step)
+        QCOMPARE(saved.Values[step], step % 40);
+    QCOMPARE(saved.Values[99], NoValue);
 }
 
 void FileCommandsTest::open_cancelled_changesNothing()
 {
     d.Enter(QStringLiteral("12"), QStringLiteral("kept"));
-    const TPotentialSeries before = d.Series();
+    TPotentialSeries before;
+    before.Values[1] = 12;
+    before.Comments[1] = "kept";
 
     QFileDialog *dialog = Run("N2");
     QVERIFY(dialog);
@@ -205,9 +217,10 @@ void FileCommandsTest::open_cancelled_changesNothing()
     dialog->reject();
 
     QCOMPARE(d.reports, QStringList());
-    QCOMPARE(d.Series().Values, before.Values);
-    QCOMPARE(d.Series().Comments, before.Comments);
     QCOMPARE(d.TrackBar1->value(), 2);
+    const TPotentialSeries saved = d.SavedSeries(Path("kept.ilg"));
+    QCOMPARE(saved.Values, before.Values);
+    QCOMPARE(saved.Comments, before.Comments);
 }
 
 // With the window's own reporter: the message box shows, and after it the
@@ -233,7 +246,10 @@ void FileCommandsTest::open_errorReachesStandardBoxAndWindowCarriesOn()
     auto *value = form.findChild<QLineEdit *>("Edit2");
     FormDriver::Type(value, QStringLiteral("9"));
     QTest::keyClick(value, Qt::Key_Return);
-    QCOMPARE(SeriesOf(form).Values[1], 9);
+    auto *slider = form.findChild<QSlider *>("TrackBar1");
+    QCOMPARE(slider->value(), 2);
+    slider->setValue(1);
+    QCOMPARE(value->text(), QStringLiteral("9"));
 }
 
 void FileCommandsTest::save_sameNameTwice_replacesWithoutQuestion_data()
@@ -272,9 +288,12 @@ void FileCommandsTest::save_intoMissingFolder_reportsAndWritesNothing()
 void FileCommandsTest::saveThenOpen_restoresEveryReadingAndComment()
 {
     const QStringList values = {"12", "-5", "$1F", "0", "101", "7", "-99", "25", "13", "8"};
+    // The readings as the value field shows them.
+    const QStringList stored = {"12", "-5", "31", "0", "101", "7", "-99", "25", "13", "8"};
     const QStringList comments = {"старт", "", "tab\tinside", "€ № ё", "", "x", "", "", "конец", ""};
     for (int i = 0; i < values.size(); ++i)
         d.Enter(values[i], comments[i].contains(u'\t') ? QString() : comments[i]);
+    QCOMPARE(d.TrackBar1->value(), 11);
     // A tab can only be pasted: in the field it moves the focus.
     QTest::keyClick(d.TrackBar1, Qt::Key_Home);
     QTest::keyClick(d.TrackBar1, Qt::Key_Right);
@@ -283,22 +302,23 @@ void FileCommandsTest::saveThenOpen_restoresEveryReadingAndComment()
     QGuiApplication::clipboard()->setText(comments[2]);
     QTest::keyClick(d.Edit1, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(d.Edit1, Qt::Key_Return);
-    const TPotentialSeries saved = d.Series();
-    QCOMPARE(saved.Values[3], 31);
-    QCOMPARE(saved.Comments[3], std::string("tab\tinside"));
+    QCOMPARE(d.FieldsAt(3), QStringList({"31", "tab\tinside"}));
 
     Save(Path("round"));
     QTest::keyClick(d.Edit2, Qt::Key_N, Qt::ControlModifier);
-    QCOMPARE(d.Series().LastStep, 1);
+    for (const Rgb band : {Band::Red, Band::Yellow, Band::Green, Band::Blue})
+        QCOMPARE(CountPixels(d.Chart(), band), 0);
     Open(Path("round.ilg"));
 
     QCOMPARE(d.reports, QStringList());
-    QCOMPARE(d.Series().Values, saved.Values);
-    QCOMPARE(d.Series().Comments, saved.Comments);
     // Back at the highest step with a reading, not one past it as before saving.
-    QCOMPARE(saved.LastStep, 11);
     QCOMPARE(d.TrackBar1->value(), 10);
     QCOMPARE(d.Edit2->text(), QStringLiteral("8"));
+    for (int step = 1; step <= values.size(); ++step)
+        QCOMPARE(d.FieldsAt(step), QStringList({stored[step - 1], comments[step - 1]}));
+    // The whole series opened is the one saved.
+    Save(Path("again"));
+    QCOMPARE(ReadAll(Path("again.ilg")), ReadAll(Path("round.ilg")));
 }
 
 // Past QLineEdit's own limit of 32767 characters, up to the longest a file holds.

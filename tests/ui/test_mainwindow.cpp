@@ -5,10 +5,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWindow>
 #include <QMessageBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "ErrorBox.h"
@@ -39,7 +42,7 @@ private slots:
     void enterUnconvertible_keepsReadingAndSelectsText();
     void enter_fromEachControlPressesOk_data();
     void enter_fromEachControlPressesOk();
-    void enterAtStep99_storesWithoutRefreshingFields();
+    void enterAtStep99_storesAndShowsTheStoredEntry();
 
     void sliderKey_refreshesStepEvenWithoutMove_data();
     void sliderKey_refreshesStepEvenWithoutMove();
@@ -61,13 +64,17 @@ private slots:
 
 private:
     FormDriver d;
+    QTemporaryDir m_dir;
 };
 
 void MainWindowTest::initTestCase()
 {
+    // The save dialog keeps its history in the user's settings; not ours to touch.
+    QStandardPaths::setTestModeEnabled(true);
     // The chart's labels must not depend on the machine running the tests.
     QLocale::setDefault(QLocale::c());
     QApplication::setQuitOnLastWindowClosed(false);
+    QVERIFY(m_dir.isValid());
 }
 
 void MainWindowTest::init()
@@ -78,6 +85,8 @@ void MainWindowTest::init()
 void MainWindowTest::cleanup()
 {
     d.form.reset();
+    for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
+        QFile::remove(m_dir.filePath(name));
 }
 
 void MainWindowTest::start_showsStepOneWithValueSelectedAndEmptyChart()
@@ -210,22 +219,29 @@ void MainWindowTest::layout_checkBoxAndLabelLieOnTheChart()
 void MainWindowTest::menu_itemsInOrderWithShortcuts()
 {
     const QList<QAction *> menus = d.form->menuBar()->actions();
-    QCOMPARE(menus.size(), 2);
+    QCOMPARE(menus.size(), 3);
     QCOMPARE(menus[0]->text(), QStringLiteral("Файл"));
-    QCOMPARE(menus[1]->text(), QStringLiteral("?"));
+    QCOMPARE(menus[1]->text(), QStringLiteral("Правка"));
+    QCOMPARE(menus[1]->menu()->objectName(), QStringLiteral("EditMenu"));
+    QCOMPARE(menus[2]->text(), QStringLiteral("?"));
 
-    QStringList file;
-    for (QAction *item : menus[0]->menu()->actions())
-        file << (item->isSeparator() ? QStringLiteral("-")
-                                     : item->objectName() + u' ' + item->text() + u' ' + item->shortcut().toString());
-    QCOMPARE(file, QStringList({"N8 Новый Ctrl+N", "N2 Открыть... F2", "N3 Сохранить... Ctrl+S", "-",
-                                "ExportChartItem Экспорт графика... ", "ExportCsvItem Экспорт в CSV... ", "PrintItem Печать... Ctrl+P", "-",
-                                "N4 Выход "}));
-
-    QStringList help;
-    for (QAction *item : menus[1]->menu()->actions())
-        help << item->objectName() + u' ' + item->text() + u' ' + item->shortcut().toString();
-    QCOMPARE(help, QStringList({"N6 Помощь F1", "N7 О программе "}));
+    // Each item as its name, its text and all its shortcuts.
+    const auto items = [](const QAction *menu) {
+        QStringList shown;
+        for (const QAction *item : menu->menu()->actions()) {
+            QStringList keys;
+            for (const QKeySequence &key : item->shortcuts())
+                keys << key.toString();
+            shown << (item->isSeparator() ? QStringLiteral("-")
+                                          : item->objectName() + u' ' + item->text() + u' ' + keys.join(QStringLiteral(", ")));
+        }
+        return shown;
+    };
+    QCOMPARE(items(menus[0]), QStringList({"N8 Новый Ctrl+N", "N2 Открыть... F2", "N3 Сохранить... Ctrl+S", "-",
+                                           "ExportChartItem Экспорт графика... ", "ExportCsvItem Экспорт в CSV... ", "PrintItem Печать... Ctrl+P", "-",
+                                           "N4 Выход "}));
+    QCOMPARE(items(menus[1]), QStringList({"UndoItem Отменить Ctrl+Z", "RedoItem Повторить Ctrl+Y, Ctrl+Shift+Z"}));
+    QCOMPARE(items(menus[2]), QStringList({"N6 Помощь F1", "N7 О программе "}));
 }
 
 void MainWindowTest::tab_cyclesThroughFocusableControlsInOrder()
@@ -249,8 +265,6 @@ void MainWindowTest::enter12_storesAndMovesToStep2WithGreenLevelSegment()
 {
     d.Enter(QStringLiteral("12"), QStringLiteral("начало"));
 
-    QCOMPARE(d.Series().Values[1], 12);
-    QCOMPARE(d.Series().Comments[1], std::string("начало"));
     QCOMPARE(d.TrackBar1->value(), 2);
     QCOMPARE(d.Label1->text(), QStringLiteral("2"));
     QCOMPARE(d.Edit2->text(), QStringLiteral("0"));
@@ -264,6 +278,8 @@ void MainWindowTest::enter12_storesAndMovesToStep2WithGreenLevelSegment()
     QCOMPARE(chart.pixel(41, 80), green);
     QCOMPARE(chart.pixel(112, 80), green);
     QVERIFY2(chart.pixel(120, 80) != green, "the curve must end at step 1");
+
+    QCOMPARE(d.FieldsAt(1), QStringList({"12", "начало"}));
 }
 
 void MainWindowTest::enterUnconvertible_keepsReadingAndSelectsText_data()
@@ -287,19 +303,25 @@ void MainWindowTest::enterUnconvertible_keepsReadingAndSelectsText()
         QTest::keyClick(d.TrackBar1, Qt::Key_Left);
     }
     QCOMPARE(d.TrackBar1->value(), 3);
-    const TPotentialSeries before = d.Series();
+    TPotentialSeries before;
+    before.Values[1] = 1;
+    before.Values[2] = 2;
+    if (hadReading) {
+        before.Values[3] = 3;
+        before.Comments[3] = "kept";
+    }
 
     FormDriver::Type(d.Edit1, QStringLiteral("lost"));
     FormDriver::Type(d.Edit2, typed);
     QTest::keyClick(d.Edit2, Qt::Key_Return);
 
-    QCOMPARE(d.Series().Values, before.Values);
-    QCOMPARE(d.Series().Comments, before.Comments);
-    QCOMPARE(d.Series().CurrentStep, 3);
-    QCOMPARE(d.Series().LastStep, before.LastStep);
     QCOMPARE(d.TrackBar1->value(), 3);
+    QCOMPARE(d.Label1->text(), QStringLiteral("3"));
     QCOMPARE(QApplication::focusWidget(), d.Edit2);
     QCOMPARE(d.Edit2->selectedText(), typed);
+    const TPotentialSeries saved = d.SavedSeries(m_dir.filePath("kept.ilg"));
+    QCOMPARE(saved.Values, before.Values);
+    QCOMPARE(saved.Comments, before.Comments);
 }
 
 void MainWindowTest::enter_fromEachControlPressesOk_data()
@@ -332,29 +354,38 @@ void MainWindowTest::enter_fromEachControlPressesOk()
 
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
-    QCOMPARE(d.Series().Values[1], -7);
-    QCOMPARE(d.Series().Comments[1], std::string("note"));
     QCOMPARE(d.TrackBar1->value(), 2);
     QVERIFY2(!d.CheckBox1->isChecked(), "Enter must not toggle the check box");
+    QCOMPARE(d.FieldsAt(1), QStringList({"-7", "note"}));
 }
 
-void MainWindowTest::enterAtStep99_storesWithoutRefreshingFields()
+// The window stays at step 99 and shows at once what it stored there: the
+// reading as stored, not as typed, and the chart with it.
+void MainWindowTest::enterAtStep99_storesAndShowsTheStoredEntry()
 {
     d.Enter(QStringLiteral("5"));
     QTest::keyClick(d.TrackBar1, Qt::Key_End);
     QCOMPARE(d.TrackBar1->value(), 99);
+    QCOMPARE(CountPixels(d.Chart(), Band::Red), 0);
 
-    d.Enter(QStringLiteral("8"), QStringLiteral("last"));
-    QCOMPARE(d.Series().Values[99], 8);
-    QCOMPARE(d.Series().Comments[99], std::string("last"));
-    QCOMPARE(d.Series().CurrentStep, 99);
-    QCOMPARE(d.Series().LastStep, 99);
-    // The position stays 99, so nothing refreshes the fields.
-    QCOMPARE(d.Edit2->text(), QStringLiteral("8"));
+    d.Enter(QStringLiteral(" 30"), QStringLiteral("last"));
+    QCOMPARE(d.TrackBar1->value(), 99);
+    QCOMPARE(d.Label1->text(), QStringLiteral("99"));
+    QCOMPARE(d.Edit2->text(), QStringLiteral("30"));
+    QCOMPARE(d.Edit2->selectedText(), QStringLiteral("30"));
+    QCOMPARE(QApplication::focusWidget(), d.Edit2);
     QCOMPARE(d.Edit1->text(), QStringLiteral("last"));
+    QVERIFY2(CountPixels(d.Chart(), Band::Red) > 0, "the chart must show the reading 30 at step 99");
 
     d.Enter(QStringLiteral("9"));
-    QCOMPARE(d.Series().Values[99], 9);
+    QCOMPARE(d.TrackBar1->value(), 99);
+    QCOMPARE(d.Edit2->text(), QStringLiteral("9"));
+    QCOMPARE(d.Edit1->text(), QString());
+    const TPotentialSeries saved = d.SavedSeries(m_dir.filePath("last.ilg"));
+    QCOMPARE(saved.Values[1], 5);
+    QCOMPARE(saved.Values[99], 9);
+    QCOMPARE(saved.Comments[99], std::string());
+    QCOMPARE(saved.LastStep, 99);
 }
 
 void MainWindowTest::sliderKey_refreshesStepEvenWithoutMove_data()
@@ -391,7 +422,6 @@ void MainWindowTest::sliderKey_refreshesStepEvenWithoutMove()
     const QString value = to == 1 ? QStringLiteral("3") : QStringLiteral("0");
     const QString comment = to == 1 ? QStringLiteral("one") : QString();
     QCOMPARE(d.TrackBar1->value(), to);
-    QCOMPARE(d.Series().CurrentStep, to);
     QCOMPARE(d.Label1->text(), QString::number(to));
     QCOMPARE(d.Edit2->text(), value);
     QCOMPARE(d.Edit1->text(), comment);
@@ -440,17 +470,19 @@ void MainWindowTest::sliderDragTo25_extendsTimeAxisToThreeMinutes()
 
     QCOMPARE(d.TrackBar1->value(), 25);
     QCOMPARE(d.Label1->text(), QStringLiteral("25"));
-    QCOMPARE(d.Series().CurrentStep, 25);
-    QCOMPARE(d.Series().LastStep, 25);
     QCOMPARE(MinutesOnTimeAxis(d.Chart()), 3);
     QCOMPARE(QApplication::focusWidget(), d.Edit2);
+
+    // Step 25 has become the last: the fixed time axis still spans it from step 1.
+    d.DragSlider(1);
+    QTest::mouseClick(d.CheckBox1, Qt::LeftButton);
+    QCOMPARE(MinutesOnTimeAxis(d.Chart()), 3);
 }
 
 void MainWindowTest::fixCheckBox_switchesTimeAxisToLastStep()
 {
     d.DragSlider(40);
     d.DragSlider(5);
-    QCOMPARE(d.Series().LastStep, 40);
     QCOMPARE(MinutesOnTimeAxis(d.Chart()), 1);
 
     QTest::mouseClick(d.CheckBox1, Qt::LeftButton);
@@ -459,7 +491,6 @@ void MainWindowTest::fixCheckBox_switchesTimeAxisToLastStep()
 
     // While fixed, moving beyond LastStep does not extend it.
     d.DragSlider(60);
-    QCOMPARE(d.Series().LastStep, 40);
     QCOMPARE(MinutesOnTimeAxis(d.Chart()), 5);
 
     QTest::mouseClick(d.CheckBox1, Qt::LeftButton);
@@ -484,20 +515,25 @@ void MainWindowTest::new_clearsSeriesAndReturnsToStep1()
 
     QTest::keyClick(d.Edit2, Qt::Key_N, Qt::ControlModifier);
 
-    const TPotentialSeries fresh;
-    QCOMPARE(d.Series().Values, fresh.Values);
-    QCOMPARE(d.Series().Comments, fresh.Comments);
-    QCOMPARE(d.Series().LastStep, 1);
-    QCOMPARE(d.Series().CurrentStep, 1);
     QCOMPARE(d.TrackBar1->value(), 1);
-    // With the slider already at 1 nothing refreshes the fields.
-    QCOMPARE(d.Edit2->text(), step == 1 ? QStringLiteral("55") : QStringLiteral("0"));
-    QCOMPARE(d.Edit1->text(), step == 1 ? QStringLiteral("c1") : QString());
+    QCOMPARE(d.Label1->text(), QStringLiteral("1"));
+    // The fields show the fresh step 1, also when the slider was already there.
+    QCOMPARE(d.Edit2->text(), QStringLiteral("0"));
+    QCOMPARE(d.Edit2->selectedText(), QStringLiteral("0"));
+    QCOMPARE(d.Edit1->text(), QString());
 
     const QImage chart = d.Chart();
     QCOMPARE(MinutesOnTimeAxis(chart), 1);
     for (const Rgb band : {Band::Red, Band::Yellow, Band::Green, Band::Blue})
         QCOMPARE(CountPixels(chart, band), 0);
+    // The last step is 1 again: the fixed time axis no longer reaches step 12.
+    QTest::mouseClick(d.CheckBox1, Qt::LeftButton);
+    QCOMPARE(MinutesOnTimeAxis(d.Chart()), 1);
+
+    const TPotentialSeries fresh;
+    const TPotentialSeries saved = d.SavedSeries(m_dir.filePath("fresh.ilg"));
+    QCOMPARE(saved.Values, fresh.Values);
+    QCOMPARE(saved.Comments, fresh.Comments);
 }
 
 void MainWindowTest::exit_closesWindow()
@@ -574,7 +610,8 @@ void MainWindowTest::comment_keepsOnlyStorableText()
     QCOMPARE(d.Edit1->text(), after);
     QCOMPARE(d.Edit1->cursorPosition(), cursorAfter);
     QTest::keyClick(d.Edit1, Qt::Key_Return);
-    QCOMPARE(QString::fromStdString(d.Series().Comments[1]), after);
+    QCOMPARE(d.reports, QStringList());
+    QCOMPARE(QString::fromStdString(d.SavedSeries(m_dir.filePath("comment.ilg")).Comments[1]), after);
 }
 
 void MainWindowTest::errorBox_appendsFullStopByRule_data()

@@ -64,8 +64,8 @@ private slots:
     void cleanup();
 
     void title_showsFileNameAndModifiedMarker();
-    void changes_onlyEntriesAndExtendingMovesCount_data();
-    void changes_onlyEntriesAndExtendingMovesCount();
+    void changes_onlyEntriesCount_data();
+    void changes_onlyEntriesCount();
 
     void command_withNothingUnsaved_asksNothing_data();
     void command_withNothingUnsaved_asksNothing();
@@ -167,23 +167,24 @@ void UnsavedChangesTest::Trigger(Command command)
     }
 }
 
-// The command has done its work as with nothing unsaved (Open up to the file's choice).
+// The command has done its work as with nothing unsaved (Open up to the file's
+// choice). A window left open is then saved to read what it holds.
 void UnsavedChangesTest::CheckCommandRan(Command command)
 {
     switch (command) {
     case Command::New:
-        QCOMPARE(d.Series().Values, TPotentialSeries().Values);
         QCOMPARE(d.TrackBar1->value(), 1);
         QCOMPARE(d.ShownTitle(), Caption);
+        QCOMPARE(d.SavedSeries(Path("check.ilg")).Values, TPotentialSeries().Values);
         break;
     case Command::Open:
         QVERIFY2(d.Shows("OpenDialog1"), "Open must run its dialog");
         FormDriver::Confirm(d.Dialog("OpenDialog1"), Path("other.ilg"));
         [[fallthrough]];
     case Command::Drop:
-        QCOMPARE(d.Series().Values, m_other.Values);
         QCOMPARE(d.TrackBar1->value(), 30);
         QCOMPARE(d.ShownTitle(), Titled("other.ilg"));
+        QCOMPARE(d.SavedSeries(Path("check.ilg")).Values, m_other.Values);
         break;
     case Command::Close:
     case Command::Exit:
@@ -192,12 +193,13 @@ void UnsavedChangesTest::CheckCommandRan(Command command)
     }
 }
 
-// After d.Enter("12", "kept") at step 1.
+// After d.Enter("12", "kept") at step 1: the window still stands at step 2
+// and holds the entry at step 1, unsaved.
 void UnsavedChangesTest::CheckNothingChanged()
 {
-    QCOMPARE(d.Series().Values[1], 12);
-    QCOMPARE(d.Series().Comments[1], std::string("kept"));
-    QCOMPARE(d.Series().LastStep, 2);
+    QCOMPARE(d.TrackBar1->value(), 2);
+    QCOMPARE(d.Label1->text(), QStringLiteral("2"));
+    QCOMPARE(d.FieldsAt(1), QStringList({"12", "kept"}));
     QVERIFY(d.form->isVisible());
     QVERIFY(d.form->isWindowModified());
     QVERIFY2(!d.Shows("OpenDialog1"), "no Open dialog may be left open");
@@ -228,25 +230,28 @@ void UnsavedChangesTest::title_showsFileNameAndModifiedMarker()
     WriteSeriesFile(Path("a[*]b.ilg"), m_other);
     Open(Path("a[*]b.ilg"));
     QCOMPARE(d.ShownTitle(), Titled("a[*]b.ilg"));
+    // Browsing past the file's last step is no change; an entry is.
     d.TrackBar1->setValue(31);
+    QCOMPARE(d.ShownTitle(), Titled("a[*]b.ilg"));
+    d.Enter(QStringLiteral("5"));
     QCOMPARE(d.ShownTitle(), Titled("a[*]b.ilg*"));
 }
 
-void UnsavedChangesTest::changes_onlyEntriesAndExtendingMovesCount_data()
+void UnsavedChangesTest::changes_onlyEntriesCount_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<bool>("modified");
 
     QTest::newRow("stored entry") << "enter 12" << true;
     QTest::newRow("entry that does not convert") << "enter ab" << false;
-    QTest::newRow("slider past the last step") << "slider 25" << true;
+    QTest::newRow("slider past the last step") << "slider 25" << false;
     QTest::newRow("slider past the last step, fixed") << "fix, slider 25" << false;
     QTest::newRow("fixing the time scale") << "fix" << false;
     QTest::newRow("browsing an opened file") << "open, slider 5, slider 30" << false;
-    QTest::newRow("past an opened file's last step") << "open, slider 31" << true;
+    QTest::newRow("past an opened file's last step") << "open, slider 31" << false;
 }
 
-void UnsavedChangesTest::changes_onlyEntriesAndExtendingMovesCount()
+void UnsavedChangesTest::changes_onlyEntriesCount()
 {
     QFETCH(QString, action);
     QFETCH(bool, modified);
@@ -327,14 +332,17 @@ void UnsavedChangesTest::command_withUnsavedEntry_followsTheAnswer()
     QFETCH(QMessageBox::StandardButton, answer);
     d.Enter(QStringLiteral("12"), QStringLiteral("kept"));
     d.answer = answer;
-    // What the window holds while the save dialog is up.
+    // What the window shows while the save dialog is up.
+    const QImage chartBefore = d.Chart();
     bool saveShown = false;
-    int valueWhileSaving = 0;
+    QImage chartWhileSaving;
+    int stepWhileSaving = 0;
     bool visibleWhileSaving = false;
     bool openDialogWhileSaving = true;
     d.onModalSave = [&](QFileDialog *save) {
         saveShown = save->isVisible();
-        valueWhileSaving = d.Series().Values[1];
+        chartWhileSaving = d.Chart();
+        stepWhileSaving = d.TrackBar1->value();
         visibleWhileSaving = d.form->isVisible();
         openDialogWhileSaving = d.Dialog("OpenDialog1") != nullptr;
         FormDriver::Confirm(save, Path("saved"));
@@ -350,7 +358,8 @@ void UnsavedChangesTest::command_withUnsavedEntry_followsTheAnswer()
     if (answer == QMessageBox::Save) {
         QVERIFY2(saveShown, "Сохранить must run the save dialog");
         // Nothing of the command before the save is done.
-        QCOMPARE(valueWhileSaving, 12);
+        QCOMPARE(chartWhileSaving, chartBefore);
+        QCOMPARE(stepWhileSaving, 2);
         QVERIFY(visibleWhileSaving);
         QVERIFY(!openDialogWhileSaving);
 
@@ -401,7 +410,10 @@ void UnsavedChangesTest::saveAnswer_saveNotDone_stopsTheCommandForGood()
     // A save of the operator's own later does not bring the command back.
     QTest::keyClick(d.Edit2, Qt::Key_S, Qt::ControlModifier);
     FormDriver::Confirm(save, Path("later"));
-    QCOMPARE(d.Series().Values[1], 12);
+    TPotentialSeries later;
+    later.Clear();
+    ReadSeriesFile(Path("later.ilg"), later);
+    QCOMPARE(later.Values[1], 12);
     QVERIFY(d.form->isVisible());
     QVERIFY(!d.form->isWindowModified());
     QCOMPARE(d.questions, 1);
@@ -499,13 +511,12 @@ void UnsavedChangesTest::openFile_fromCommandLine_loadsAsOpenDoes()
 
     QCOMPARE(d.reports, QStringList());
     QCOMPARE(d.questions, 0);
-    QCOMPARE(d.Series().Values, m_other.Values);
-    QCOMPARE(d.Series().CurrentStep, 30);
     QCOMPARE(d.TrackBar1->value(), 30);
     QCOMPARE(d.Label1->text(), QStringLiteral("30"));
     QCOMPARE(d.Edit1->text(), QStringLiteral("к 30"));
     QCOMPARE(MinutesOnTimeAxis(d.Chart()), 4);
     QCOMPARE(d.ShownTitle(), Titled("other.ilg"));
+    QCOMPARE(d.SavedSeries(Path("check.ilg")).Values, m_other.Values);
 }
 
 void UnsavedChangesTest::openFile_missing_reportsFileNotFoundAndWindowStays()
@@ -514,11 +525,12 @@ void UnsavedChangesTest::openFile_missing_reportsFileNotFoundAndWindowStays()
 
     QCOMPARE(d.reports, QStringList({"File not found."}));
     QVERIFY(d.form->isVisible());
-    QCOMPARE(d.Series().LastStep, 1);
+    QCOMPARE(d.TrackBar1->value(), 1);
+    QCOMPARE(d.Label1->text(), QStringLiteral("1"));
     QCOMPARE(d.ShownTitle(), Caption);
     // The window goes on taking readings.
     d.Enter(QStringLiteral("9"));
-    QCOMPARE(d.Series().Values[1], 9);
+    QCOMPARE(d.FieldsAt(1), QStringList({"9", ""}));
 }
 
 void UnsavedChangesTest::drag_takesOneLocalSeriesFileAsCopy_data()
@@ -574,14 +586,16 @@ void UnsavedChangesTest::drop_ontoWindowOrField_opensTheFileOnceTheDropIsOver()
 
     Drop(widget, Path("other.ilg"));
 
+    // Nothing is opened while the drop is under way.
     QCOMPARE(d.Edit1->text(), QString());
     QCOMPARE(d.Edit2->text(), QStringLiteral("0"));
-    QCOMPARE(d.Series().LastStep, 1);
+    QCOMPARE(d.TrackBar1->value(), 1);
+    QCOMPARE(CountPixels(d.Chart(), Band::Blue), 0);
     QCoreApplication::processEvents();
     QCOMPARE(d.reports, QStringList());
-    QCOMPARE(d.Series().Values, m_other.Values);
     QCOMPARE(d.TrackBar1->value(), 30);
     QCOMPARE(d.Edit1->text(), QStringLiteral("к 30"));
+    QCOMPARE(d.SavedSeries(Path("check.ilg")).Values, m_other.Values);
 }
 
 void UnsavedChangesTest::drop_ofTextOntoField_staysTheField()
