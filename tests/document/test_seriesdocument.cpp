@@ -481,12 +481,13 @@ void SeriesDocumentTest::load_failure_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("stepsRead");
     QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("lastStep"); // what was read, reaching the step the window stands at
 
     const QString notAnInteger = QStringLiteral("'' is not a valid integer value");
-    QTest::newRow("missing file") << false << QByteArray() << "File not found" << 0 << false;
-    QTest::newRow("98 lines") << true << Readings(1, 98) << notAnInteger << 98 << true;
+    QTest::newRow("missing file") << false << QByteArray() << "File not found" << 0 << false << 12;
+    QTest::newRow("98 lines") << true << Readings(1, 98) << notAnInteger << 98 << true << 98;
     // Nothing read differs from the empty series.
-    QTest::newRow("98 lines without readings") << true << Empty(1, 98) << notAnInteger << 0 << false;
+    QTest::newRow("98 lines without readings") << true << Empty(1, 98) << notAnInteger << 0 << false << 12;
 }
 
 void SeriesDocumentTest::load_failure()
@@ -496,6 +497,7 @@ void SeriesDocumentTest::load_failure()
     QFETCH(QString, message);
     QFETCH(int, stepsRead);
     QFETCH(bool, modified);
+    QFETCH(int, lastStep);
 
     // Saved to a file, with something to undo and to redo, standing at step 12.
     TSeriesDocument document;
@@ -520,6 +522,7 @@ void SeriesDocumentTest::load_failure()
     QCOMPARE(document.CanUndo(), false);
     QCOMPARE(document.CanRedo(), false);
     QCOMPARE(document.CurrentStep(), 12);
+    QCOMPARE(document.Series().LastStep, lastStep);
     for (int step = 1; step <= MaxStep; ++step)
         QCOMPARE(document.Series().Values[step], step <= stepsRead ? step * 10 : NoValue);
     QCOMPARE(changed.count(), 1);

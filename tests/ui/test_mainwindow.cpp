@@ -16,6 +16,7 @@
 
 #include "ErrorBox.h"
 #include "FormDriver.h"
+#include "ProgramVersion.h"
 #include "Unit2.h"
 #include "Unit3.h"
 
@@ -91,7 +92,7 @@ void MainWindowTest::cleanup()
 
 void MainWindowTest::start_showsStepOneWithValueSelectedAndEmptyChart()
 {
-    QCOMPARE(d.form->windowHandle()->title(), QStringLiteral("Ormivo ILVOR Vidaz Software v.1.16"));
+    QCOMPARE(d.form->windowHandle()->title(), QStringLiteral("Ormivo ILVOR Vidaz Software v.") + QString::fromUtf8(ProgramVersion));
     QCOMPARE(d.TrackBar1->value(), 1);
     QCOMPARE(d.Label1->text(), QStringLiteral("1"));
     QCOMPARE(d.Edit2->text(), QStringLiteral("0"));

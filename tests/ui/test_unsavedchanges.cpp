@@ -15,12 +15,13 @@
 #include <utility>
 
 #include "FormDriver.h"
+#include "ProgramVersion.h"
 #include "SaveChangesBox.h"
 #include "SeriesFile.h"
 
 namespace {
 
-const QString Caption = QStringLiteral("Ormivo ILVOR Vidaz Software v.1.16");
+const QString Caption = QStringLiteral("Ormivo ILVOR Vidaz Software v.") + QString::fromUtf8(ProgramVersion);
 
 // Readings at steps 1..last, a comment on every fifth step.
 TPotentialSeries SeriesUpTo(int last)
