@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The files target: reads arbitrary bytes from memory and from a file on disk
-// and compares the two, writes what was read back through the path-based
-// writer and reads it again, offers the bytes as a comment to the comment
-// filter and the writer, and opens paths that fail in known ways; aborts on
-// any result that breaks what callers rely on. Slower than the reader target,
-// since every input goes through the file system.
+// and compares the two, opens that file as the window does, writes what was
+// read back through the path-based writer and reads it again, offers the
+// bytes as a comment to the comment filter and the writer, and opens paths
+// that fail in known ways; aborts on any result that breaks what callers rely
+// on. Slower than the reader target, since every input goes through the file
+// system.
 
 #include "FilePath.h"
 #include "FuzzSupport.h"
@@ -106,8 +107,8 @@ void PutFile(const QString &path, const QByteArray &bytes)
         Broken("cannot write the scratch file");
 }
 
-// The same bytes from a file on disk read as they do from memory; returns the
-// series read.
+// The same bytes from a file on disk read as they do from memory, and open as
+// they read; returns the series read.
 TPotentialSeries FuzzFileReader(const QByteArray &bytes)
 {
     TPotentialSeries series;
@@ -118,6 +119,22 @@ TPotentialSeries FuzzFileReader(const QByteArray &bytes)
     if (ReadPath(in, fromFile) != failure || fromFile.Values != series.Values || fromFile.Comments != series.Comments
         || fromFile.LastStep != series.LastStep)
         Broken("the file reads other than the device");
+
+    // Opening it clears what a series held and stands at the last step read,
+    // or keeps the step it stood at when the read fails.
+    TPotentialSeries opened;
+    opened.Values.fill(-1);
+    opened.Comments.fill("old");
+    opened.CurrentStep = 42;
+    QString openFailure;
+    try {
+        LoadSeries(in, opened);
+    } catch (const FileError &error) {
+        openFailure = error.message().isNull() ? QStringLiteral("<null message>") : error.message();
+    }
+    if (openFailure != failure || opened.Values != series.Values || opened.Comments != series.Comments
+        || opened.LastStep != series.LastStep || opened.CurrentStep != (failure.isNull() ? series.LastStep : 42))
+        Broken("opening the file gives other than reading it");
     ::unlink(QFile::encodeName(in).constData());
     return series;
 }
