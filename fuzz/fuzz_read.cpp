@@ -15,7 +15,6 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -126,9 +125,14 @@ Expected Model(std::string_view file)
         }
         // The line's text: up to a byte 26, without CRs.
         std::string_view text = raw.substr(0, raw.find('\x1a'));
-        if (text.find('\r') != std::string_view::npos) {
+        if (std::size_t cr = text.find('\r'); cr != std::string_view::npos) {
             cleaned.clear();
-            std::remove_copy(text.begin(), text.end(), std::back_inserter(cleaned), '\r');
+            for (std::size_t from = 0;; cr = text.find('\r', from)) {
+                cleaned.append(text.substr(from, cr == std::string_view::npos ? cr : cr - from));
+                if (cr == std::string_view::npos)
+                    break;
+                from = cr + 1;
+            }
             text = cleaned;
         }
         // Positions counted from 1 as in the description; 0 for none.
