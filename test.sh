@@ -4,7 +4,8 @@
 #   ./test.sh             Release build in build/
 #   ./test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer in build-sanitize/
 #   ./test.sh --fuzz SECONDS  builds the fuzz targets with clang in build-fuzz/ and
-#                         runs them that long from the seeds in fuzz/corpus/
+#                         runs them, two at a time, that long in all, from the
+#                         seeds in fuzz/corpus/ and fuzz/corpus-filepath/
 #   ./test.sh --arm64     cross-builds the Qt-free core for 64-bit ARM in build-arm64/
 #                         and runs its scale cases under qemu-user
 set -euo pipefail
@@ -34,22 +35,60 @@ case "$mode" in
         fi
         ilvor_install_fuzz_packages
         dir=$ILVOR_ROOT/build-fuzz
+        targets=(seriesfile_read_fuzz seriesfile_files_fuzz filepath_fuzz)
         cmake -S "$ILVOR_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DCMAKE_CXX_COMPILER=clang++ -DILVOR_FUZZ=ON >/dev/null
-        cmake --build "$dir" -j2 --target seriesfile_fuzz -- --no-print-directory >/dev/null
-        # New inputs go to the first folder, so the seeds in the repo stay as they are.
-        mkdir -p "$dir/corpus"
-        log=$dir/fuzz.log
-        if ! "$dir/bin/seriesfile_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=25 \
-                -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus" "$ILVOR_ROOT/fuzz/corpus" \
-                >"$log" 2>&1; then
-            tail -n 40 "$log"
-            echo "fuzz: FAILED (full log: $log; the input is the crash-* or timeout-* file in $dir)" >&2
-            exit 1
-        fi
-        executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-        rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
-        echo "fuzz: seriesfile_fuzz ran $seconds s clean: $executions executions, $rate exec/s"
+        cmake --build "$dir" -j2 --target "${targets[@]}" -- --no-print-directory >/dev/null
+        # Two at a time, one a core: the fast reader for the whole time; beside it
+        # the files target for two thirds, then file names, whose code is small,
+        # for the rest. Each gets a second at least: -max_total_time=0 would not stop.
+        files_s=$((seconds * 2 / 3))
+        [ "$files_s" -gt 0 ] || files_s=1
+        names_s=$((seconds - files_s))
+        [ "$names_s" -gt 0 ] || names_s=1
+        declare -A shares=([seriesfile_read_fuzz]=$((seconds > 0 ? seconds : 1))
+            [seriesfile_files_fuzz]=$files_s [filepath_fuzz]=$names_s)
+        # New inputs go to the first folder, so the seeds in the repo stay as they
+        # are; the files target starts from what the reader found before as well.
+        declare -A corpora=(
+            [seriesfile_read_fuzz]="$dir/corpus-read $ILVOR_ROOT/fuzz/corpus"
+            [seriesfile_files_fuzz]="$dir/corpus-files $dir/corpus-read $ILVOR_ROOT/fuzz/corpus"
+            [filepath_fuzz]="$dir/corpus-filepath $ILVOR_ROOT/fuzz/corpus-filepath"
+        )
+        # The sanitizers' work at each allocation is much of an input's time: a
+        # small quarantine, which -purge_allocator_interval=-1 leaves mapped (no
+        # page faults on refilling it), and shorter allocation stacks.
+        export ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=10
+        fuzz_target() {
+            local target=$1 folders
+            read -ra folders <<<"${corpora[$target]}"
+            mkdir -p "${folders[0]}"
+            "$dir/bin/$target" -max_total_time="${shares[$target]}" -max_len=4096 -timeout=25 \
+                -purge_allocator_interval=-1 -print_final_stats=1 -artifact_prefix="$dir/$target-" \
+                "${folders[@]}" >"$dir/$target.log" 2>&1
+        }
+        rm -f "$dir"/*.failed
+        fuzz_target seriesfile_read_fuzz || touch "$dir/seriesfile_read_fuzz.failed" &
+        { fuzz_target seriesfile_files_fuzz || touch "$dir/seriesfile_files_fuzz.failed"
+            fuzz_target filepath_fuzz || touch "$dir/filepath_fuzz.failed"; } &
+        wait
+        summary=() total=0 failed=0
+        for target in "${targets[@]}"; do
+            log=$dir/$target.log
+            if [ -e "$dir/$target.failed" ]; then
+                tail -n 40 "$log"
+                echo "fuzz: $target FAILED (full log: $log; the input is the $target-crash-* or -timeout-* file in $dir)" >&2
+                failed=1
+                continue
+            fi
+            executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+            rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+            summary+=("$target ${shares[$target]} s: $executions executions, $rate exec/s")
+            total=$((total + executions))
+        done
+        [ "$failed" -eq 0 ] || exit 1
+        printf -v joined '%s; ' "${summary[@]}"
+        echo "fuzz: ran $seconds s clean, $total executions in all: ${joined%; }"
         ;;
     --arm64)
         ilvor_install_packages "${ILVOR_ARM64_PACKAGES[@]}"

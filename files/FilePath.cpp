@@ -4,6 +4,7 @@
 #include "SystemErrorText.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <climits>
@@ -137,6 +138,9 @@ void SyncFolderOf(const QByteArray &target)
 QString PathFromNative(const QByteArray &bytes)
 {
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
+    // Not QString::fromUtf8, which drops a BOM at the start of a run: U+FEFF is
+    // part of the name like any other character.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QString path;
     path.reserve(bytes.size());
     qsizetype i = 0;
@@ -148,7 +152,7 @@ QString PathFromNative(const QByteArray &bytes)
                 break;
             run += length;
         }
-        path += QString::fromUtf8(bytes.constData() + i, run - i);
+        path += utf8.decode(QByteArrayView(bytes.constData() + i, run - i));
         if (run < bytes.size())
             path += QChar(char16_t(EscapeBase + data[run++]));
         i = run;

@@ -2,19 +2,27 @@
 #include "SeriesCsv.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "IntText.h"
 
 namespace {
 
-void AppendField(QByteArray &out, const std::string &text)
+// The characters that make a spreadsheet take a cell for a formula when it
+// begins with one of them.
+bool StartsFormula(const std::string &text)
 {
-    const bool quote = text.find_first_of(",\"\r\n") != std::string::npos;
-    if (!quote) {
-        out.append(text.data(), qsizetype(text.size()));
-        return;
-    }
+    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+// A comment is text from the operator or from a file received from elsewhere:
+// always quoted, so that no separator a spreadsheet may choose splits it, and
+// after an apostrophe when it would otherwise be a formula.
+void AppendComment(QByteArray &out, const std::string &text)
+{
     out.append('"');
+    if (StartsFormula(text))
+        out.append('\'');
     for (const char c : text) {
         if (c == '"')
             out.append('"');
@@ -44,7 +52,7 @@ QByteArray SeriesCsv(const TPotentialSeries &series)
         if (series.HasValue(step))
             out.append(IntToText(series.Values[step]).c_str());
         out.append(',');
-        AppendField(out, series.Comments[step]);
+        AppendComment(out, series.Comments[step]);
         out.append("\r\n");
     }
     return out;

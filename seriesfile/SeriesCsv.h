@@ -8,5 +8,9 @@
 // The series for spreadsheets: RFC 4180, UTF-8, CR LF line ends, a header row
 // "step,seconds,value,comment", one row per step from 1 to the highest step that
 // holds a reading or a comment (at least LastStep); a step without a reading has
-// an empty value.
+// an empty value. Every comment is quoted (inner quotes doubled), so that
+// neither "," nor ";" as a spreadsheet's separator splits it; a comment that
+// begins with "=", "+", "-", "@", a tab or a CR gets a leading apostrophe,
+// which spreadsheets show as text rather than evaluate as a formula. Only this
+// export changes the comment: the series file keeps it as typed.
 QByteArray SeriesCsv(const TPotentialSeries &series);

@@ -373,7 +373,7 @@ void CommandLineTest::runExport_toCsv_rowsReachTheSteppedLastStep()
     QCOMPARE(messages, QString());
 
     const QByteArray csv = Contents(out);
-    QVERIFY2(csv.startsWith("step,seconds,value,comment\r\n1,6,12,start\r\n2,12,30,\r\n3,18,-10,\r\n4,24,,\r\n"
+    QVERIFY2(csv.startsWith("step,seconds,value,comment\r\n1,6,12,\"start\"\r\n2,12,30,\"\"\r\n3,18,-10,\"\"\r\n4,24,,\"\"\r\n"
                             "5,30,,\"пик, \"\"пики\"\"\"\r\n"),
              csv.left(200).constData());
     const QList<QByteArray> lines = csv.split('\n');

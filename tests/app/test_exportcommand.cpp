@@ -189,9 +189,9 @@ void ExportCommandTest::export_csv_writesOneRowPerStep()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray csv = file.readAll();
     // The comment on step 99 holds the rows to the end.
-    QVERIFY2(csv.startsWith("step,seconds,value,comment\r\n1,6,12,\r\n2,12,30,\r\n3,18,-10,\r\n4,24,,\r\n"),
+    QVERIFY2(csv.startsWith("step,seconds,value,comment\r\n1,6,12,\"\"\r\n2,12,30,\"\"\r\n3,18,-10,\"\"\r\n4,24,,\"\"\r\n"),
              csv.left(120).constData());
-    QVERIFY2(csv.endsWith("\r\n99,594,,конец\r\n"), csv.right(40).constData());
+    QVERIFY2(csv.endsWith("\r\n99,594,,\"конец\"\r\n"), csv.right(40).constData());
     QCOMPARE(csv.count("\r\n"), 100);
 }
 
@@ -466,7 +466,7 @@ void ExportCommandTest::export_nameNotUtf8_opensTheFile()
     QCOMPARE(run.Status, 0);
     QFile csv(dir.filePath(QStringLiteral("out.csv")));
     QVERIFY(csv.open(QIODevice::ReadOnly));
-    QVERIFY(csv.readAll().startsWith("step,seconds,value,comment\r\n1,6,12,\r\n"));
+    QVERIFY(csv.readAll().startsWith("step,seconds,value,comment\r\n1,6,12,\"\"\r\n"));
 }
 
 QTEST_GUILESS_MAIN(ExportCommandTest)

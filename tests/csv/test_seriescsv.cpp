@@ -10,14 +10,14 @@ private slots:
     void freshSeries_headerAndOneEmptyRow();
     void rows_runToHighestStepWithData_data();
     void rows_runToHighestStepWithData();
-    void fields_areQuotedAsRfc4180_data();
-    void fields_areQuotedAsRfc4180();
+    void comment_isQuotedTextNeverFormula_data();
+    void comment_isQuotedTextNeverFormula();
 };
 
 void SeriesCsvTest::freshSeries_headerAndOneEmptyRow()
 {
     const TPotentialSeries series;
-    QCOMPARE(SeriesCsv(series), QByteArray("step,seconds,value,comment\r\n1,6,,\r\n"));
+    QCOMPARE(SeriesCsv(series), QByteArray("step,seconds,value,comment\r\n1,6,,\"\"\r\n"));
 }
 
 void SeriesCsvTest::rows_runToHighestStepWithData_data()
@@ -50,26 +50,40 @@ void SeriesCsvTest::rows_runToHighestStepWithData()
     QCOMPARE(lines.size(), rows + 2); // header, rows, and the empty tail after the last CR LF
     QVERIFY(lines.last().isEmpty());
     QCOMPARE(lines.at(valueStep), QByteArray::number(valueStep) + "," + QByteArray::number(valueStep * 6) + ",-7,"
-                                      + (commentStep == valueStep ? "note" : "") + "\r");
+                                      + (commentStep == valueStep ? "\"note\"" : "\"\"") + "\r");
     QCOMPARE(lines.at(rows), QByteArray::number(rows) + "," + QByteArray::number(rows * 6) + ","
-                                 + (rows == valueStep ? "-7" : "") + "," + (rows == commentStep ? "note" : "")
+                                 + (rows == valueStep ? "-7" : "") + "," + (rows == commentStep ? "\"note\"" : "\"\"")
                                  + "\r");
 }
 
-void SeriesCsvTest::fields_areQuotedAsRfc4180_data()
+void SeriesCsvTest::comment_isQuotedTextNeverFormula_data()
 {
     QTest::addColumn<QString>("comment");
     QTest::addColumn<QByteArray>("field");
 
-    QTest::newRow("plain Cyrillic in UTF-8") << QString("начало опыта") << QString("начало опыта").toUtf8();
+    // What spreadsheets evaluate: each gets an apostrophe inside the quotes.
+    QTest::newRow("=") << QString("=HYPERLINK(\"http://x.test/\",\"open\")")
+                       << QByteArray("\"'=HYPERLINK(\"\"http://x.test/\"\",\"\"open\"\")\"");
+    QTest::newRow("+") << QString("+1+2") << QByteArray("\"'+1+2\"");
+    QTest::newRow("-") << QString("-5 mV") << QByteArray("\"'-5 mV\"");
+    QTest::newRow("@") << QString("@SUM(A1:A9)") << QByteArray("\"'@SUM(A1:A9)\"");
+    QTest::newRow("tab") << QString("\t=1") << QByteArray("\"'\t=1\"");
+    QTest::newRow("CR") << QString("\r=1") << QByteArray("\"'\r=1\"");
+    // Only the first character counts.
+    QTest::newRow("formula characters later") << QString("a=b-c+@d") << QByteArray("\"a=b-c+@d\"");
+    QTest::newRow("blank before =") << QString(" =1") << QByteArray("\" =1\"");
+    QTest::newRow("plain Cyrillic in UTF-8") << QString("начало опыта") << "\"" + QString("начало опыта").toUtf8() + "\"";
+    QTest::newRow("empty") << QString() << QByteArray("\"\"");
+    // Neither separator a spreadsheet may choose splits the cell.
     QTest::newRow("comma") << QString("a,b") << QByteArray("\"a,b\"");
-    QTest::newRow("quote doubled") << QString("say \"hi\"") << QByteArray("\"say \"\"hi\"\"\"");
-    QTest::newRow("tab kept unquoted") << QString("a\tb") << QByteArray("a\tb");
-    QTest::newRow("line break quoted") << QString("a\nb") << QByteArray("\"a\nb\"");
-    QTest::newRow("leading blank kept") << QString(" x") << QByteArray(" x");
+    QTest::newRow("semicolon") << QString("a;b") << QByteArray("\"a;b\"");
+    QTest::newRow("quotes doubled") << QString("say \"hi\"") << QByteArray("\"say \"\"hi\"\"\"");
+    QTest::newRow("quote first") << QString("\"=1\"") << QByteArray("\"\"\"=1\"\"\"");
+    QTest::newRow("= and separators") << QString("=1;2,\"3\"") << QByteArray("\"'=1;2,\"\"3\"\"\"");
+    QTest::newRow("line break") << QString("a\nb") << QByteArray("\"a\nb\"");
 }
 
-void SeriesCsvTest::fields_areQuotedAsRfc4180()
+void SeriesCsvTest::comment_isQuotedTextNeverFormula()
 {
     QFETCH(QString, comment);
     QFETCH(QByteArray, field);

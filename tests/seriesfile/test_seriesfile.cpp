@@ -793,6 +793,8 @@ void SeriesFileTest::nativePath_data()
     QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << escaped({0xdcf4, 0xdc90, 0xdc80, 0xdc80});
     QTest::newRow("pair whose low half looks escaped") << QByteArray("\xf0\xb2\xb3\xb4") << QString::fromUcs4(U"\U00032CF4");
     QTest::newRow("valid after invalid") << QByteArray("\xffж") << escaped({0xdcff}) + "ж";
+    QTest::newRow("leading BOM") << QByteArray("\xef\xbb\xbfrun.ilg") << QChar(0xfeff) + QString("run.ilg");
+    QTest::newRow("BOM after invalid") << QByteArray("\xff\xef\xbb\xbf") << escaped({0xdcff, 0xfeff});
 }
 
 void SeriesFileTest::nativePath()

@@ -280,7 +280,7 @@ void ChartOutTest::exportCsv_writesTheSeriesWithCsvAppended()
     QCOMPARE(d.reports, QStringList());
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList({written}));
     QCOMPARE(Contents(Path(written)),
-             QByteArray("step,seconds,value,comment\r\n1,6,12,\"старт, \"\"a\"\"\"\r\n2,12,-5,\r\n3,18,,\r\n4,24,,\r\n"));
+             QByteArray("step,seconds,value,comment\r\n1,6,12,\"старт, \"\"a\"\"\"\r\n2,12,-5,\"\"\r\n3,18,,\"\"\r\n4,24,,\"\"\r\n"));
 }
 
 void ChartOutTest::exportCsv_intoMissingFolder_reportsAndWritesNothing()
