@@ -8,7 +8,7 @@ ILVOR_PACKAGES=(
     fonts-dejavu-core fonts-dejavu-extra xvfb xauth xdotool openbox qt6-qpa-plugins
     qt6-translations-l10n fontconfig
     libbenchmark-dev
-    desktop-file-utils shared-mime-info libxml2-utils dpkg-dev file appstream lintian
+    desktop-file-utils shared-mime-info libxml2-utils librsvg2-bin dpkg-dev file appstream lintian
     ghostscript
 )
 
