@@ -7,6 +7,27 @@
 
 enum class PenStyle { Solid, Dot, DashDotDot };
 
+// The face of the chart's text on every surface, looked up by family (Debian's
+// fonts-dejavu-extra, on which the package depends). Chosen for a bold clearly
+// heavier than its regular at 11 pixels and for captions and chart texts that
+// fit their boxes.
+inline constexpr char ChartFamily[] = "DejaVu Sans Condensed";
+
+// Point sizes are for the chart's pixels per inch: 8 points is an 11-pixel font.
+constexpr int FontPixels(int points)
+{
+    constexpr int pointsPerInch = 72;
+    return (points * ChartLayout::PixelsPerInch + pointsPerInch / 2) / pointsPerInch;
+}
+
+// The cell a text takes in the chart's face, in pixels: its width and height,
+// and the distance from its top to the baseline.
+struct TextExtent {
+    int Width = 0;
+    int Height = 0;
+    int Ascent = 0;
+};
+
 // The drawing facilities the chart relies on, and only those. Coordinates are
 // pixels of the 801 x 395 surface; everything drawn is clipped to it.
 class ChartCanvas {

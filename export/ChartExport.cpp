@@ -6,32 +6,26 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 
 #include "ChartDraw.h"
 #include "PngEncoder.h"
 #include "QtCanvas.h"
+#include "SvgCanvas.h"
 
 namespace {
 
 using namespace ChartLayout;
 
-// True when the picture went to the device without a painter failing.
-bool PaintSvg(QIODevice &device, const TPotentialSeries &series, bool fixed, const QString &decimalSeparator)
+// SVG text of our own, the same on every system; its text cells are measured
+// as the raster canvas measures its own, so their backgrounds match the PNG's.
+QByteArray ChartSvg(const TPotentialSeries &series, bool fixed, const QString &decimalSeparator)
 {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&device);
-    svg.setSize(QSize(SurfaceWidth, SurfaceHeight));
-    svg.setViewBox(QRect(0, 0, SurfaceWidth, SurfaceHeight));
-    svg.setResolution(PixelsPerInch);
-    svg.setTitle(QStringLiteral("ILVOR"));
-    QPainter painter;
-    if (!painter.begin(&svg))
-        return false;
-    PaintChart(painter, QRectF(0, 0, SurfaceWidth, SurfaceHeight), series, fixed, decimalSeparator);
-    return painter.end();
+    SvgCanvas canvas(&QtCanvas::MeasureText);
+    DrawChart(series, fixed, canvas, decimalSeparator.toStdString());
+    const std::string document = canvas.Document();
+    return QByteArray(document.data(), qsizetype(document.size()));
 }
 
 bool PaintPdf(QIODevice &device, const TPotentialSeries &series, bool fixed, const QString &decimalSeparator)
@@ -89,9 +83,11 @@ QByteArray ChartFileBytes(ExportType type, const TPotentialSeries &series, bool 
         painted = !png.isEmpty() && buffer.write(png) == png.size();
         break;
     }
-    case ExportType::Svg:
-        painted = PaintSvg(buffer, series, fixed, decimalSeparator);
+    case ExportType::Svg: {
+        const QByteArray svg = ChartSvg(series, fixed, decimalSeparator);
+        painted = buffer.write(svg) == svg.size();
         break;
+    }
     case ExportType::Pdf:
         painted = PaintPdf(buffer, series, fixed, decimalSeparator);
         break;

@@ -12,19 +12,12 @@
 
 namespace {
 
-constexpr int PointsPerInch = 72;
 // The tallest piece of a dotted or dashed column blended in one go.
 constexpr int MaxColumnPiece = 64;
 
 QColor ToQColor(Rgb c)
 {
     return QColor(c.R, c.G, c.B);
-}
-
-// Point sizes are for the chart's pixels per inch: 8 points is an 11-pixel font.
-int PointsToPixels(int points)
-{
-    return (points * ChartLayout::PixelsPerInch + PointsPerInch / 2) / PointsPerInch;
 }
 
 QPointF Centre(int x, int y)
@@ -73,7 +66,7 @@ QtCanvas::QtCanvas(QPainter &painter)
     m_pen.setColor(Qt::black);
     m_pen.setWidth(1);
     m_pen.setJoinStyle(Qt::RoundJoin);
-    m_font.setPixelSize(PointsToPixels(8));
+    m_font.setPixelSize(FontPixels(8));
 }
 
 QtCanvas::~QtCanvas()
@@ -90,6 +83,16 @@ QFont QtCanvas::ChartFont()
     font.setHintingPreference(QFont::PreferFullHinting);
     font.setKerning(false);
     return font;
+}
+
+TextExtent QtCanvas::MeasureText(std::string_view text, int pixels, bool bold)
+{
+    QFont font = ChartFont();
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    const QFontMetrics metrics(font);
+    const QString string = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return {TextWidth(metrics, string), metrics.height(), metrics.ascent()};
 }
 
 void QtCanvas::SetPenColor(Rgb color)
@@ -126,7 +129,7 @@ void QtCanvas::SetBrushColor(Rgb color)
 
 void QtCanvas::SetFontSize(int points)
 {
-    m_font.setPixelSize(PointsToPixels(points));
+    m_font.setPixelSize(FontPixels(points));
 }
 
 void QtCanvas::SetFontStyle(bool bold, bool underline)

@@ -10,12 +10,6 @@
 
 class QPainter;
 
-// The face of the chart and the windows, looked up by family through
-// fontconfig (Debian's fonts-dejavu-extra, on which the package depends).
-// Chosen for a bold clearly heavier than its regular at 11 pixels and for
-// captions and chart texts that fit their boxes.
-inline constexpr char ChartFamily[] = "DejaVu Sans Condensed";
-
 // Paints the chart onto any QPaintDevice through a painter the caller owns. The
 // painter's transform maps chart pixels to the device, so the same drawing
 // serves the window, pictures at any size, PDF and the printer. The painter's
@@ -48,6 +42,9 @@ public:
 
     // The face the chart's text uses: ChartFamily, else the closest sans face.
     static QFont ChartFont();
+    // The cell TextOut fills for a UTF-8 text in the chart's face at that size,
+    // for surfaces that draw the text themselves.
+    static TextExtent MeasureText(std::string_view text, int pixels, bool bold);
 
 private:
     void WideLine(int x, int y);

@@ -4,8 +4,11 @@
 #include <QDir>
 #include <QImageReader>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+
+#include <functional>
 
 #include "ChartDraw.h"
 #include "ChartExport.h"
@@ -14,6 +17,7 @@
 #include "FileError.h"
 #include "PngEncoder.h"
 #include "QtCanvas.h"
+#include "SvgCanvas.h"
 
 #include "FileSystemLimits.h"
 
@@ -44,7 +48,179 @@ QRect PaintedBounds(const QImage &image)
     return bounds;
 }
 
+// The texts the chart draws and the cells it fills for them, as the raster
+// canvas measures them.
+class TextCells final : public ChartCanvas {
+public:
+    QStringList Texts;
+    QList<QRect> Cells;
+
+    void SetPenColor(Rgb) override {}
+    void SetPenWidth(int) override {}
+    void SetPenStyle(PenStyle) override {}
+    void SetBrushColor(Rgb) override {}
+    void SetFontSize(int points) override { m_pixels = FontPixels(points); }
+    void SetFontStyle(bool bold, bool) override { m_bold = bold; }
+    void SetFontColor(Rgb) override {}
+    void MoveTo(int, int) override {}
+    void LineTo(int, int) override {}
+    void Rectangle(int, int, int, int) override {}
+    void TextOut(int x, int y, std::string_view text) override
+    {
+        const TextExtent cell = QtCanvas::MeasureText(text, m_pixels, m_bold);
+        Texts << QString::fromUtf8(text.data(), qsizetype(text.size()));
+        Cells << QRect(x, y, cell.Width, cell.Height);
+    }
+
+private:
+    int m_pixels = FontPixels(8);
+    bool m_bold = false;
+};
+
+// Runs a tool of the test set-up on input; a tool that is missing or fails
+// fails the test with what it said.
+QByteArray RunTool(const QString &program, const QStringList &arguments, const QByteArray &input, QString &failure)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000)) {
+        failure = program + QStringLiteral(" cannot be run (scripts/setup.sh installs it): ") + process.errorString();
+        return {};
+    }
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        failure = program + QStringLiteral(" did not finish");
+        return {};
+    }
+    const QByteArray output = process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        failure = QStringLiteral("%1 failed (%2): %3")
+                      .arg(program)
+                      .arg(process.exitCode())
+                      .arg(QString::fromUtf8(process.readAllStandardError()).left(2000));
+        return {};
+    }
+    return output;
+}
+
+const QString Svg11Dtd = QStringLiteral("/usr/share/xml/w3c-sgml-lib/schema/dtd/REC-SVG11-20110816/svg11.dtd");
+
+// The SVG rendered by an independent renderer, on white as the PNG is.
+QImage RenderedSvg(const QByteArray &svg, QString &failure)
+{
+    const QByteArray png = RunTool(QStringLiteral("rsvg-convert"), {QStringLiteral("--format"), QStringLiteral("png")},
+                                   svg, failure);
+    QImage rendered;
+    if (!failure.isEmpty())
+        return {};
+    if (!rendered.loadFromData(png, "PNG")) {
+        failure = QStringLiteral("rsvg-convert gave no PNG");
+        return {};
+    }
+    QImage onWhite(rendered.size(), QImage::Format_RGB32);
+    onWhite.fill(Qt::white);
+    QPainter painter(&onWhite);
+    painter.drawImage(0, 0, rendered);
+    return onWhite;
+}
+
+bool IsCurveColour(QRgb c)
+{
+    static const QList<QRgb> curve{qRgb(238, 0, 0), qRgb(235, 235, 0), qRgb(0, 155, 20), qRgb(0, 90, 255)};
+    return curve.contains(c);
+}
+
+// Marks every pixel within reach of a set one.
+QImage Grown(const QImage &mask, int reach)
+{
+    QImage grown(mask.size(), QImage::Format_Mono);
+    grown.fill(0);
+    for (int y = 0; y < mask.height(); ++y) {
+        for (int x = 0; x < mask.width(); ++x) {
+            if (!mask.pixelIndex(x, y))
+                continue;
+            for (int v = std::max(0, y - reach); v <= std::min(mask.height() - 1, y + reach); ++v) {
+                for (int u = std::max(0, x - reach); u <= std::min(mask.width() - 1, x + reach); ++u)
+                    grown.setPixel(u, v, 1);
+            }
+        }
+    }
+    return grown;
+}
+
+// The farthest a curve pixel of one picture lies from one of the same colour
+// in the other, in pixels along either axis; 99 when none is within 5.
+int CurveOffset(const QImage &from, const QImage &to)
+{
+    int farthest = 0;
+    for (int y = 0; y < from.height(); ++y) {
+        for (int x = 0; x < from.width(); ++x) {
+            const QRgb c = from.pixel(x, y);
+            if (!IsCurveColour(c))
+                continue;
+            int nearest = 99;
+            for (int v = std::max(0, y - 5); v <= std::min(to.height() - 1, y + 5); ++v) {
+                for (int u = std::max(0, x - 5); u <= std::min(to.width() - 1, x + 5); ++u) {
+                    if (to.pixel(u, v) == c)
+                        nearest = std::min(nearest, std::max(std::abs(u - x), std::abs(v - y)));
+                }
+            }
+            farthest = std::max(farthest, nearest);
+        }
+    }
+    return farthest;
+}
+
+TPotentialSeries SvgCaseSeries(const QString &name)
+{
+    if (name == u"fresh")
+        return TPotentialSeries();
+    if (name == u"sample")
+        return SampleSeries(4, 4);
+    if (name == u"sample, back at step 2")
+        return SampleSeries(4, 2);
+    TPotentialSeries series;
+    if (name == u"curve from below the box") {
+        series.Values[2] = 20;
+        series.Values[3] = 30;
+        series.LastStep = 4;
+        series.CurrentStep = 4;
+        return series;
+    }
+    // Every step read, every band, steep and level segments, every marker.
+    for (int step = 1; step <= MaxStep; ++step) {
+        series.Values[step] = (step * 37) % 61 - 30;
+        series.Comments[step] = std::string(1, 'c');
+    }
+    series.Values[50] = NoValue;
+    series.LastStep = MaxStep;
+    series.CurrentStep = 35;
+    return series;
+}
+
+void AddSvgSeriesRows()
+{
+    QTest::addColumn<QString>("series");
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<QString>("separator");
+
+    QTest::newRow("fresh series") << "fresh" << false << ",";
+    QTest::newRow("readings, markers, zero line") << "sample" << false << ",";
+    QTest::newRow("fixed, back at step 2") << "sample, back at step 2" << true << ".";
+    QTest::newRow("curve from below the box, no zero line") << "curve from below the box" << false << ",";
+    QTest::newRow("all 99 steps, fixed") << "full" << true << ",";
+    QTest::newRow("all 99 steps, at step 35") << "full" << false << ",";
+    // Labels carry the user's separator; whatever it is, the document holds.
+    QTest::newRow("separator XML must escape") << "sample" << false << "<&\"'>";
+}
+
 } // namespace
+
+using CanvasCalls = std::function<void(ChartCanvas &)>;
+Q_DECLARE_METATYPE(CanvasCalls)
 
 class ChartExportTest : public QObject {
     Q_OBJECT
@@ -59,6 +235,13 @@ private slots:
 
     void encodePng_decodesToTheSamePixelsAndResolution_data();
     void encodePng_decodesToTheSamePixelsAndResolution();
+
+    void svgChart_validatesAsSvg11AndKeepsEveryText_data();
+    void svgChart_validatesAsSvg11AndKeepsEveryText();
+    void svgChart_rendersItsLinesAndMarkersOnThePngsPixels_data();
+    void svgChart_rendersItsLinesAndMarkersOnThePngsPixels();
+    void svgCanvas_pixelRulesAsElements_data();
+    void svgCanvas_pixelRulesAsElements();
 
     void writeChartFile_choosesTheTypeByExtension_data();
     void writeChartFile_choosesTheTypeByExtension();
@@ -203,6 +386,193 @@ void ChartExportTest::encodePng_decodesToTheSamePixelsAndResolution()
     QCOMPARE(decoded.convertToFormat(QImage::Format_RGB32), expected);
     QCOMPARE(decoded.dotsPerMeterX(), image.dotsPerMeterX());
     QCOMPARE(decoded.dotsPerMeterY(), image.dotsPerMeterY());
+}
+
+void ChartExportTest::svgChart_validatesAsSvg11AndKeepsEveryText_data()
+{
+    AddSvgSeriesRows();
+}
+
+void ChartExportTest::svgChart_validatesAsSvg11AndKeepsEveryText()
+{
+    QFETCH(QString, series);
+    QFETCH(bool, fixed);
+    QFETCH(QString, separator);
+
+    const TPotentialSeries data = SvgCaseSeries(series);
+    const QByteArray svg = ChartFileBytes(ExportType::Svg, data, fixed, separator);
+    QVERIFY(svg.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\""));
+    QVERIFY(svg.contains("<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\""));
+
+    QString failure;
+    RunTool(QStringLiteral("xmllint"), {"--noout", "--nonet", "--dtdvalid", Svg11Dtd, "-"}, svg, failure);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    // Every text drawn is there as text, in drawing order, character for character.
+    TextCells drawn;
+    DrawChart(data, fixed, drawn, separator.toStdString());
+    QStringList texts;
+    QString title;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"text")
+            texts << xml.readElementText();
+        else if (xml.isStartElement() && xml.name() == u"title")
+            title = xml.readElementText();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(title, u"ILVOR");
+    QCOMPARE(texts, drawn.Texts);
+}
+
+void ChartExportTest::svgChart_rendersItsLinesAndMarkersOnThePngsPixels_data()
+{
+    AddSvgSeriesRows();
+}
+
+void ChartExportTest::svgChart_rendersItsLinesAndMarkersOnThePngsPixels()
+{
+    QFETCH(QString, series);
+    QFETCH(bool, fixed);
+    QFETCH(QString, separator);
+
+    const TPotentialSeries data = SvgCaseSeries(series);
+    const QImage png = RenderChartImage(data, fixed, separator);
+    QString failure;
+    const QImage svg = RenderedSvg(ChartFileBytes(ExportType::Svg, data, fixed, separator), failure);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(svg.size(), png.size());
+
+    // Text rasterises differently; its cells are left out, with a margin for
+    // glyphs that reach out (the renderer's advances are a little wider than
+    // the hinted ones of the cells), and so is the wide curve's neighbourhood,
+    // whose round ends and slopes fall a pixel apart here and there.
+    TextCells drawn;
+    DrawChart(data, fixed, drawn, separator.toStdString());
+    QImage textMask(png.size(), QImage::Format_Mono);
+    textMask.fill(0);
+    QImage curveMask(png.size(), QImage::Format_Mono);
+    curveMask.fill(0);
+    for (const QRect &cell : drawn.Cells) {
+        const QRect grown = cell.adjusted(-3, -1, 3, 1) & png.rect();
+        for (int y = grown.top(); y <= grown.bottom(); ++y) {
+            for (int x = grown.left(); x <= grown.right(); ++x)
+                textMask.setPixel(x, y, 1);
+        }
+    }
+    for (int y = 0; y < png.height(); ++y) {
+        for (int x = 0; x < png.width(); ++x) {
+            if (IsCurveColour(png.pixel(x, y)) || IsCurveColour(svg.pixel(x, y)))
+                curveMask.setPixel(x, y, 1);
+        }
+    }
+    curveMask = Grown(curveMask, 2);
+
+    // Frame, strip, olive markers, axes, ticks, dotted grid, zero line and the
+    // dash-dot-dot marker: the very same pixels.
+    QStringList differing;
+    for (int y = 0; y < png.height(); ++y) {
+        for (int x = 0; x < png.width(); ++x) {
+            if (textMask.pixelIndex(x, y) || curveMask.pixelIndex(x, y) || png.pixel(x, y) == svg.pixel(x, y))
+                continue;
+            if (differing.size() < 12)
+                differing << QStringLiteral("(%1, %2): %3 not %4")
+                                 .arg(x)
+                                 .arg(y)
+                                 .arg(QColor(svg.pixel(x, y)).name(), QColor(png.pixel(x, y)).name());
+            else
+                differing.last() = QStringLiteral("...");
+        }
+    }
+    QCOMPARE(differing.join(u"; "), QString());
+
+    // The curve's coloured pixels lie within a pixel of the PNG's, both ways.
+    QVERIFY2(CurveOffset(png, svg) <= 1, qPrintable(QString::number(CurveOffset(png, svg))));
+    QVERIFY2(CurveOffset(svg, png) <= 1, qPrintable(QString::number(CurveOffset(svg, png))));
+}
+
+void ChartExportTest::svgCanvas_pixelRulesAsElements_data()
+{
+    QTest::addColumn<CanvasCalls>("calls");
+    QTest::addColumn<QString>("elements");
+
+    QTest::newRow("thin line drawn leftwards covers its start, not its end")
+        << CanvasCalls([](ChartCanvas &c) {
+               c.MoveTo(10, 5);
+               c.LineTo(4, 5);
+           })
+        << R"(<line x1="11" y1="5.5" x2="5" y2="5.5" fill="none" stroke="#000000"/>)";
+    QTest::newRow("dotted column drawn up: the pattern starts at its bottom pixel")
+        << CanvasCalls([](ChartCanvas &c) {
+               c.SetPenStyle(PenStyle::Dot);
+               c.SetPenColor({128, 128, 128});
+               c.MoveTo(40, 330);
+               c.LineTo(40, 80);
+           })
+        << R"(<line x1="40.5" y1="331" x2="40.5" y2="81" fill="none" stroke="#808080" stroke-dasharray="1 2"/>)";
+    QTest::newRow("dash-dot-dot")
+        << CanvasCalls([](ChartCanvas &c) {
+               c.SetPenStyle(PenStyle::DashDotDot);
+               c.MoveTo(114, 340);
+               c.LineTo(114, 70);
+           })
+        << R"(<line x1="114.5" y1="341" x2="114.5" y2="71" fill="none" stroke="#000000" stroke-dasharray="4 2 1 2 1 2"/>)";
+    QTest::newRow("a line to where it stands draws nothing") << CanvasCalls([](ChartCanvas &c) {
+        c.MoveTo(7, 7);
+        c.LineTo(7, 7);
+    }) << "";
+    QTest::newRow("wide pen: connected segments one round path through the pixels' centres")
+        << CanvasCalls([](ChartCanvas &c) {
+               c.SetPenWidth(3);
+               c.SetPenColor({238, 0, 0});
+               c.MoveTo(40, 205);
+               c.LineTo(114, 192);
+               c.LineTo(188, 80);
+               c.SetPenColor({0, 90, 255});
+               c.LineTo(262, 330);
+           })
+        << R"(<path d="M40.5 205.5 L114.5 192.5 L188.5 80.5" fill="none" stroke="#ee0000" stroke-width="3" stroke-linecap="round" stroke-linejoin="round"/>
+<path d="M188.5 80.5 L262.5 330.5" fill="none" stroke="#005aff" stroke-width="3" stroke-linecap="round" stroke-linejoin="round"/>)";
+    QTest::newRow("rectangle: outline one pen width inside its area, brush within")
+        << CanvasCalls([](ChartCanvas &c) {
+               c.SetBrushColor({128, 128, 0});
+               c.Rectangle(690, 1, 696, 15);
+           })
+        << R"(<rect x="690.5" y="1.5" width="5" height="13" fill="#808000" stroke="#000000"/>)";
+    QTest::newRow("rectangle without an inside is all outline")
+        << CanvasCalls([](ChartCanvas &c) { c.Rectangle(0, 0, 2, 5); })
+        << R"(<rect x="0" y="0" width="2" height="5" fill="#000000"/>)";
+    QTest::newRow("empty rectangle draws nothing") << CanvasCalls([](ChartCanvas &c) { c.Rectangle(5, 5, 5, 9); })
+                                                   << "";
+    QTest::newRow("text on its cell, bold and underlined, escaped")
+        << CanvasCalls([](ChartCanvas &c) {
+               c.SetFontStyle(true, true);
+               c.SetFontColor({0, 128, 0});
+               c.TextOut(13, 55, "a<b&\"c'");
+           })
+        << R"(<rect x="13" y="55" width="49" height="13" fill="#ffffff"/>
+<text x="13" y="65" font-size="11" font-weight="bold" text-decoration="underline" fill="#008000">a&lt;b&amp;&quot;c&apos;</text>)";
+    QTest::newRow("malformed UTF-8 and control characters become replacements")
+        << CanvasCalls([](ChartCanvas &c) { c.TextOut(0, 0, "\xff\x01ok\xc3"); })
+        << QString::fromUtf8(R"(<rect x="0" y="0" width="32" height="13" fill="#ffffff"/>
+<text x="0" y="10" font-size="11" fill="#000000">)"
+                             "\uFFFD\uFFFDok\uFFFD</text>");
+}
+
+void ChartExportTest::svgCanvas_pixelRulesAsElements()
+{
+    QFETCH(CanvasCalls, calls);
+    QFETCH(QString, elements);
+
+    SvgCanvas canvas;
+    calls(canvas);
+    const QString document = QString::fromStdString(canvas.Document());
+    const QString open = QStringLiteral("xml:space=\"preserve\">\n");
+    const qsizetype start = document.indexOf(open) + open.size();
+    const qsizetype end = document.lastIndexOf(QStringLiteral("</g>"));
+    QVERIFY(start >= open.size() && end >= start);
+    QCOMPARE(document.mid(start, end - start).trimmed(), elements);
 }
 
 void ChartExportTest::writeChartFile_choosesTheTypeByExtension_data()
