@@ -270,14 +270,13 @@ QStringList EndToEndTest::SaveAs(const QString &name)
 
 void EndToEndTest::NewSeries()
 {
+    // The question comes only while something is unsaved, which the title's mark shows.
+    const bool unsaved = Title().contains(u'*');
     Keys({"ctrl+n"});
-    // The question comes only while something is unsaved.
-    QDeadlineTimer deadline(1500);
-    while (!deadline.hasExpired() && ActiveWindow() == m_window)
-        QTest::qWait(100);
-    if (ActiveWindow() != m_window)
+    if (unsaved)
         QVERIFY(DiscardChanges());
     QCOMPARE(WaitForActive(m_window), m_window);
+    QTRY_VERIFY(!Title().contains(u'*'));
 }
 
 void EndToEndTest::everyDialog_handsTheKeysBackForTheNextReading()

@@ -206,7 +206,9 @@ void RecoveryEndToEndTest::killed_thenRestoredWithEnter_bringsEverythingBack_and
 
     // Saved, there is nothing left to recover.
     Keys({"ctrl+s"});
-    QTest::qWait(1000);
+    // The dialog takes the keys once the window manager has made it active.
+    QTRY_VERIFY_WITH_TIMEOUT(RunXdotool({"getactivewindow"}, true) != m_window, 10000);
+    QTest::qWait(300);
     RunXdotool({"type", "--delay", "20", m_home->filePath(QStringLiteral("saved.ilg"))});
     Keys({"Return"});
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_home->filePath(QStringLiteral("saved.ilg"))), 10000);
