@@ -37,6 +37,9 @@ def wait_for(find, seconds=10.0):
     """find() until it gives something, for at most that long."""
     deadline = time.monotonic() + seconds
     while True:
+        # The bus' events come in through the main context.
+        while GLib.MainContext.default().iteration(False):
+            pass
         found = find()
         if found or time.monotonic() > deadline:
             return found
@@ -219,12 +222,22 @@ def run(program):
         check(keyboard_group() == 1, "the Russian layout is still active")
 
         # Back in the value field, a reading typed and stored: the description
-        # follows the redraw.
+        # follows the redraw, and the bus tells of the change.
+        changes = []
+
+        def on_change(event):
+            if event.source is not None and event.source.get_name() == "График УПП":
+                changes.append(event.type)
+
+        listener = Atspi.EventListener.new(on_change)
+        listener.register("object:property-change:accessible-description")
         xdotool("type", "--delay", "50", "12")
         xdotool("key", "Return")
         described = wait_for(lambda: (chart_description(window) or "").startswith("Шаг 2,"), 5)
         check(described, "after Enter the chart describes step 2: %s" % chart_description(window))
         check("Шкала УПП от 1 до 12" in (chart_description(window) or ""), "the range takes in the reading")
+        check(wait_for(lambda: changes, 5), "the bus announces the chart's new description")
+        listener.deregister("object:property-change:accessible-description")
     finally:
         process.terminate()
         try:
