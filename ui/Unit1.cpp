@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit1.h"
 
+#include "ChartDescription.h"
 #include "ChartDraw.h"
 #include "ChartExport.h"
 #include "ExportFile.h"
@@ -291,6 +292,7 @@ void TForm1::Connect()
     connect(ui->N7, &QAction::triggered, this, on(&TForm1::N7Click));
     connect(ui->UndoItem, &QAction::triggered, this, on(&TForm1::UndoItemClick));
     connect(ui->RedoItem, &QAction::triggered, this, on(&TForm1::RedoItemClick));
+    connect(ui->CopyChartItem, &QAction::triggered, this, on(&TForm1::CopyChartShortcutActivated));
 
     // The view follows the document, whatever changed it.
     connect(&m_document, &TSeriesDocument::Changed, this, &TForm1::ShowStep);
@@ -479,6 +481,8 @@ void TForm1::RedrawClick()
 {
     // Painting happens only in the paint event; this one runs at once.
     ui->PaintBox1->repaint();
+    // In words too, whether or not the chart is on the screen to be painted.
+    ui->PaintBox1->SetDescription(FromStd(ChartDescription(m_document.Series(), m_document.Fixed())));
 }
 
 void TForm1::PaintBox1Paint()

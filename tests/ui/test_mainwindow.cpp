@@ -221,27 +221,30 @@ void MainWindowTest::menu_itemsInOrderWithShortcuts()
 {
     const QList<QAction *> menus = d.form->menuBar()->actions();
     QCOMPARE(menus.size(), 3);
-    QCOMPARE(menus[0]->text(), QStringLiteral("Файл"));
-    QCOMPARE(menus[1]->text(), QStringLiteral("Правка"));
+    // The captions as they read; their mnemonics are the accessibility tests'.
+    const auto caption = [](const QAction *action) { return QString(action->text()).remove(u'&'); };
+    QCOMPARE(caption(menus[0]), QStringLiteral("Файл"));
+    QCOMPARE(caption(menus[1]), QStringLiteral("Правка"));
     QCOMPARE(menus[1]->menu()->objectName(), QStringLiteral("EditMenu"));
-    QCOMPARE(menus[2]->text(), QStringLiteral("?"));
+    QCOMPARE(caption(menus[2]), QStringLiteral("?"));
 
-    // Each item as its name, its text and all its shortcuts.
-    const auto items = [](const QAction *menu) {
+    // Each item as its name, its caption and all its shortcuts.
+    const auto items = [&caption](const QAction *menu) {
         QStringList shown;
         for (const QAction *item : menu->menu()->actions()) {
             QStringList keys;
             for (const QKeySequence &key : item->shortcuts())
                 keys << key.toString();
             shown << (item->isSeparator() ? QStringLiteral("-")
-                                          : item->objectName() + u' ' + item->text() + u' ' + keys.join(QStringLiteral(", ")));
+                                          : item->objectName() + u' ' + caption(item) + u' ' + keys.join(QStringLiteral(", ")));
         }
         return shown;
     };
     QCOMPARE(items(menus[0]), QStringList({"N8 Новый Ctrl+N", "N2 Открыть... F2", "N3 Сохранить... Ctrl+S", "-",
                                            "ExportChartItem Экспорт графика... ", "ExportCsvItem Экспорт в CSV... ", "PrintItem Печать... Ctrl+P", "-",
                                            "N4 Выход "}));
-    QCOMPARE(items(menus[1]), QStringList({"UndoItem Отменить Ctrl+Z", "RedoItem Повторить Ctrl+Y, Ctrl+Shift+Z"}));
+    QCOMPARE(items(menus[1]), QStringList({"UndoItem Отменить Ctrl+Z", "RedoItem Повторить Ctrl+Y, Ctrl+Shift+Z", "-",
+                                           "CopyChartItem Копировать график Ctrl+Shift+C"}));
     QCOMPARE(items(menus[2]), QStringList({"N6 Помощь F1", "N7 О программе "}));
 }
 

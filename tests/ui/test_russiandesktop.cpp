@@ -76,7 +76,7 @@ void RussianDesktopTest::fileDialog_speaksRussian()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QAction *open = nullptr;
     for (QAction *action : form.findChildren<QAction *>()) {
-        if (action->text() == u"Открыть...")
+        if (QString(action->text()).remove(u'&') == u"Открыть...")
             open = action;
     }
     QVERIFY(open);

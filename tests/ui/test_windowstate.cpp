@@ -191,7 +191,7 @@ void WindowStateTest::cleanup()
 QAction *WindowStateTest::Action(const QString &text) const
 {
     for (QAction *action : m_form->findChildren<QAction *>()) {
-        if (action->text() == text)
+        if (QString(action->text()).remove(u'&') == text)
             return action;
     }
     qFatal("no menu item %s", qPrintable(text));
