@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The built program under a real X server and a window manager, ended by the
+// signals that end a session (SIGTERM, SIGHUP, SIGINT) with readings unsaved,
+// at rest and with a question up: no question stops it, the readings are in
+// the recovery file, no lock file is left, and it ends by that very signal.
+// Each run has its own data folder.
+
+#include <QtTest>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+#include "ChildProcess.h"
+#include "Presentation.h"
+#include "XServer.h"
+
+namespace {
+
+const QString MainWindowName = u'^' + QRegularExpression::escape(MainWindowCaption()) + u'$';
+// The untitled series unsaved: the caption with its modified marker.
+const QString UnsavedWindowName = u'^' + QRegularExpression::escape(MainWindowCaption()) + QStringLiteral("\\*$");
+const char BoxName[] = "^Ormivo ILVOR\\(G\\)$";
+
+// The recovery file's step lines by step ("step", step, value, comment),
+// empty unless the file begins and ends as a whole one does.
+QMap<int, QByteArray> RecoveredValues(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    if (!bytes.startsWith("ILVOR recovery 1\n") || !bytes.contains("\nend\t") || !bytes.endsWith('\n'))
+        return {};
+    QMap<int, QByteArray> values;
+    for (const QByteArray &line : bytes.split('\n')) {
+        const QList<QByteArray> parts = line.split('\t');
+        if (parts.size() == 4 && parts[0] == "step")
+            values[parts[1].toInt()] = parts[2];
+    }
+    return values;
+}
+
+} // namespace
+
+class SessionEndTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void endSignal_keepsTheUnsavedReadings_releasesTheLock_andEndsByIt_data();
+    void endSignal_keepsTheUnsavedReadings_releasesTheLock_andEndsByIt();
+};
+
+void SessionEndTest::initTestCase()
+{
+    QVERIFY2(QGuiApplication::platformName() == u"xcb", "needs a real X server");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(), "xdotool is not installed");
+    QVERIFY2(QFileInfo(qEnvironmentVariable("ILVOR_PROGRAM")).isExecutable(), "ILVOR_PROGRAM must name the built program");
+}
+
+void SessionEndTest::endSignal_keepsTheUnsavedReadings_releasesTheLock_andEndsByIt_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("boxUp");
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        const QByteArray name = signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "SIGINT";
+        QTest::newRow(name + " at rest") << signal << false;
+        // Ctrl+N with readings unsaved: the unsaved-changes question is up.
+        QTest::newRow(name + " with a question up") << signal << true;
+    }
+}
+
+void SessionEndTest::endSignal_keepsTheUnsavedReadings_releasesTheLock_andEndsByIt()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, boxUp);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    ChildProcess program;
+    QVERIFY(program.Start(qEnvironmentVariable("ILVOR_PROGRAM"), {}, environment));
+
+    const QString window = FindWindow(MainWindowName, program.Pid());
+    QVERIFY2(!window.isEmpty(), "the window did not appear");
+    RunXdotool({"windowactivate", "--sync", window});
+    RunXdotool({"key", "--delay", "30", "4", "2", "Return", "1", "7", "Return"});
+    // The caption marks the series as unsaved once both readings are in.
+    QVERIFY(!FindWindow(UnsavedWindowName, program.Pid()).isEmpty());
+    if (boxUp) {
+        RunXdotool({"key", "ctrl+n"});
+        QVERIFY2(!FindWindow(QString::fromLatin1(BoxName), program.Pid()).isEmpty(), "no unsaved-changes question");
+    }
+
+    program.Send(signal);
+    QVERIFY2(program.WaitForEnd(10000), "the program did not end");
+    QCOMPARE(program.EndSignal(), signal);
+
+    const QDir folder(home.filePath(QStringLiteral("ilvor/recovery")));
+    const QStringList files = folder.entryList({QStringLiteral("*.ilvor-recovery")}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QMap<int, QByteArray> values = RecoveredValues(folder.filePath(files.first()));
+    QCOMPARE(values.value(1), QByteArray("42"));
+    QCOMPARE(values.value(2), QByteArray("17"));
+    // Nothing else: no lock, no temporary file of the writer.
+    QCOMPARE(folder.entryList(QDir::Files), files);
+}
+
+QTEST_MAIN(SessionEndTest)
+#include "test_sessionend.moc"
