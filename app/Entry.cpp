@@ -143,17 +143,26 @@ int RunWindow(int argc, char *argv[])
 int RunEntry(int argc, char *argv[])
 {
     const bool commandLine = IsCommandLineRun(Arguments(argc, argv));
+    // Held from before any thread starts, so that every thread holds them
+    // too: what the command line began is finished (a batch stops early and
+    // says so), and only then does a signal that came meanwhile end it.
+    if (commandLine)
+        HoldEndSignals();
     // A write beyond the file size limit then fails with EFBIG and is reported
     // like a full disk, instead of the signal ending the program and taking
     // the unsaved series with it.
     std::signal(SIGXFSZ, SIG_IGN);
+    int status = 1;
     try {
-        if (commandLine)
-            return RunWithoutWindow(argc, argv);
-        return RunWindow(argc, argv);
+        status = commandLine ? RunWithoutWindow(argc, argv) : RunWindow(argc, argv);
     } catch (const std::exception &error) {
         // The handlers report their own; this is what escaped start-up or shut-down.
         std::fprintf(stderr, "%s\n", qUtf8Printable(ErrorBoxText(ExceptionText(error))));
-        return 1;
     }
+    if (commandLine) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ReleaseEndSignals();
+    }
+    return status;
 }
