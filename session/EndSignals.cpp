@@ -53,7 +53,15 @@ EndSignalNotifier::EndSignalNotifier(QObject *parent)
 {
 }
 
-EndSignalNotifier::~EndSignalNotifier() = default;
+EndSignalNotifier::~EndSignalNotifier()
+{
+    for (const int signal : m_caught) {
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal, &action, nullptr);
+    }
+}
 
 bool EndSignalNotifier::Install(QString *error)
 {
@@ -72,7 +80,8 @@ bool EndSignalNotifier::Install(QString *error)
         action.sa_handler = Handle;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        ::sigaction(signal, &action, nullptr);
+        if (::sigaction(signal, &action, nullptr) == 0)
+            m_caught.push_back(signal);
     }
     return true;
 }

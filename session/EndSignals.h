@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <vector>
+
 class QSocketNotifier;
 
 // The signals that end a session: SIGTERM (a logout, a shutdown, kill),
@@ -19,6 +21,7 @@ class EndSignalNotifier : public QObject {
 
 public:
     explicit EndSignalNotifier(QObject *parent = nullptr);
+    // The signals caught act by their default again.
     ~EndSignalNotifier() override;
 
     // Catches the signals from now on. False with the reason in error.
@@ -31,6 +34,7 @@ private:
     void Read();
 
     QSocketNotifier *m_notifier = nullptr;
+    std::vector<int> m_caught;
 };
 
 // For the command line: blocks the signals in this thread and in every thread

@@ -2,8 +2,9 @@
 // The built program under a real X server and a window manager, ended by the
 // signals that end a session (SIGTERM, SIGHUP, SIGINT) with readings unsaved,
 // at rest and with a question up: no question stops it, the readings are in
-// the recovery file, no lock file is left, and it ends by that very signal.
-// Each run has its own data folder.
+// the recovery file, no lock file is left, and it ends by that very signal;
+// with nothing unsaved it leaves the folder empty. Each run has its own data
+// folder.
 
 #include <QtTest>
 
@@ -63,18 +64,22 @@ void SessionEndTest::initTestCase()
 void SessionEndTest::endSignal_keepsTheUnsavedReadings_releasesTheLock_andEndsByIt_data()
 {
     QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("readings");
     QTest::addColumn<bool>("boxUp");
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         const QByteArray name = signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "SIGINT";
-        QTest::newRow(name + " at rest") << signal << false;
+        QTest::newRow(name + " at rest") << signal << true << false;
         // Ctrl+N with readings unsaved: the unsaved-changes question is up.
-        QTest::newRow(name + " with a question up") << signal << true;
+        QTest::newRow(name + " with a question up") << signal << true << true;
     }
+    // Nothing to keep: the folder is left empty.
+    QTest::newRow("SIGTERM with nothing unsaved") << SIGTERM << false << false;
 }
 
 void SessionEndTest::endSignal_keepsTheUnsavedReadings_releasesTheLock_andEndsByIt()
 {
     QFETCH(int, signal);
+    QFETCH(bool, readings);
     QFETCH(bool, boxUp);
     QTemporaryDir home;
     QVERIFY(home.isValid());
@@ -86,6 +91,16 @@ void SessionEndTest::endSignal_keepsTheUnsavedReadings_releasesTheLock_andEndsBy
     const QString window = FindWindow(MainWindowName, program.Pid());
     QVERIFY2(!window.isEmpty(), "the window did not appear");
     RunXdotool({"windowactivate", "--sync", window});
+    const QDir folder(home.filePath(QStringLiteral("ilvor/recovery")));
+    if (!readings) {
+        // Once the window's recovery file is locked.
+        QTRY_VERIFY_WITH_TIMEOUT(!folder.entryList({QStringLiteral("*.lock")}, QDir::Files).isEmpty(), 10000);
+        program.Send(signal);
+        QVERIFY2(program.WaitForEnd(10000), "the program did not end");
+        QCOMPARE(program.EndSignal(), signal);
+        QCOMPARE(folder.entryList(QDir::Files), QStringList());
+        return;
+    }
     RunXdotool({"key", "--delay", "30", "4", "2", "Return", "1", "7", "Return"});
     // The caption marks the series as unsaved once both readings are in.
     QVERIFY(!FindWindow(UnsavedWindowName, program.Pid()).isEmpty());
@@ -98,7 +113,6 @@ void SessionEndTest::endSignal_keepsTheUnsavedReadings_releasesTheLock_andEndsBy
     QVERIFY2(program.WaitForEnd(10000), "the program did not end");
     QCOMPARE(program.EndSignal(), signal);
 
-    const QDir folder(home.filePath(QStringLiteral("ilvor/recovery")));
     const QStringList files = folder.entryList({QStringLiteral("*.ilvor-recovery")}, QDir::Files);
     QCOMPARE(files.size(), 1);
     const QMap<int, QByteArray> values = RecoveredValues(folder.filePath(files.first()));
