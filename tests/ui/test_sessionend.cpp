@@ -52,6 +52,7 @@ private slots:
     void initTestCase();
     void endSignal_keepsTheUnsavedReadings_releasesTheLock_andEndsByIt_data();
     void endSignal_keepsTheUnsavedReadings_releasesTheLock_andEndsByIt();
+    void endSignal_lastWriteFails_saysSoOnStandardError_andStillEndsByIt();
 };
 
 void SessionEndTest::initTestCase()
@@ -120,6 +121,36 @@ void SessionEndTest::endSignal_keepsTheUnsavedReadings_releasesTheLock_andEndsBy
     QCOMPARE(values.value(2), QByteArray("17"));
     // Nothing else: no lock, no temporary file of the writer.
     QCOMPARE(folder.entryList(QDir::Files), files);
+}
+
+void SessionEndTest::endSignal_lastWriteFails_saysSoOnStandardError_andStillEndsByIt()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    // Under a file size limit of 200 bytes the lock file fits and no recovery
+    // file does: every write of it fails with EFBIG, as on a full disk.
+    ChildProcess program;
+    const QString errors = home.filePath(QStringLiteral("stderr.txt"));
+    QVERIFY(program.Start(QStandardPaths::findExecutable(QStringLiteral("prlimit")),
+                          {"--fsize=200", "--", qEnvironmentVariable("ILVOR_PROGRAM")}, environment, errors));
+    const QString window = FindWindow(MainWindowName, program.Pid());
+    QVERIFY2(!window.isEmpty(), "the window did not appear");
+    RunXdotool({"windowactivate", "--sync", window});
+    RunXdotool({"key", "--delay", "30", "4", "2", "Return"});
+    // The failed write's error box is up when the signal comes.
+    QVERIFY2(!FindWindow(QString::fromLatin1(BoxName), program.Pid()).isEmpty(), "no error box");
+
+    program.Send(SIGTERM);
+    QVERIFY2(program.WaitForEnd(10000), "the program did not end");
+    QCOMPARE(program.EndSignal(), SIGTERM);
+    QFile file(errors);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY2(text.startsWith(QStringLiteral("Cannot write the recovery file ")) && text.endsWith(u'\n'), qPrintable(text));
+    // The lock released, and no temporary file of the failed writes.
+    QCOMPARE(QDir(home.filePath(QStringLiteral("ilvor/recovery"))).entryList(QDir::Files), QStringList());
 }
 
 QTEST_MAIN(SessionEndTest)
