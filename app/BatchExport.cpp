@@ -14,6 +14,7 @@
 #include <exception>
 #include <vector>
 
+#include "EndSignals.h"
 #include "ExportFile.h"
 #include "FileError.h"
 #include "Presentation.h"
@@ -59,6 +60,7 @@ QString Identity(const QString &path)
 }
 
 struct Outcome {
+    bool Done = false; // false: never started, the batch stopped first
     bool Failed = false;
     QString Message;
 };
@@ -142,6 +144,7 @@ int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool pro
     const QString decimalSeparator = QLocale().decimalPoint();
     std::vector<Outcome> outcomes(std::size_t(plan.size()));
     std::atomic<qsizetype> done = 0;
+    int stoppedBy = 0;
     {
         // Every task paints into an image and a painter of its own; the writers
         // share nothing but the fonts, which Qt guards.
@@ -151,33 +154,49 @@ int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool pro
         for (qsizetype i = 0; i < items.size(); ++i) {
             pool.start([&, i] {
                 Outcome &outcome = outcomes[std::size_t(i)];
+                outcome.Done = true;
                 try {
                     ExportSeriesFile(items.at(i).SeriesPath, items.at(i).OutPath, request.Step, request.Fixed,
                                      decimalSeparator);
                 } catch (const FileError &error) {
-                    outcome = {true, error.message()};
+                    outcome = {true, true, error.message()};
                 } catch (const std::exception &error) {
-                    outcome = {true, QString::fromLocal8Bit(error.what())};
+                    outcome = {true, true, QString::fromLocal8Bit(error.what())};
                 }
                 done.fetch_add(1, std::memory_order_release);
             });
         }
         ProgressLine line(err, progress, plan.size());
         line.Show(0);
-        while (!pool.waitForDone(100))
+        // A held signal that ends the session stops the batch: the files not
+        // begun are dropped, and those begun are finished, each either in
+        // place whole or its temporary file removed.
+        while (!pool.waitForDone(100)) {
             line.Show(done.load(std::memory_order_acquire));
+            stoppedBy = PendingEndSignal();
+            if (stoppedBy != 0) {
+                pool.clear();
+                pool.waitForDone();
+                break;
+            }
+        }
         line.Clear();
     }
 
     qsizetype failed = 0;
+    qsizetype notDone = 0;
     for (qsizetype i = 0; i < plan.size(); ++i) {
         const Outcome &outcome = outcomes[std::size_t(i)];
+        notDone += outcome.Done ? 0 : 1;
         if (!outcome.Failed)
             continue;
         ++failed;
         err << plan[i].SeriesPath << ": " << ErrorBoxText(outcome.Message) << '\n';
     }
-    err << (plan.size() - failed) << " written, " << failed << " failed\n";
+    err << (plan.size() - failed - notDone) << " written, " << failed << " failed";
+    if (stoppedBy != 0)
+        err << ", " << notDone << " not done: stopped by " << EndSignalName(stoppedBy);
+    err << '\n';
     err.flush();
-    return failed == 0 ? 0 : 1;
+    return failed == 0 && stoppedBy == 0 ? 0 : 1;
 }

@@ -34,7 +34,10 @@ QList<BatchExportItem> PlanBatchExport(const BatchExportRequest &request);
 
 // Writes every file of the plan on all cores, each as the single export would
 // write it. A file that fails is reported on err with its name and message and
-// the others go on; the last line is "N written, M failed". With progress set
+// the others go on; the last line is "N written, M failed". A signal that
+// ends the session, held (HoldEndSignals) and then pending, stops the batch:
+// the files begun are finished, the others are not started, and the line adds
+// ", K not done: stopped by SIGTERM" (or the signal's name). With progress set
 // a count of the files done is kept up to date on one line of err. Returns 0,
-// or 1 when anything failed or nothing could be started.
+// or 1 when anything failed, the batch was stopped or nothing could be started.
 int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool progress);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHashFunctions>
+#include <QSessionManager>
 #include <QTextStream>
 
 #include <csignal>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "CommandLine.h"
+#include "EndSignals.h"
 #include "FilePath.h"
 #include "Presentation.h"
 #include "Translation.h"
@@ -71,6 +73,15 @@ void ReportNoDesktop(QtMsgType type, const QMessageLogContext &context, const QS
     std::_Exit(1);
 }
 
+// A message of the window's that no box may show, the program ending.
+void ReportOnStandardError(const QString &message)
+{
+    if (message.isEmpty())
+        return;
+    std::fprintf(stderr, "%s\n", qUtf8Printable(ErrorBoxText(message)));
+    std::fflush(stderr);
+}
+
 // The window, with the series file named on the command line opened in it.
 int RunWindow(int argc, char *argv[])
 {
@@ -87,6 +98,23 @@ int RunWindow(int argc, char *argv[])
         return RunCommandLine(arguments, out, err, isatty(STDERR_FILENO) == 1);
     }
     TForm1 form;
+    // The session ends without a question: a box that is up is abandoned,
+    // whatever is unsaved stays in the recovery file for the next start, and
+    // the program ends by the signal it got.
+    EndSignalNotifier endSignals;
+    QObject::connect(&endSignals, &EndSignalNotifier::Received, &form, [&form](int signal) {
+        ReportOnStandardError(form.LeaveUnsaved());
+        EndBySignal(signal);
+    });
+    // Asked to save at a logout, which may yet be cancelled: the recovery file
+    // is brought up to date and the window stays as it is.
+    // Qt 6.4 itself only emits the request: it closes no window, so the
+    // unsaved-changes question never comes up then.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
+                     [&form](QSessionManager &) { ReportOnStandardError(form.KeepUnsaved()); }, Qt::DirectConnection);
+    QString error;
+    if (!endSignals.Install(&error))
+        ReportOnStandardError(error);
     form.show();
     // From the event loop, so that the boxes have a running program under them
     // and closing the window then ends it. Readings a crash left come back
@@ -114,17 +142,27 @@ int RunWindow(int argc, char *argv[])
 
 int RunEntry(int argc, char *argv[])
 {
+    const bool commandLine = IsCommandLineRun(Arguments(argc, argv));
+    // Held from before any thread starts, so that every thread holds them
+    // too: what the command line began is finished (a batch stops early and
+    // says so), and only then does a signal that came meanwhile end it.
+    if (commandLine)
+        HoldEndSignals();
     // A write beyond the file size limit then fails with EFBIG and is reported
     // like a full disk, instead of the signal ending the program and taking
     // the unsaved series with it.
     std::signal(SIGXFSZ, SIG_IGN);
+    int status = 1;
     try {
-        if (IsCommandLineRun(Arguments(argc, argv)))
-            return RunWithoutWindow(argc, argv);
-        return RunWindow(argc, argv);
+        status = commandLine ? RunWithoutWindow(argc, argv) : RunWindow(argc, argv);
     } catch (const std::exception &error) {
         // The handlers report their own; this is what escaped start-up or shut-down.
         std::fprintf(stderr, "%s\n", qUtf8Printable(ErrorBoxText(ExceptionText(error))));
-        return 1;
     }
+    if (commandLine) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ReleaseEndSignals();
+    }
+    return status;
 }

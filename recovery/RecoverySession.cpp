@@ -42,6 +42,7 @@ void RecoverySession::Follow(const TSeriesDocument &document)
     connect(&document, &TSeriesDocument::FixedChanged, this, keep);
     connect(&document, &TSeriesDocument::FilePathChanged, this, keep);
     connect(&document, &TSeriesDocument::ModifiedChanged, this, keep);
+    m_followed = &document;
     Keep(document);
 }
 
@@ -76,4 +77,13 @@ void RecoverySession::Wait()
 {
     if (m_writer)
         m_writer->Wait();
+}
+
+QString RecoverySession::Settle()
+{
+    if (!m_writer)
+        return {};
+    if (m_followed)
+        Keep(*m_followed);
+    return m_writer->Settle();
 }

@@ -38,6 +38,10 @@ public:
     void Remove();
     void Wait();
 
+    // The followed document's state kept now and the file written through to
+    // the disk before it returns: the message of the failure, or empty.
+    QString Settle();
+
 signals:
     // A write or removal failed (see RecoveryWriter::Failed); on the session's thread.
     void Failed(const QString &message);
@@ -48,4 +52,5 @@ private:
 
     RecoveryFolder m_folder;
     std::unique_ptr<RecoveryWriter> m_writer;
+    const TSeriesDocument *m_followed = nullptr;
 };

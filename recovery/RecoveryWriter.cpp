@@ -56,6 +56,20 @@ void RecoveryWriter::Wait()
     m_idle.wait(lock, [this] { return !m_pending && !m_busy; });
 }
 
+QString RecoveryWriter::Settle()
+{
+    Wait();
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_lastError.isEmpty())
+            return {};
+    }
+    Post({m_stored}); // none since a removal
+    Wait();
+    std::lock_guard lock(m_mutex);
+    return m_lastError;
+}
+
 void RecoveryWriter::Post(Request request)
 {
     {
@@ -84,6 +98,7 @@ void RecoveryWriter::Work()
         if (report)
             emit Failed(error);
         lock.lock();
+        m_lastError = done ? QString() : error;
         m_busy = false;
         if (!m_pending)
             m_idle.notify_all();

@@ -44,6 +44,12 @@ public:
     // emitted if it failed.
     void Wait();
 
+    // Waits as Wait does and returns the message of the last request's
+    // failure; empty once the file holds what was last asked of it. A request
+    // that failed is carried out once more first, so that a passing fault
+    // (a full disk since freed) does not stand.
+    QString Settle();
+
 signals:
     // The message of a write or removal that failed, once for each run of
     // failures. Emitted on the writer's thread: receivers of the caller's
@@ -72,5 +78,6 @@ private:
     bool m_busy = false;
     bool m_stop = false;
     bool m_failing = false;
+    QString m_lastError; // of the last request carried out; empty when it succeeded
     std::thread m_thread;
 };

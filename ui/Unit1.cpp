@@ -452,6 +452,22 @@ void TForm1::StartRecovery()
     m_recovery->Follow(m_document);
 }
 
+QString TForm1::KeepUnsaved()
+{
+    if (m_recovery)
+        return m_recovery->Settle();
+    if (m_document.IsModified())
+        return QStringLiteral("Cannot keep the unsaved readings: no recovery file is open");
+    return {};
+}
+
+QString TForm1::LeaveUnsaved()
+{
+    const QString error = KeepUnsaved();
+    m_recovery.reset();
+    return error;
+}
+
 void TForm1::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);

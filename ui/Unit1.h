@@ -42,6 +42,15 @@ public:
     // window's own recovery file until it is saved, discarded or closed.
     void StartRecovery();
 
+    // Whatever is unsaved written to this window's recovery file and through
+    // to the disk now, without a question; the recovery goes on. Returns the
+    // failure's message, or empty.
+    QString KeepUnsaved();
+
+    // KeepUnsaved, then the recovery file left to the next start with its lock
+    // released: for a program ending without its window being closed.
+    QString LeaveUnsaved();
+
 signals:
     // Once, when the chart has been drawn on the screen for the first time.
     void ChartShown();

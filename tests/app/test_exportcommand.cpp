@@ -18,11 +18,23 @@
 
 #include <pty.h>
 
+#include "ChildProcess.h"
 #include "FileSystemLimits.h"
 
 #include <csignal>
 
 namespace {
+
+QProcessEnvironment WithoutDisplay(const QProcessEnvironment &extra = {})
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    for (const QString &name : extra.keys())
+        environment.insert(name, extra.value(name));
+    return environment;
+}
 
 struct Run {
     int Status = -1;
@@ -49,13 +61,7 @@ Run Ilvor(const QStringList &arguments, const QProcessEnvironment &extra = {}, c
             setrlimit(RLIMIT_FSIZE, &limit);
         });
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    for (const QString &name : extra.keys())
-        environment.insert(name, extra.value(name));
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(WithoutDisplay(extra));
     process.start(program, arguments);
     Run run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
@@ -89,6 +95,46 @@ QStringList Entries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// The signals the process blocks, as /proc shows them: bit n-1 for signal n.
+quint64 BlockedSignals(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigBlk:"))
+            return line.mid(7).trimmed().toULongLong(nullptr, 16);
+    }
+    return 0;
+}
+
+QByteArray SignalName(int signal)
+{
+    return signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "SIGINT";
+}
+
+void AddEndSignalRows()
+{
+    QTest::addColumn<int>("signal");
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT})
+        QTest::newRow(SignalName(signal).constData()) << signal;
+}
+
+// Series of every length with readings in every band and a few comments.
+void MakeSeriesFiles(const QString &folder, int count)
+{
+    QDir().mkpath(folder);
+    for (int i = 0; i < count; ++i) {
+        TPotentialSeries series;
+        const int last = 1 + (i * 7) % MaxStep;
+        for (int step = 1; step <= last; ++step)
+            series.Values[step] = (step * 37 + i * 13) % 160 - 60;
+        for (int step = 1 + i % 5; step <= last; step += 11)
+            series.Comments[step] = "отметка " + std::to_string(step);
+        WriteSeriesFile(QStringLiteral("%1/s%2.ilg").arg(folder).arg(i, 4, 10, QLatin1Char('0')), series);
+    }
+}
+
 } // namespace
 
 class ExportCommandTest : public QObject {
@@ -115,6 +161,10 @@ private slots:
     void export_hostileInput_failsAtOnceWithAShortMessage_data();
     void export_hostileInput_failsAtOnceWithAShortMessage();
     void export_nameNotUtf8_opensTheFile();
+    void export_endSignal_leavesTheTargetAsItWasOrWhole_andEndsByIt_data() { AddEndSignalRows(); }
+    void export_endSignal_leavesTheTargetAsItWasOrWhole_andEndsByIt();
+    void batchExport_endSignal_stopsWithWholeFilesOnly_countsThem_andEndsByIt_data() { AddEndSignalRows(); }
+    void batchExport_endSignal_stopsWithWholeFilesOnly_countsThem_andEndsByIt();
 
 private:
     QTemporaryDir m_dir;
@@ -467,6 +517,81 @@ void ExportCommandTest::export_nameNotUtf8_opensTheFile()
     QFile csv(dir.filePath(QStringLiteral("out.csv")));
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QVERIFY(csv.readAll().startsWith("step,seconds,value,comment\r\n1,6,12,\"\"\r\n"));
+}
+
+void ExportCommandTest::export_endSignal_leavesTheTargetAsItWasOrWhole_andEndsByIt()
+{
+    QFETCH(int, signal);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("chart.pdf"));
+    QFile old(out);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the old chart");
+    old.close();
+
+    // At once, perhaps before the program runs its own code; then once it
+    // holds the signals (its mask in /proc), while it writes: the old file or
+    // the new one, whole, and nothing beside it.
+    for (const bool held : {false, true}) {
+        ChildProcess program;
+        QVERIFY(program.Start(QStringLiteral(ILVOR_BINARY), {"--export", out, m_seriesPath}, WithoutDisplay(),
+                              dir.filePath(QStringLiteral("err.txt"))));
+        if (held) {
+            QDeadlineTimer deadline(20000);
+            while (!(BlockedSignals(program.Pid()) & (1ull << (signal - 1))) && !deadline.hasExpired())
+                QThread::usleep(200);
+        }
+        program.Send(signal);
+        QVERIFY(program.WaitForEnd(20000));
+        QCOMPARE(program.EndSignal(), signal);
+        QCOMPARE(Entries(dir.path()), (QStringList{"chart.pdf", "err.txt"}));
+        const QByteArray bytes = Contents(out);
+        const bool whole = bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
+        if (held)
+            QVERIFY2(whole, bytes.left(40).constData());
+        else
+            QVERIFY2(whole || bytes == "the old chart", bytes.left(40).constData());
+        QCOMPARE(Contents(dir.filePath(QStringLiteral("err.txt"))), QByteArray());
+    }
+}
+
+void ExportCommandTest::batchExport_endSignal_stopsWithWholeFilesOnly_countsThem_andEndsByIt()
+{
+    QFETCH(int, signal);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const int count = 400;
+    const QString inputs = dir.filePath(QStringLiteral("series"));
+    MakeSeriesFiles(inputs, count);
+    const QString outDir = dir.filePath(QStringLiteral("out"));
+    const QString errFile = dir.filePath(QStringLiteral("err.txt"));
+
+    ChildProcess program;
+    QVERIFY(program.Start(QStringLiteral(ILVOR_BINARY), {"--export-dir", outDir, inputs}, WithoutDisplay(), errFile));
+    // Part-way: some pictures are in place and more are being written.
+    QDeadlineTimer deadline(30000);
+    while (Entries(outDir).size() < 20 && !deadline.hasExpired() && program.Running())
+        QTest::qWait(5);
+    program.Send(signal);
+    QVERIFY(program.WaitForEnd(30000));
+    QCOMPARE(program.EndSignal(), signal);
+
+    // No temporary file: every entry is a picture the batch planned, whole.
+    const QStringList entries = Entries(outDir);
+    for (const QString &name : entries) {
+        QVERIFY2(QRegularExpression(QStringLiteral("^s\\d{4}\\.png$")).match(name).hasMatch(), qPrintable(name));
+        QCOMPARE(QImage(QDir(outDir).filePath(name), "PNG").size(), QSize(801, 395));
+    }
+    const QString err = QString::fromUtf8(Contents(errFile));
+    const QRegularExpressionMatch summary =
+        QRegularExpression(QStringLiteral("^(\\d+) written, 0 failed, (\\d+) not done: stopped by %1\n$")
+                               .arg(QString::fromLatin1(SignalName(signal))))
+            .match(err);
+    QVERIFY2(summary.hasMatch(), qPrintable(err));
+    QCOMPARE(summary.captured(1).toInt(), entries.size());
+    QCOMPARE(summary.captured(1).toInt() + summary.captured(2).toInt(), count);
+    QVERIFY2(summary.captured(2).toInt() > 0, "the batch was done before the signal");
 }
 
 QTEST_GUILESS_MAIN(ExportCommandTest)

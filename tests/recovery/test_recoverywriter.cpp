@@ -43,6 +43,7 @@ private slots:
     void remove_deletesTheFile_andSameContentThenWritesAgain();
     void destructor_finishesTheWaitingRequest();
     void failure_isReportedOncePerRun();
+    void settle_tellsTheLastOutcome_andTriesAFailedRequestAgain();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -173,6 +174,35 @@ void RecoveryWriterTest::failure_isReportedOncePerRun()
     writer.Wait();
     QCoreApplication::processEvents();
     QCOMPARE(failures, 2);
+}
+
+void RecoveryWriterTest::settle_tellsTheLastOutcome_andTriesAFailedRequestAgain()
+{
+    RecoveryWriter writer(m_path);
+    writer.Store(WithReading(5, 55));
+    QCOMPARE(writer.Settle(), QString());
+    QCOMPARE(ReadBack(m_path)->Series.Values[5], 55);
+
+    // The folder replaced by a file: the write fails, and Settle says so in
+    // the writer's words, synchronously.
+    const QString folder = QFileInfo(m_path).absolutePath();
+    QVERIFY(QFile::remove(m_path));
+    QVERIFY(QDir().rmdir(folder));
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    writer.Store(WithReading(5, 56));
+    const QString message = writer.Settle();
+    QVERIFY2(message.startsWith(QStringLiteral("Cannot ")) && message.contains(m_path), qPrintable(message));
+
+    // The fault gone, the same state is written once more by Settle itself.
+    QVERIFY(QFile::remove(folder));
+    QCOMPARE(writer.Settle(), QString());
+    QCOMPARE(ReadBack(m_path)->Series.Values[5], 56);
+
+    writer.Remove();
+    QCOMPARE(writer.Settle(), QString());
+    QVERIFY(!QFile::exists(m_path));
 }
 
 QTEST_GUILESS_MAIN(RecoveryWriterTest)
