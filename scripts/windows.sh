@@ -6,10 +6,12 @@
 
 # The cross compilers of the POSIX-threads variant, Wine and its Tahoma, NSIS
 # for the installer, dpkg-source to unpack the Qt source and apply its patches,
-# Ninja for Qt's build, Xvfb for window programs under Wine.
+# Ninja for Qt's build, Xvfb for window programs under Wine. wine64 has only
+# the loader in /usr/lib/wine; the wine package adds the wine and wineserver
+# commands.
 ILVOR_WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
-    wine64 fonts-wine nsis dpkg-dev ninja-build xvfb xauth
+    wine64 wine fonts-wine nsis dpkg-dev ninja-build xvfb xauth
 )
 ILVOR_WINDOWS_TRIPLE=x86_64-w64-mingw32
 ILVOR_WINDOWS_CXX=$ILVOR_WINDOWS_TRIPLE-g++-posix
@@ -133,12 +135,13 @@ ilvor_windows_qt_options() {
 # What a Qt for Windows is built from; its hash names the cache folder.
 ilvor_windows_qt_key() {
     echo "qt6-base source: $(ilvor_windows_qt_version)"
-    echo "compiler: $("$ILVOR_WINDOWS_CXX" --version | head -n 1)"
+    # The compilers the toolchain file names; its other settings (the emulator,
+    # where find_package looks) do not change what Qt's build makes.
+    dpkg-query -W -f='${Package} ${Version}\n' gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     echo "mingw-w64 runtime: $(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)"
+    sed -n 's/^set(\(CMAKE_[A-Z]*_COMPILER .*\))$/\1/p' "$ILVOR_WINDOWS_TOOLCHAIN"
     echo "options:"
     ilvor_windows_qt_options
-    echo "toolchain:"
-    cat "$ILVOR_WINDOWS_TOOLCHAIN"
     local patch
     for patch in "$ILVOR_WINDOWS_QT_PATCHES"/*.patch; do
         [ -e "$patch" ] || continue
@@ -231,7 +234,7 @@ ilvor_windows_prefix() {
     export WINEQT_FORCE_STDERR_LOGGING=1
     if ! [ -f "$WINEPREFIX/system.reg" ]; then
         mkdir -p "$WINEPREFIX" || return 1
-        if ! DISPLAY= wine64 wineboot --init >"$WINEPREFIX.log" 2>&1; then
+        if ! DISPLAY= wine wineboot --init >"$WINEPREFIX.log" 2>&1; then
             cat "$WINEPREFIX.log" >&2
             return 1
         fi
