@@ -20,7 +20,8 @@ ILVOR_WINDOWS_QT_OPTIONS=$ILVOR_ROOT/scripts/windows/qtbase.options
 # Patches applied, in name order, after Debian's own (none needed so far).
 ILVOR_WINDOWS_QT_PATCHES=$ILVOR_ROOT/scripts/windows/patches
 # Where the Qt builds are kept: ILVOR_WINDOWS_QT_CACHE names another folder.
-ILVOR_WINDOWS_CACHE=${ILVOR_WINDOWS_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ilvor}
+# (made absolute: Qt's install prefix is one).
+ILVOR_WINDOWS_CACHE=$(realpath -m "${ILVOR_WINDOWS_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ilvor}")
 
 # The source of the installed qt6-base-dev, whose host tools (moc, rcc, uic)
 # build the Qt for Windows and must be of its very version.
