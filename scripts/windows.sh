@@ -167,7 +167,10 @@ ilvor_windows_qt() {
     # Two runs at once build it once: the second waits for the first.
     local lock
     exec {lock}>"$ILVOR_WINDOWS_CACHE/$name.lock" || return 1
-    flock "$lock"
+    if ! flock -n "$lock"; then
+        echo "Waiting for another run that builds this Qt ($ILVOR_WINDOWS_CACHE/$name.work/build.log)" >&2
+        flock "$lock"
+    fi
     if [ -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ]; then
         exec {lock}>&-
         echo "$qt"
