@@ -8,6 +8,9 @@
 #                         seeds in fuzz/corpus/ and fuzz/corpus-filepath/
 #   ./test.sh --arm64     cross-builds the Qt-free core for 64-bit ARM in build-arm64/
 #                         and runs its scale cases under qemu-user
+#   ./test.sh --windows   builds Qt for Windows once into a cache (scripts/windows.sh),
+#                         cross-builds the Qt-free core for 64-bit Windows in
+#                         build-windows/ and runs its scale cases under Wine
 set -euo pipefail
 ILVOR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$ILVOR_ROOT/scripts/setup.sh"
@@ -98,8 +101,22 @@ case "$mode" in
         cmake --build "$dir" -j2 -- --no-print-directory >/dev/null
         ctest --test-dir "$dir" --output-on-failure --timeout 300
         ;;
+    --windows)
+        source "$ILVOR_ROOT/scripts/windows.sh"
+        ilvor_install_packages "${ILVOR_WINDOWS_PACKAGES[@]}"
+        qt=$(ilvor_windows_qt)
+        echo "Qt for Windows: $qt"
+        dir=$ILVOR_ROOT/build-windows
+        cmake -S "$ILVOR_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DILVOR_CORE_ONLY=ON \
+            -DCMAKE_TOOLCHAIN_FILE="$ILVOR_WINDOWS_TOOLCHAIN" >/dev/null
+        cmake --build "$dir" -j2 -- --no-print-directory >/dev/null
+        ilvor_windows_runtime "$dir/bin"
+        trap ilvor_windows_stop EXIT
+        ilvor_windows_prefix "$dir/wine"
+        ctest --test-dir "$dir" --output-on-failure --timeout 300
+        ;;
     *)
-        echo "usage: $0 [--sanitize | --fuzz SECONDS | --arm64]" >&2
+        echo "usage: $0 [--sanitize | --fuzz SECONDS | --arm64 | --windows]" >&2
         exit 2
         ;;
 esac
