@@ -253,8 +253,10 @@ ilvor_windows_prefix() {
 
 # Stops the prefix's own wineserver (and any program of it still running).
 ilvor_windows_stop() {
-    [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
-    return 0
+    # wineserver -k fails when no server runs: that is no error here.
+    if [ -n "${WINEPREFIX:-}" ]; then
+        wineserver -k 2>/dev/null || true
+    fi
 }
 
 # ilvor_windows_runtime DIR: copies the MinGW runtime DLLs the programs link
