@@ -74,9 +74,7 @@ TSeriesDocument::~TSeriesDocument()
 
 TStepTexts TSeriesDocument::StepTexts() const
 {
-    // MoveToStep's texts without its move: a copy takes the move.
-    TPotentialSeries series = m_series;
-    return series.MoveToStep(series.CurrentStep, true);
+    return m_series.TextsOf(m_series.CurrentStep);
 }
 
 TSeriesDocument::Content TSeriesDocument::ContentOf(const TPotentialSeries &series)

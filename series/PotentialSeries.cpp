@@ -39,10 +39,15 @@ TStepTexts TPotentialSeries::MoveToStep(std::int32_t step, bool fixed)
     if (!fixed && CurrentStep > LastStep)
         LastStep = CurrentStep;
 
+    return TextsOf(CurrentStep);
+}
+
+TStepTexts TPotentialSeries::TextsOf(std::int32_t step) const
+{
     TStepTexts texts;
-    texts.Comment = Comments[CurrentStep];
-    texts.Value = HasValue(CurrentStep) ? IntToText(Values[CurrentStep]) : "0";
-    texts.Step = IntToText(CurrentStep);
+    texts.Comment = Comments[step];
+    texts.Value = HasValue(step) ? IntToText(Values[step]) : "0";
+    texts.Step = IntToText(step);
     return texts;
 }
 

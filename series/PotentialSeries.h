@@ -40,6 +40,9 @@ struct TPotentialSeries {
     // The step is the slider position; anything outside 1..MaxStep is clamped.
     TStepTexts MoveToStep(std::int32_t step, bool fixed);
 
+    // What the window shows for a step 1..MaxStep, without moving to it.
+    TStepTexts TextsOf(std::int32_t step) const;
+
     bool HasValue(int step) const { return Values[step] != NoValue; }
 };
 
