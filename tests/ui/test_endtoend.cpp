@@ -265,7 +265,12 @@ void EndToEndTest::MenuItem(int n)
 QStringList EndToEndTest::SaveAs(const QString &name)
 {
     DialogRoundTrip({"ctrl+s"}, name);
-    return ReadingsIn(m_dir.filePath(name + QStringLiteral(".ilg")));
+    // The window may have the keys back a moment before the file is on the disk.
+    const QString path = m_dir.filePath(name + QStringLiteral(".ilg"));
+    QDeadlineTimer deadline(5000);
+    while (!QFileInfo::exists(path) && !deadline.hasExpired())
+        QTest::qWait(50);
+    return ReadingsIn(path);
 }
 
 void EndToEndTest::NewSeries()
