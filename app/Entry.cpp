@@ -9,10 +9,17 @@
 
 #include <csignal>
 #include <cstdio>
-#include <exception>
 #include <cstdlib>
+#include <exception>
+#include <string>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#include <shellapi.h>
+#else
 #include <unistd.h>
+#endif
 
 #include "CommandLine.h"
 #include "EndSignals.h"
@@ -28,10 +35,37 @@ namespace {
 // object is made, argv holds only what is not Qt's.
 QStringList Arguments(int argc, char *argv[])
 {
+#ifdef Q_OS_WIN
+    // argv is in the ANSI code page, which has no letter for many a name:
+    // the wide command line has them all. Qt's own list also leaves out the
+    // arguments that are Qt's.
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    if (QCoreApplication::instance())
+        return QCoreApplication::arguments();
+    QStringList arguments;
+    int count = 0;
+    if (wchar_t **wide = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i)
+            arguments << QString::fromWCharArray(wide[i]);
+        ::LocalFree(wide);
+    }
+    return arguments;
+#else
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << PathFromNative(QByteArray(argv[i]));
     return arguments;
+#endif
+}
+
+bool StandardErrorIsTerminal()
+{
+#ifdef Q_OS_WIN
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(STDERR_FILENO) == 1;
+#endif
 }
 
 // Standard error carries only the command's own messages; Qt's remarks about
@@ -55,7 +89,7 @@ int RunWithoutWindow(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("ilvor"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return RunCommandLine(Arguments(argc, argv), out, err, isatty(STDERR_FILENO) == 1);
+    return RunCommandLine(Arguments(argc, argv), out, err, StandardErrorIsTerminal());
 }
 
 // While the application connects to the display, Qt's fatal message about a
@@ -95,7 +129,7 @@ int RunWindow(int argc, char *argv[])
     if (request.Action != CommandLineRequest::Kind::Window) {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return RunCommandLine(arguments, out, err, isatty(STDERR_FILENO) == 1);
+        return RunCommandLine(arguments, out, err, StandardErrorIsTerminal());
     }
     TForm1 form;
     // The session ends without a question: a box that is up is abandoned,
@@ -151,7 +185,9 @@ int RunEntry(int argc, char *argv[])
     // A write beyond the file size limit then fails with EFBIG and is reported
     // like a full disk, instead of the signal ending the program and taking
     // the unsaved series with it.
+#ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
     int status = 1;
     try {
         status = commandLine ? RunWithoutWindow(argc, argv) : RunWindow(argc, argv);
@@ -166,3 +202,75 @@ int RunEntry(int argc, char *argv[])
     }
     return status;
 }
+
+#ifdef Q_OS_WIN
+
+namespace {
+
+// The command line after its first argument, as the wide command line has it.
+std::wstring ArgumentsAfterProgram()
+{
+    const wchar_t *line = ::GetCommandLineW();
+    // The program's name ends at its closing quote, or at the first blank.
+    if (*line == L'"') {
+        ++line;
+        while (*line && *line != L'"')
+            ++line;
+        if (*line)
+            ++line;
+    } else {
+        while (*line && *line != L' ' && *line != L'\t')
+            ++line;
+    }
+    while (*line == L' ' || *line == L'\t')
+        ++line;
+    return line;
+}
+
+// The window program beside this one, with the same arguments; not waited for.
+int StartWindowProgram()
+{
+    std::wstring self(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetModuleFileNameW(nullptr, self.data(), DWORD(self.size()));
+        if (n == 0)
+            return 1;
+        if (n < self.size()) {
+            self.resize(n);
+            break;
+        }
+        self.resize(self.size() * 2);
+    }
+    const std::wstring program = self.substr(0, self.find_last_of(L"\\/") + 1) + L"ilvor.exe";
+    std::wstring command = L"\"" + program + L"\" " + ArgumentsAfterProgram();
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process)) {
+        std::fprintf(stderr, "ilvor: cannot start %s: error %lu\n",
+                     QString::fromStdWString(program).toUtf8().constData(), ::GetLastError());
+        return 1;
+    }
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return 0;
+}
+
+} // namespace
+
+int RunConsoleEntry(int argc, char *argv[])
+{
+    if (!IsCommandLineRun(Arguments(argc, argv)))
+        return StartWindowProgram();
+    // The messages are UTF-8, file names in any script among them.
+    const UINT codePage = ::GetConsoleOutputCP();
+    if (codePage != 0)
+        ::SetConsoleOutputCP(CP_UTF8);
+    const int status = RunEntry(argc, argv);
+    if (codePage != 0)
+        ::SetConsoleOutputCP(codePage);
+    return status;
+}
+
+#endif

@@ -7,11 +7,15 @@
 
 enum class PenStyle { Solid, Dot, DashDotDot };
 
-// The face of the chart's text on every surface, looked up by family (Debian's
-// fonts-dejavu-extra, on which the package depends). Chosen for a bold clearly
-// heavier than its regular at 11 pixels and for captions and chart texts that
-// fit their boxes.
+// The face of the chart's text on every surface, looked up by family. On
+// Windows the system's own Tahoma; elsewhere Debian's fonts-dejavu-extra, on
+// which the package depends, chosen for a bold clearly heavier than its
+// regular at 11 pixels and for captions and chart texts that fit their boxes.
+#ifdef _WIN32
+inline constexpr char ChartFamily[] = "Tahoma";
+#else
 inline constexpr char ChartFamily[] = "DejaVu Sans Condensed";
+#endif
 
 // Point sizes are for the chart's pixels per inch: 8 points is an 11-pixel font.
 constexpr int FontPixels(int points)

@@ -6,16 +6,12 @@
 #include <QByteArray>
 #include <QString>
 
-// File names as the system takes them: bytes. A name that is valid UTF-8 is
+// File names as a POSIX system takes them: bytes. A name that is valid UTF-8 is
 // its text; a byte that is not part of valid UTF-8 is kept as the lone
 // surrogate U+DC80..U+DCFF, so that any name read from the command line opens
 // the file it names.
 QString PathFromNative(const QByteArray &bytes);
 QByteArray NativePath(const QString &path);
-
-// The error for a failed system call on the file of that native path, with
-// SystemErrorText's message (whose ENOENT wording looks at the folder).
-FileError SystemFileError(int error, const QByteArray &native);
 
 // The one way the program writes a file. Replaces the file at path (symbolic
 // links followed) by one holding exactly the bytes: written to a new file
@@ -24,6 +20,10 @@ FileError SystemFileError(int error, const QByteArray &native);
 // file there keeps its permissions; a new one gets 0666 less the umask. Only
 // a regular file is replaced. Throws FileError with SystemErrorText's message;
 // callers put their own words in front of it.
+// On Windows: written beside it and flushed, then put in place by
+// ReplaceFileW, which keeps the old file's attributes, or for a new file by
+// MoveFileExW written through. Device names (CON, NUL, \\.\...) are refused
+// there as devices are here.
 void ReplaceFile(const QString &path, const QByteArray &bytes);
 
 // Removes the file, if there is one, and syncs its folder. Throws FileError
@@ -48,5 +48,6 @@ public:
 
 private:
     ReadableFile() = default;
-    int m_fd = -1;
+    // The descriptor, or on Windows the handle.
+    qintptr m_handle = -1;
 };

@@ -1,7 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SystemErrorText.h"
 
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <cerrno>
+#endif
+
+#ifdef Q_OS_WIN
+
+// Windows' own codes, with the wording of its system messages.
+QString SystemErrorText(int error, bool folderExists)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+        return folderExists ? QStringLiteral("File not found") : QStringLiteral("Invalid filename");
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME: // a name no file can have, as a missing folder is
+    case ERROR_DIRECTORY:
+        return QStringLiteral("Invalid filename");
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return QStringLiteral("Too many open files");
+    case ERROR_ACCESS_DENIED:
+        return QStringLiteral("File access denied");
+    case ERROR_HANDLE_DISK_FULL: // a full disk however the system says it
+        return QStringLiteral("I/O error 112");
+    default:
+        return QStringLiteral("I/O error %1").arg(error);
+    }
+}
+
+QString DeviceErrorText()
+{
+    return SystemErrorText(ERROR_GEN_FAILURE);
+}
+
+#else
 
 QString SystemErrorText(int error, bool folderExists)
 {
@@ -24,6 +60,13 @@ QString SystemErrorText(int error, bool folderExists)
         return QStringLiteral("I/O error %1").arg(error);
     }
 }
+
+QString DeviceErrorText()
+{
+    return SystemErrorText(EIO);
+}
+
+#endif
 
 QString NotRegularFileText()
 {

@@ -7,7 +7,12 @@
 // in the wording of the matching Windows system message, which operators know.
 // A missing entry (ENOENT) is "File not found" when the folder that should hold
 // it exists, otherwise "Invalid filename".
+// On Windows the number is the system's own error code (GetLastError), and
+// the system tells a missing folder (3) from a missing file (2) itself.
 QString SystemErrorText(int error, bool folderExists = true);
+
+// The message for a read or a write that failed with no error number.
+QString DeviceErrorText();
 
 // The message for a name that is a pipe, a device or a socket rather than a file.
 QString NotRegularFileText();

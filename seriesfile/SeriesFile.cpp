@@ -4,14 +4,12 @@
 #include "FilePath.h"
 #include "IntText.h"
 #include "SystemErrorText.h"
+#include "Windows1251.h"
 
 #include <QIODevice>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <bitset>
-#include <cerrno>
 #include <optional>
 #include <string_view>
 
@@ -33,13 +31,10 @@ static_assert(MaxCommentLength == MaxLineLength - LineOverhead);
 constexpr qsizetype ValueFieldSearch = 10;
 constexpr std::size_t MaxValueWidth = ValueFieldSearch - 1;
 
-// Windows-1251 both ways, made once for a whole file: opening a codec costs
-// more than converting a comment.
+// Windows-1251 both ways, with the comment's own rules on top.
 class FileCodec {
 public:
-    FileCodec() { Open(); }
-
-    QString Decode(const QByteArray &bytes) { return m_decoder.decode(bytes); }
+    QString Decode(QByteArrayView bytes) { return DecodeWindows1251(bytes); }
 
     // The bytes of a comment when they read back as the same text.
     std::optional<QByteArray> StorableBytes(const QString &comment)
@@ -48,29 +43,12 @@ public:
             if (c == QChar(Cr) || c == QChar(Lf) || c == QChar(CtrlZ))
                 return std::nullopt;
         }
-        // The encoder substitutes byte 26 for what it cannot map and says so
-        // only through hasError(); decoding back also catches a lossy fallback.
-        QByteArray bytes = m_encoder.encode(comment);
-        if (m_encoder.hasError() || Decode(bytes) != comment) {
-            // The converter may still hold half a surrogate pair, which
-            // resetState() does not clear.
-            Open();
+        // Decoding back also catches a lossy fallback of the converter.
+        std::optional<QByteArray> bytes = EncodeWindows1251(comment);
+        if (!bytes || Decode(*bytes) != comment)
             return std::nullopt;
-        }
         return bytes;
     }
-
-private:
-    void Open()
-    {
-        m_encoder = QStringEncoder("windows-1251", QStringConverter::Flag::Stateless);
-        m_decoder = QStringDecoder("windows-1251", QStringConverter::Flag::Stateless);
-        if (!m_encoder.isValid() || !m_decoder.isValid())
-            throw FileError(QStringLiteral("The Windows-1251 text encoding is not available"));
-    }
-
-    QStringEncoder m_encoder;
-    QStringDecoder m_decoder;
 };
 
 QByteArray SeriesFileBytes(const TPotentialSeries &series)
@@ -142,7 +120,7 @@ public:
     {
         const qint64 n = m_device.read(buffer, size);
         if (n < 0)
-            throw FileError(SystemErrorText(EIO)); // a device gives no error number
+            throw FileError(DeviceErrorText());
         return n;
     }
 
@@ -273,7 +251,7 @@ void WriteSeriesFile(QIODevice &out, const TPotentialSeries &series)
 {
     const QByteArray bytes = SeriesFileBytes(series);
     if (out.write(bytes) != bytes.size())
-        throw FileError(SystemErrorText(EIO));
+        throw FileError(DeviceErrorText());
 }
 
 void WriteSeriesFile(const QString &path, const TPotentialSeries &series)

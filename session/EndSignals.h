@@ -6,12 +6,15 @@
 
 #include <vector>
 
+class QAbstractNativeEventFilter;
 class QSocketNotifier;
 
 // The signals that end a session: SIGTERM (a logout, a shutdown, kill),
 // SIGHUP (the terminal closed) and SIGINT (Ctrl+C in the terminal). One the
-// program was started with ignored (nohup) stays ignored. Linux and other
-// POSIX systems only.
+// program was started with ignored (nohup) stays ignored. On Windows the
+// same comes from the console's events (Ctrl+C, Ctrl+Break, the console
+// closed, a logoff, a shutdown) and, for the window, WM_ENDSESSION; the
+// numbers then stand for those events.
 
 // For the window: each signal arrives as Received on the GUI thread, from the
 // event loop that runs, a modal box's own included. The handler only writes
@@ -34,6 +37,7 @@ private:
     void Read();
 
     QSocketNotifier *m_notifier = nullptr;
+    QAbstractNativeEventFilter *m_filter = nullptr;
     std::vector<int> m_caught;
 };
 
@@ -45,7 +49,8 @@ void HoldEndSignals();
 int PendingEndSignal();
 
 // Ends the process by the signal's default action, so that the parent sees it
-// ended by that signal.
+// ended by that signal (on Windows with STATUS_CONTROL_C_EXIT, as the
+// system's own handler of the console events ends it).
 [[noreturn]] void EndBySignal(int signal);
 
 // Ends the process by a held signal that is pending; otherwise lets the
