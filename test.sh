@@ -9,8 +9,9 @@
 #   ./test.sh --arm64     cross-builds the Qt-free core for 64-bit ARM in build-arm64/
 #                         and runs its scale cases under qemu-user
 #   ./test.sh --windows   builds Qt for Windows once into a cache (scripts/windows.sh),
-#                         cross-builds the Qt-free core for 64-bit Windows in
-#                         build-windows/ and runs its scale cases under Wine
+#                         cross-builds the program and its tests for 64-bit Windows
+#                         in build-windows/ and runs them under Wine, in a Wine
+#                         prefix of the build's own, on an X display of their own
 set -euo pipefail
 ILVOR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$ILVOR_ROOT/scripts/setup.sh"
@@ -107,13 +108,17 @@ case "$mode" in
         qt=$(ilvor_windows_qt)
         echo "Qt for Windows: $qt"
         dir=$ILVOR_ROOT/build-windows
-        cmake -S "$ILVOR_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DILVOR_CORE_ONLY=ON \
-            -DCMAKE_TOOLCHAIN_FILE="$ILVOR_WINDOWS_TOOLCHAIN" >/dev/null
-        cmake --build "$dir" -j2 -- --no-print-directory >/dev/null
-        ilvor_windows_runtime "$dir/bin"
+        cmake -S "$ILVOR_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_TOOLCHAIN_FILE="$ILVOR_WINDOWS_TOOLCHAIN" \
+            -DILVOR_WINDOWS_QT_DIR="$qt" -DCMAKE_PREFIX_PATH="$qt" >/dev/null
+        cmake --build "$dir" --parallel 2 >/dev/null
         trap ilvor_windows_stop EXIT
         ilvor_windows_prefix "$dir/wine"
-        ctest --test-dir "$dir" --output-on-failure --timeout 300
+        # The window programs need an X display for Wine's windows, and a
+        # window manager, without which every program exits 2 s late.
+        xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
+            bash "$ILVOR_ROOT/tests/ui/with_window_manager.sh" \
+            ctest --test-dir "$dir" --output-on-failure --timeout 300
         ;;
     *)
         echo "usage: $0 [--sanitize | --fuzz SECONDS | --arm64 | --windows]" >&2
