@@ -79,8 +79,12 @@ void KeepSevereMessages(QtMsgType type, const QMessageLogContext &context, const
 // The export and the other command-line requests: no window, so no display.
 int RunWithoutWindow(int argc, char *argv[])
 {
+#ifndef Q_OS_WIN
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    // On Windows the system's own platform needs no display and draws the
+    // chart's text with the faces the window has; offscreen knows none.
     qInstallMessageHandler(KeepSevereMessages);
     // The PDF writer lays out its fonts in hash order: a seed of its own in
     // every process would give the same chart different bytes on every run.

@@ -232,8 +232,9 @@ ilvor_windows_prefix() {
     export WINEDEBUG=-all
     # No offers to download Mono or Gecko: nothing here needs .NET or a browser.
     export WINEDLLOVERRIDES="mscoree,mshtml="
-    # Wine hands no QT_* variable to Windows programs; WINEQT_* reach them as QT_*.
-    export WINEQT_QPA_PLATFORM=offscreen
+    # Wine hands no QT_* variable to Windows programs; WINEQT_* reach them as
+    # QT_*. The programs run on Qt's windows platform, on the X display the
+    # run provides: offscreen on Windows knows no system font.
     # Without it QtTest writes nothing when its output is a pipe, as under ctest.
     export WINEQT_FORCE_STDERR_LOGGING=1
     if ! [ -f "$WINEPREFIX/system.reg" ]; then
