@@ -107,10 +107,16 @@ case "$mode" in
         ilvor_install_packages "${ILVOR_WINDOWS_PACKAGES[@]}"
         qt=$(ilvor_windows_qt)
         echo "Qt for Windows: $qt"
+        # The end-to-end suites are Linux programs that drive the Windows
+        # program from outside Wine: only they come from the Linux build.
+        cmake -S "$ILVOR_ROOT" -B "$ILVOR_ROOT/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+        cmake --build "$ILVOR_ROOT/build" --parallel "$(nproc)" \
+            --target test_endtoend test_recovery_endtoend -- --no-print-directory >/dev/null
         dir=$ILVOR_ROOT/build-windows
         cmake -S "$ILVOR_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
             -DCMAKE_TOOLCHAIN_FILE="$ILVOR_WINDOWS_TOOLCHAIN" \
-            -DILVOR_WINDOWS_QT_DIR="$qt" -DCMAKE_PREFIX_PATH="$qt" >/dev/null
+            -DILVOR_WINDOWS_QT_DIR="$qt" -DCMAKE_PREFIX_PATH="$qt" \
+            -DILVOR_LINUX_BUILD="$ILVOR_ROOT/build" >/dev/null
         cmake --build "$dir" --parallel 2 >/dev/null
         trap ilvor_windows_stop EXIT
         ilvor_windows_prefix "$dir/wine"

@@ -39,6 +39,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -636,6 +637,12 @@ void TForm1::ExportCsvDialogCanClose()
 
 void TForm1::PrintItemClick()
 {
+#ifdef Q_OS_WIN
+    // The system's print dialog offers only the printers installed, and with
+    // none it does not come up at all.
+    if (!PrintDialog && QPrinterInfo::availablePrinters().isEmpty())
+        throw FileError(QStringLiteral("Cannot print the chart: no printer is installed"));
+#endif
     if (!PrintDialog) {
         // Not with the window: a printer asks the print system for its settings.
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);

@@ -331,9 +331,16 @@ void EndToEndTest::everyDialog_handsTheKeysBackForTheNextReading()
     Keys({"ctrl+p"});
     const QString print = WaitForActive(m_window, true);
     QVERIFY(!print.isEmpty());
-    QCOMPARE(RunXdotool({"getwindowname", print}), QStringLiteral("Печать"));
-    QTest::qWait(300);
-    Keys({"Escape"});
+    if (qEnvironmentVariableIsSet("ILVOR_WINDOWS_PROGRAM")) {
+        // Wine here has no printer, and the Windows program says so in a box.
+        QCOMPARE(RunXdotool({"getwindowname", print}), QStringLiteral("Ormivo ILVOR(G)"));
+        QTest::qWait(300);
+        Keys({"Return"});
+    } else {
+        QCOMPARE(RunXdotool({"getwindowname", print}), QStringLiteral("Печать"));
+        QTest::qWait(300);
+        Keys({"Escape"});
+    }
     QCOMPARE(WaitForActive(m_window), m_window);
     enter(QStringLiteral("8"));
     QCOMPARE(SaveAs(QStringLiteral("b")).mid(0, 6), (QStringList{"12", "-5", "4", "6", "8", "101010"}));

@@ -209,7 +209,11 @@ void RecoveryEndToEndTest::killed_thenRestoredWithEnter_bringsEverythingBack_and
     // The dialog takes the keys once the window manager has made it active.
     QTRY_VERIFY_WITH_TIMEOUT(RunXdotool({"getactivewindow"}, true) != m_window, 10000);
     QTest::qWait(300);
-    RunXdotool({"type", "--delay", "20", m_home->filePath(QStringLiteral("saved.ilg"))});
+    QString typed = m_home->filePath(QStringLiteral("saved.ilg"));
+    // The Windows program under Wine takes the name as Windows writes it.
+    if (qEnvironmentVariableIsSet("ILVOR_WINDOWS_PROGRAM"))
+        typed = QStringLiteral("Z:") + typed.replace(u'/', u'\\');
+    RunXdotool({"type", "--delay", "20", typed});
     Keys({"Return"});
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_home->filePath(QStringLiteral("saved.ilg"))), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(RecoveryFiles(), QStringList(), 10000);
