@@ -15,8 +15,10 @@
 set -euo pipefail
 bin=$1
 work=$(mktemp -d)
-# What this script started goes with it; other programs of the prefix stay.
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+# What this script started goes with it, and the recovery files it made;
+# other programs of the prefix stay.
+recovery=
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work" ${recovery:+"$recovery"}' EXIT
 fail() {
     echo "FAIL: $*" >&2
     exit 1
