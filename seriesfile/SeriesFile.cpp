@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -146,30 +147,46 @@ class LineReader {
 public:
     explicit LineReader(ByteSource &source) : m_source(source) {}
 
-    // The line's text, or nothing when the line is too long.
-    std::optional<QByteArray> Next()
+    // The line's text, valid until the next call, or nothing when the line is
+    // too long. The buffer is scanned run by run and the line's storage kept
+    // from line to line: a file is read with a handful of allocations.
+    std::optional<std::string_view> Next()
     {
-        QByteArray line;
+        m_line.clear();
         qsizetype length = 0;
         bool skipping = false;
         for (;;) {
             if (m_pos == m_end && !Fill())
-                return line;
-            const char c = m_buffer[m_pos++];
-            if (c == Lf)
-                return line;
-            if (++length > MaxLineLength)
+                return std::string_view(m_line);
+            const char *start = m_buffer + m_pos;
+            const char *stop = m_buffer + m_end;
+            const auto *lf = static_cast<const char *>(std::memchr(start, Lf, std::size_t(stop - start)));
+            const char *runEnd = lf ? lf : stop;
+            length += runEnd - start;
+            if (length > MaxLineLength)
                 return std::nullopt;
-            if (skipping || c == Cr)
-                continue;
-            if (c == CtrlZ)
-                skipping = true;
-            else
-                line += c;
+            for (const char *p = start; !skipping && p < runEnd;) {
+                const char *special = std::min(Find(p, runEnd, Cr), Find(p, runEnd, CtrlZ));
+                m_line.append(p, std::size_t(special - p));
+                if (special == runEnd)
+                    break;
+                skipping = *special == CtrlZ;
+                p = special + 1;
+            }
+            m_pos = (runEnd - m_buffer) + (lf ? 1 : 0);
+            if (lf)
+                return std::string_view(m_line);
         }
     }
 
 private:
+    // The first c in [from, to), or to.
+    static const char *Find(const char *from, const char *to, char c)
+    {
+        const auto *found = static_cast<const char *>(std::memchr(from, c, std::size_t(to - from)));
+        return found ? found : to;
+    }
+
     bool Fill()
     {
         if (m_ended)
@@ -185,16 +202,17 @@ private:
     qint64 m_pos = 0;
     qint64 m_end = 0;
     bool m_ended = false;
+    std::string m_line;
 };
 
-std::optional<std::int32_t> ToInt(const QByteArray &text)
+QByteArrayView Bytes(std::string_view text)
 {
-    return TextToInt(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    return QByteArrayView(text.data(), qsizetype(text.size()));
 }
 
-FileError ConversionError(FileCodec &codec, const QByteArray &text)
+FileError ConversionError(FileCodec &codec, std::string_view text)
 {
-    return FileError(QStringLiteral("'%1' is not a valid integer value").arg(ShownField(codec.Decode(text))));
+    return FileError(QStringLiteral("'%1' is not a valid integer value").arg(ShownField(codec.Decode(Bytes(text)))));
 }
 
 FileError LineTooLong(int line)
@@ -207,41 +225,49 @@ void ReadSeries(ByteSource &source, TPotentialSeries &series)
     FileCodec codec;
     LineReader lines(source);
     for (int i = 1; i <= MaxStep; ++i) {
-        const std::optional<QByteArray> next = lines.Next();
+        const std::optional<std::string_view> next = lines.Next();
         if (!next)
             throw LineTooLong(i);
-        const QByteArray &line = *next;
+        const std::string_view line = *next;
+        constexpr auto none = std::string_view::npos;
 
-        // Indexes from 0; with no TAB both are -1 and the numeric fields are empty.
-        const qsizetype tab1 = line.indexOf(Tab);
-        qsizetype tab2 = tab1;
-        if (tab1 >= 0) {
-            const qsizetype found = line.left(tab1 + 1 + ValueFieldSearch).indexOf(Tab, tab1 + 1);
-            if (found >= 0)
+        // With no TAB both are npos and the numeric fields are empty.
+        const std::size_t tab1 = line.find(Tab);
+        std::size_t tab2 = tab1;
+        if (tab1 != none) {
+            const std::size_t found = line.substr(0, tab1 + 1 + ValueFieldSearch).find(Tab, tab1 + 1);
+            if (found != none)
                 tab2 = found;
         }
 
-        const QByteArray stepText = tab1 >= 0 ? line.left(tab1) : QByteArray();
-        const auto step = ToInt(stepText);
+        const std::string_view stepText = tab1 != none ? line.substr(0, tab1) : std::string_view();
+        const auto step = TextToInt(stepText);
         // The step indexes the slots, so a number outside them is as bad as no number.
         if (!step || *step < 1 || *step > MaxStep)
             throw ConversionError(codec, stepText);
 
-        const QByteArray valueText = tab2 > tab1 ? line.mid(tab1 + 1, tab2 - tab1 - 1) : QByteArray();
-        const auto value = ToInt(valueText);
+        const std::string_view valueText = tab1 != none && tab2 > tab1 ? line.substr(tab1 + 1, tab2 - tab1 - 1)
+                                                                       : std::string_view();
+        const auto value = TextToInt(valueText);
         if (!value)
             throw ConversionError(codec, valueText);
 
         // Any comment read can be typed on and saved again.
-        const QByteArray commentBytes = line.mid(tab2 + 1);
-        if (commentBytes.size() > MaxCommentLength)
+        const std::string_view commentBytes = tab2 != none ? line.substr(tab2 + 1) : line;
+        if (qsizetype(commentBytes.size()) > MaxCommentLength)
             throw LineTooLong(i);
 
         series.Values[*step] = *value;
         // Slot i, not the step's: the two agree in every file this program writes.
         if (series.Values[i] != NoValue)
             series.LastStep = *step;
-        series.Comments[*step] = codec.Decode(commentBytes).toStdString();
+        // ASCII is the same in Windows-1251 and in UTF-8.
+        const bool ascii = std::all_of(commentBytes.begin(), commentBytes.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (ascii)
+            series.Comments[*step].assign(commentBytes);
+        else
+            series.Comments[*step] = codec.Decode(Bytes(commentBytes)).toStdString();
     }
 }
 
