@@ -10,7 +10,8 @@
 #                         and runs its scale cases under qemu-user
 #   ./test.sh --windows   builds Qt for Windows once into a cache (scripts/windows.sh),
 #                         cross-builds the program and its tests for 64-bit Windows
-#                         in build-windows/ and runs them under Wine, in a Wine
+#                         in build-windows/, makes the installer and the portable
+#                         .zip with cpack and runs the tests under Wine, in a Wine
 #                         prefix of the build's own, on an X display of their own
 set -euo pipefail
 ILVOR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -112,6 +113,14 @@ case "$mode" in
             -DCMAKE_TOOLCHAIN_FILE="$ILVOR_WINDOWS_TOOLCHAIN" \
             -DILVOR_WINDOWS_QT_DIR="$qt" -DCMAKE_PREFIX_PATH="$qt" >/dev/null
         cmake --build "$dir" --parallel 2 >/dev/null
+        # The installer and the portable .zip, which the installer's test installs.
+        start=$SECONDS
+        if ! (cd "$dir" && nice cpack -G "NSIS;ZIP") >"$dir/cpack.log" 2>&1; then
+            tail -n 30 "$dir/cpack.log" >&2
+            echo "cpack could not make the installer (log: $dir/cpack.log)" >&2
+            exit 1
+        fi
+        echo "Installer and portable .zip made in $((SECONDS - start)) s"
         trap ilvor_windows_stop EXIT
         ilvor_windows_prefix "$dir/wine"
         # The window programs need an X display for Wine's windows, and a
