@@ -52,9 +52,17 @@ progid=$(cpack_value CPACK_ILVOR_PROGID)
 installer=$build/$package.exe
 zip=$build/$package.zip
 
-if ! [ -f "$installer" ] || ! [ -f "$zip" ] ||
-    [ "$build/bin/ilvor.exe" -nt "$installer" ] || [ "$build/bin/ilvor.com" -nt "$installer" ] ||
-    [ "$build/bin/ilvor.exe" -nt "$zip" ]; then
+# Made again when older than what goes into them.
+stale=0
+for input in "$build/bin/ilvor.exe" "$build/bin/ilvor.com" "$build/packaging/windows/stripped/stamp" \
+    "$config" "$ILVOR_ROOT/packaging/windows/NSIS.template.in"; do
+    for output in "$installer" "$zip"; do
+        if ! [ -f "$output" ] || [ "$input" -nt "$output" ]; then
+            stale=1
+        fi
+    done
+done
+if [ "$stale" -eq 1 ]; then
     step "Making the installer and the .zip"
     (cd "$build" && cpack -G "NSIS;ZIP") >"$build/cpack.log" 2>&1 || fail "cpack: $(tail -n 30 "$build/cpack.log")"
 fi
@@ -113,12 +121,16 @@ user_menu=$(linux_path "$(windows_env APPDATA)\\Microsoft\\Windows\\Start Menu\\
 all_menu=$(linux_path "$(windows_env ProgramData)\\Microsoft\\Windows\\Start Menu\\Programs")
 [ -n "$local_appdata" ] && [ -n "$user_menu" ] && [ -n "$all_menu" ] || fail "cannot read the Wine prefix's folders"
 
-# What a run that failed half-way left: its install uninstalled, its folders gone.
+# What a run that failed half-way left: its install uninstalled, then its
+# keys and folders gone.
 for root in HKCU HKLM; do
     if location=$(reg_value "$root\\$uninstall_key" InstallLocation) && [ -n "$location" ]; then
         run "$location\\uninstall.exe" /S || true
         settle
     fi
+    for key in "$uninstall_key" "$classes\\$progid" "$classes\\.ilg"; do
+        run reg delete "$root\\$key" /f >/dev/null 2>&1 || true
+    done
 done
 rm -rf "$(linux_path "$user_dir_win")" "$(linux_path "$all_dir_win")"
 
