@@ -10,8 +10,7 @@
 #                         and runs its scale cases under qemu-user
 #   ./test.sh --windows   builds Qt for Windows once into a cache (scripts/windows.sh),
 #                         cross-builds the program and its tests for 64-bit Windows
-#                         in build-windows/, makes the installer and the portable
-#                         .zip with cpack and runs the tests under Wine, in a Wine
+#                         in build-windows/ and runs them under Wine, in a Wine
 #                         prefix of the build's own, on an X display of their own
 set -euo pipefail
 ILVOR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
