@@ -146,7 +146,7 @@ for file in ilvor.exe ilvor.com qt.conf Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt
     [ -s "$portable/$file" ] || fail "the package has no $file"
 done
 for program in ilvor.exe ilvor.com; do
-    wrestool -l --type=14 "$portable/$program" | grep -q "IDI_ICON1" || fail "$program has no icon"
+    wrestool -l --type=14 "$portable/$program" | grep "IDI_ICON1" >/dev/null || fail "$program has no icon"
 done
 grep -q "qt6-base $(ilvor_windows_qt_version)" "$portable/Qt-BUILD.txt" ||
     fail "Qt-BUILD.txt does not name the qt6-base source $(ilvor_windows_qt_version)"
@@ -186,6 +186,9 @@ check_install() {
     diff -r -x uninstall.exe "$portable" "$dir" >"$work/diff" ||
         fail "the install in $dir_win differs from the portable .zip: $(head -n 20 "$work/diff")"
     [ -f "$menu/$title.lnk" ] || fail "no Start-menu entry $menu/$title.lnk"
+    # The shortcut holds its target's path as text.
+    strings -a "$menu/$title.lnk" | grep -xF "$dir_win\\ilvor.exe" >/dev/null ||
+        fail "the Start-menu entry does not start $dir_win\\ilvor.exe"
 
     expect_value "$root\\$uninstall_key" DisplayName "$title"
     expect_value "$root\\$uninstall_key" DisplayVersion "$version"
@@ -206,11 +209,13 @@ check_install() {
         run start /unix "$series" || fail "start ended with $?"
         local window= i
         for i in $(seq 300); do
-            window=$(xdotool search --onlyvisible --name "^Серия 7\\.ilg — " 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+            window=$(xdotool search --onlyvisible --name "^Серия 7\\.ilg — " 2>/dev/null || true)
+            window=${window%%$'\n'*}
+            [ -z "$window" ] || break
             sleep 0.2
         done
         [ -n "$window" ] || fail "no window with the series' name came up within 60 s"
-        pgrep -af 'ilvor\.exe' | grep -F "$dir_win\\ilvor.exe" | grep -qF "Серия 7.ilg" ||
+        pgrep -af 'ilvor\.exe' | grep -F "$dir_win\\ilvor.exe" | grep -F "Серия 7.ilg" >/dev/null ||
             fail "the window is not the installed program's: $(pgrep -af 'ilvor\.exe')"
         run taskkill /im ilvor.exe >/dev/null
         settle
