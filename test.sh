@@ -118,6 +118,14 @@ case "$mode" in
             -DILVOR_WINDOWS_QT_DIR="$qt" -DCMAKE_PREFIX_PATH="$qt" \
             -DILVOR_LINUX_BUILD="$ILVOR_ROOT/build" >/dev/null
         cmake --build "$dir" --parallel 2 >/dev/null
+        # The installer and the portable .zip, which the installer's test installs.
+        start=$SECONDS
+        if ! (cd "$dir" && nice cpack -G "NSIS;ZIP") >"$dir/cpack.log" 2>&1; then
+            tail -n 30 "$dir/cpack.log" >&2
+            echo "cpack could not make the installer (log: $dir/cpack.log)" >&2
+            exit 1
+        fi
+        echo "Installer and portable .zip made in $((SECONDS - start)) s"
         trap ilvor_windows_stop EXIT
         ilvor_windows_prefix "$dir/wine"
         # The window programs need an X display for Wine's windows, and a

@@ -5,13 +5,14 @@
 # of the build's own.
 
 # The cross compilers of the POSIX-threads variant, Wine and its Tahoma, NSIS
-# for the installer, dpkg-source to unpack the Qt source and apply its patches,
-# Ninja for Qt's build, Xvfb for window programs under Wine. wine64 has only
-# the loader in /usr/lib/wine; the wine package adds the wine and wineserver
-# commands.
+# for the installer, icoutils for the programs' icon (and the installer's test,
+# which reads it back), unzip for that test to unpack the portable .zip,
+# dpkg-source to unpack the Qt source and apply its patches, Ninja for Qt's
+# build, Xvfb for window programs under Wine. wine64 has only the loader in
+# /usr/lib/wine; the wine package adds the wine and wineserver commands.
 ILVOR_WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
-    wine64 wine fonts-wine nsis dpkg-dev ninja-build xvfb xauth
+    wine64 wine fonts-wine nsis icoutils unzip dpkg-dev ninja-build xvfb xauth
 )
 ILVOR_WINDOWS_TRIPLE=x86_64-w64-mingw32
 ILVOR_WINDOWS_CXX=$ILVOR_WINDOWS_TRIPLE-g++-posix

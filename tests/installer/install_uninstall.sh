@@ -1,0 +1,255 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows installer under Wine, in the build's own Wine prefix:
+#  - below Windows 10 it refuses and installs nothing;
+#  - a silent install for the current user (/CurrentUser) and one for all
+#    users (the default of an administrator, which Wine's user is) each put
+#    the very folder of the portable .zip in place, with the uninstaller, the
+#    Start-menu entry, the .ilg file type and the uninstall entry under the
+#    mode's own registry root and nothing under the other;
+#  - a series with a space and Cyrillic in its name opens in the installed
+#    program by its file type, and the installed ilvor.com exports it;
+#  - the silent uninstall leaves none of the installer's files, keys or
+#    entry, and keeps the operator's own files: a series saved into the
+#    program's folder and what is in the program's %LOCALAPPDATA%\ilvor.
+#
+#   tests/installer/install_uninstall.sh BUILD_DIR
+#
+# Runs on the X display in DISPLAY, which needs a window manager. Makes the
+# installer and the .zip with cpack when they are missing or older than the
+# programs.
+set -euo pipefail
+
+build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+ILVOR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+source "$ILVOR_ROOT/scripts/windows.sh"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+step() {
+    echo "-- $* ($SECONDS s)"
+}
+
+[ -n "${DISPLAY:-}" ] || fail "no X display: run under xvfb-run and tests/ui/with_window_manager.sh"
+ilvor_windows_prefix "$build/wine"
+# The window program on Wine's own windows, not offscreen; and no menu entries
+# or MIME types of the host's desktop made from what the installer registers.
+export WINEQT_QPA_PLATFORM=windows
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+
+config=$build/CPackConfig.cmake
+[ -f "$config" ] || fail "$config is missing: configure the Windows build first"
+cpack_value() {
+    sed -n "s/^set($1 \"\\(.*\\)\")\$/\\1/p" "$config"
+}
+package=$(cpack_value CPACK_PACKAGE_FILE_NAME)
+version=$(cpack_value CPACK_PACKAGE_VERSION)
+title=$(cpack_value CPACK_NSIS_DISPLAY_NAME)
+progid=$(cpack_value CPACK_ILVOR_PROGID)
+[ -n "$package" ] && [ -n "$title" ] && [ -n "$progid" ] || fail "cannot read the package's settings from $config"
+installer=$build/$package.exe
+zip=$build/$package.zip
+
+# Made again when older than what goes into them.
+stale=0
+for input in "$build/bin/ilvor.exe" "$build/bin/ilvor.com" "$build/packaging/windows/stripped/stamp" \
+    "$config" "$ILVOR_ROOT/packaging/windows/NSIS.template.in"; do
+    for output in "$installer" "$zip"; do
+        if ! [ -f "$output" ] || [ "$input" -nt "$output" ]; then
+            stale=1
+        fi
+    done
+done
+if [ "$stale" -eq 1 ]; then
+    step "Making the installer and the .zip"
+    (cd "$build" && cpack -G "NSIS;ZIP") >"$build/cpack.log" 2>&1 || fail "cpack: $(tail -n 30 "$build/cpack.log")"
+fi
+echo "installer: $(stat -c %s "$installer") bytes, .zip: $(stat -c %s "$zip") bytes"
+
+work=$(mktemp -d "$build/installer-test.XXXXXX")
+appdefaults="HKCU\\Software\\Wine\\AppDefaults\\$(basename "$installer")"
+marker=
+cleanup() {
+    if [ -n "$marker" ]; then rm -f "$marker"; fi
+    wine reg delete "$appdefaults" /f >/dev/null 2>&1 || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Every Wine call bounded; settle waits until the prefix's programs have ended
+# (an uninstaller goes on as a copy of itself after the first has exited).
+run() {
+    timeout 180 wine "$@"
+}
+settle() {
+    timeout 120 wineserver -w || fail "Wine's programs did not end within 120 s"
+}
+# A variable of Windows' environment, and a Windows path as a Linux one.
+windows_env() {
+    run cmd /c echo "%$1%" | tr -d '\r'
+}
+linux_path() {
+    winepath -u "$1" 2>/dev/null
+}
+key_exists() {
+    run reg query "$1" >/dev/null 2>&1
+}
+# reg_value KEY NAME: the value's data; an empty NAME reads the default value.
+reg_value() {
+    local out
+    if [ -n "$2" ]; then
+        out=$(run reg query "$1" /v "$2" 2>/dev/null) || return 1
+    else
+        out=$(run reg query "$1" /ve 2>/dev/null) || return 1
+    fi
+    printf '%s\n' "$out" | tr -d '\r' | sed -n 's/^    .*    REG_[A-Z_]*    //p' | head -n 1
+}
+expect_value() {
+    local actual
+    actual=$(reg_value "$1" "$2") || fail "no ${2:-default value} in $1"
+    [ "$actual" = "$3" ] || fail "$1 ${2:-(default)} is \"$actual\", not \"$3\""
+}
+
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\ilvor'
+classes='Software\Classes'
+local_appdata=$(windows_env LOCALAPPDATA)
+user_dir_win="$local_appdata\\Programs\\ilvor"
+all_dir_win="$(windows_env ProgramFiles)\\ilvor"
+user_menu=$(linux_path "$(windows_env APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs")
+all_menu=$(linux_path "$(windows_env ProgramData)\\Microsoft\\Windows\\Start Menu\\Programs")
+[ -n "$local_appdata" ] && [ -n "$user_menu" ] && [ -n "$all_menu" ] || fail "cannot read the Wine prefix's folders"
+
+# What a run that failed half-way left: its install uninstalled, then its
+# keys and folders gone.
+for root in HKCU HKLM; do
+    if location=$(reg_value "$root\\$uninstall_key" InstallLocation) && [ -n "$location" ]; then
+        run "$location\\uninstall.exe" /S || true
+        settle
+    fi
+    for key in "$uninstall_key" "$classes\\$progid" "$classes\\.ilg"; do
+        run reg delete "$root\\$key" /f >/dev/null 2>&1 || true
+    done
+done
+rm -rf "$(linux_path "$user_dir_win")" "$(linux_path "$all_dir_win")"
+
+# The folder every install must hold: the portable .zip's.
+unzip -q "$zip" -d "$work/zip" || fail "cannot unpack $zip"
+portable=$work/zip/$package
+[ -d "$portable" ] || fail "$zip holds no folder $package"
+for file in ilvor.exe ilvor.com qt.conf Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll \
+    platforms/qwindows.dll styles/qwindowsvistastyle.dll translations/qtbase_ru.qm \
+    libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll zlib1.dll \
+    LICENSE.txt Qt-LICENSE-LGPL-3.0.txt Qt-COPYRIGHT.txt Qt-BUILD.txt \
+    MinGW-w64-COPYRIGHT.txt GCC-runtime-COPYRIGHT.txt zlib-COPYRIGHT.txt; do
+    [ -s "$portable/$file" ] || fail "the package has no $file"
+done
+for program in ilvor.exe ilvor.com; do
+    wrestool -l --type=14 "$portable/$program" | grep "IDI_ICON1" >/dev/null || fail "$program has no icon"
+done
+grep -q "qt6-base $(ilvor_windows_qt_version)" "$portable/Qt-BUILD.txt" ||
+    fail "Qt-BUILD.txt does not name the qt6-base source $(ilvor_windows_qt_version)"
+
+# The operator's own data, made before any install.
+marker_dir=$(linux_path "$local_appdata\\ilvor")
+mkdir -p "$marker_dir"
+marker=$marker_dir/installer-test-$$.txt
+echo "the operator's file" >"$marker"
+series="$work/Серия 7.ilg"
+cp "$ILVOR_ROOT/fuzz/corpus/readings.ilg" "$series"
+
+step "Refused below Windows 10"
+run reg add "$appdefaults" /v Version /t REG_SZ /d win7 /f >/dev/null
+status=0
+run "$installer" /S /CurrentUser || status=$?
+settle
+[ "$status" -eq 3 ] || fail "the installer on Windows 7 ended with $status, not 3"
+! key_exists "HKCU\\$uninstall_key" || fail "the installer on Windows 7 made its uninstall entry"
+! [ -e "$(linux_path "$user_dir_win")" ] || fail "the installer on Windows 7 made $user_dir_win"
+run reg add "$appdefaults" /v Version /t REG_SZ /d win10 /f >/dev/null
+
+# check_install MODE: one silent install and uninstall for "user" or "all".
+check_install() {
+    local mode=$1 root other dir_win menu switch=()
+    if [ "$mode" = user ]; then
+        root=HKCU other=HKLM dir_win=$user_dir_win menu=$user_menu switch=(/CurrentUser)
+    else
+        root=HKLM other=HKCU dir_win=$all_dir_win menu=$all_menu
+    fi
+    step "Installing for $mode"
+    run "$installer" /S "${switch[@]}" || fail "the installer for $mode ended with $?"
+    settle
+    local dir
+    dir=$(linux_path "$dir_win")
+    [ -f "$dir/uninstall.exe" ] || fail "no $dir_win\\uninstall.exe"
+    diff -r -x uninstall.exe "$portable" "$dir" >"$work/diff" ||
+        fail "the install in $dir_win differs from the portable .zip: $(head -n 20 "$work/diff")"
+    [ -f "$menu/$title.lnk" ] || fail "no Start-menu entry $menu/$title.lnk"
+    # The shortcut holds its target's path as text.
+    strings -a "$menu/$title.lnk" | grep -xF "$dir_win\\ilvor.exe" >/dev/null ||
+        fail "the Start-menu entry does not start $dir_win\\ilvor.exe"
+
+    expect_value "$root\\$uninstall_key" DisplayName "$title"
+    expect_value "$root\\$uninstall_key" DisplayVersion "$version"
+    expect_value "$root\\$uninstall_key" InstallLocation "$dir_win"
+    expect_value "$root\\$uninstall_key" UninstallString "\"$dir_win\\uninstall.exe\""
+    expect_value "$root\\$classes\\.ilg" "" "$progid"
+    expect_value "$root\\$classes\\$progid\\DefaultIcon" "" "$dir_win\\ilvor.exe,0"
+    expect_value "$root\\$classes\\$progid\\shell\\open\\command" "" "\"$dir_win\\ilvor.exe\" \"%1\""
+    local key
+    for key in "$uninstall_key" "$classes\\$progid" "$classes\\.ilg"; do
+        ! key_exists "$other\\$key" || fail "an install for $mode wrote $other\\$key"
+    done
+
+    # Wine's HKEY_CLASSES_ROOT holds only HKLM's classes, so the shell opens
+    # a file by a type registered for the current user on Windows alone.
+    if [ "$mode" = all ]; then
+        step "Opening the series by its type"
+        run start /unix "$series" || fail "start ended with $?"
+        local window= i
+        for i in $(seq 300); do
+            window=$(xdotool search --onlyvisible --name "^Серия 7\\.ilg — " 2>/dev/null || true)
+            window=${window%%$'\n'*}
+            [ -z "$window" ] || break
+            sleep 0.2
+        done
+        [ -n "$window" ] || fail "no window with the series' name came up within 60 s"
+        pgrep -af 'ilvor\.exe' | grep -F "$dir_win\\ilvor.exe" | grep -F "Серия 7.ilg" >/dev/null ||
+            fail "the window is not the installed program's: $(pgrep -af 'ilvor\.exe')"
+        run taskkill /im ilvor.exe >/dev/null
+        settle
+    fi
+
+    step "Exporting with the installed ilvor.com"
+    local out
+    out=$(run "$dir/ilvor.com" --version | tr -d '\r') || fail "ilvor.com --version ended with $?"
+    [[ $out == *"$version"* ]] || fail "ilvor.com --version says \"$out\""
+    rm -f "$work/chart.png"
+    run "$dir/ilvor.com" --export "$(winepath -w "$work/chart.png")" "$(winepath -w "$series")" ||
+        fail "ilvor.com --export ended with $?"
+    [ "$(head -c 8 "$work/chart.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+        fail "ilvor.com --export wrote no PNG"
+
+    # A series the operator saved into the program's folder.
+    cp "$series" "$dir/Моя серия.ilg"
+
+    step "Uninstalling for $mode"
+    run "$dir_win\\uninstall.exe" /S || fail "the uninstaller ended with $?"
+    settle
+    local left
+    left=$(cd "$dir" && find . -mindepth 1 ! -name "Моя серия.ilg")
+    [ -z "$left" ] || fail "the uninstaller left in $dir_win: $left"
+    cmp -s "$series" "$dir/Моя серия.ilg" || fail "the uninstaller did not keep the series saved into $dir_win"
+    rm -f "$dir/Моя серия.ilg"
+    rmdir "$dir"
+    ! [ -e "$menu/$title.lnk" ] || fail "the uninstaller left the Start-menu entry"
+    for key in "$uninstall_key" "$classes\\$progid" "$classes\\.ilg"; do
+        ! key_exists "$root\\$key" || fail "the uninstaller left $root\\$key"
+    done
+    [ "$(cat "$marker")" = "the operator's file" ] || fail "the uninstaller did not keep $marker"
+}
+
+check_install user
+check_install all
+echo "install and uninstall under Wine: passed in $SECONDS s"
