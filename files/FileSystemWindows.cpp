@@ -154,6 +154,15 @@ void ReplaceFile(const QString &path, const QByteArray &bytes)
     // ReplaceFileW would put a new file over a read-only one.
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
         Fail(ERROR_ACCESS_DENIED);
+    if (exists) {
+        // ReplaceFileW needs to delete the old file: one another program holds
+        // open without sharing that fails here, before anything is written.
+        // (Wine's ReplaceFileW would leave a temporary file of its own behind.)
+        const Handle old(::CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!old.valid())
+            Fail(::GetLastError());
+    }
 
     TemporaryFile file(target);
     if (!file.valid())
