@@ -175,6 +175,12 @@ void ReplaceFile(const QString &path, const QByteArray &bytes)
     if (const DWORD error = file.Close())
         Fail(error);
     if (exists) {
+        // The old file's attributes given to the new one beforehand as well:
+        // Wine's ReplaceFileW keeps the replacement's own.
+        constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE
+                               | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        if (!::SetFileAttributesW(file.name().c_str(), (attributes & kept) ? (attributes & kept) : FILE_ATTRIBUTE_NORMAL))
+            Fail(::GetLastError());
         // The old file's attributes, security and streams go to the new one.
         if (!::ReplaceFileW(target.c_str(), file.name().c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
             const DWORD error = ::GetLastError();

@@ -605,6 +605,7 @@ void ChartExportTest::writeChartFile_choosesTheTypeByExtension_data()
 
     QTest::newRow("png") << "chart.png" << "png";
     QTest::newRow("PNG in capitals") << "CHART.PNG" << "png";
+    QTest::newRow("Cyrillic name") << QStringLiteral("график №2.png") << "png";
     QTest::newRow("svg") << "chart.svg" << "svg";
     QTest::newRow("pdf") << "chart.pdf" << "pdf";
 }

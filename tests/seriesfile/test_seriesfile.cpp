@@ -199,6 +199,7 @@ private slots:
     void storableComment();
 
     void saveAndOpen_onDisk_replacesWholeFile();
+    void save_overExistingFile_keepsItsPermissions();
     void open_systemErrors_data();
     void open_systemErrors();
     void save_failure_leavesFolderUnchanged_data();
@@ -598,6 +599,32 @@ void SeriesFileTest::saveAndOpen_onDisk_replacesWholeFile()
     QCOMPARE(loaded.Values, saved.Values);
     QCOMPARE(loaded.Comments, saved.Comments);
     QCOMPARE(loaded.LastStep, 30);
+}
+
+void SeriesFileTest::save_overExistingFile_keepsItsPermissions()
+{
+    const QString file = path("run.ilg");
+    WriteSeriesFile(file, TPotentialSeries());
+#ifdef Q_OS_WIN
+    const std::wstring native = QDir::toNativeSeparators(file).toStdWString();
+    QVERIFY(::SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_HIDDEN));
+#else
+    const QFile::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(file, kept));
+#endif
+    TPotentialSeries saved;
+    saved.Values[2] = 9;
+    WriteSeriesFile(file, saved);
+    QCOMPARE(Contents(file), Write(saved));
+    QCOMPARE(Tree(m_dir->path()), QStringList{"run.ilg"});
+#ifdef Q_OS_WIN
+    QCOMPARE(::GetFileAttributesW(native.c_str()) & FILE_ATTRIBUTE_HIDDEN, DWORD(FILE_ATTRIBUTE_HIDDEN));
+#else
+    const QFile::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                        | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                                        | QFile::ExeOther;
+    QCOMPARE(QFile::permissions(file) & modeBits, kept);
+#endif
 }
 
 // The files a failing save must leave as they were.
