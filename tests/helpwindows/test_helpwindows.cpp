@@ -189,16 +189,16 @@ void HelpWindowsTest::showWindow_whenAlreadyOpen_bringsSameWindowToFront_data()
 void HelpWindowsTest::showWindow_whenAlreadyOpen_bringsSameWindowToFront()
 {
     QFETCH(bool, minimised);
+#ifdef Q_OS_WIN
+    if (minimised && UnderWine())
+        QSKIP("under Wine a window shown after a minimise is made active only now and then");
+#endif
     m_main->show();
     m_help->ShowWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_help));
     if (minimised)
         m_help->showMinimized();
     m_about->ShowWindow();
-#ifdef Q_OS_WIN
-    if (UnderWine())
-        QEXPECT_FAIL("minimised", "under Wine a window shown after a minimise is not made active", Abort);
-#endif
     QTRY_COMPARE(QApplication::activeWindow(), m_about);
 
     m_help->ShowWindow();
