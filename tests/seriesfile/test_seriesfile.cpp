@@ -648,8 +648,7 @@ void SeriesFileTest::makeFixture()
     QVERIFY(QFile::setPermissions(path("locked.ilg"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     QVERIFY(::GetFileAttributesW(QDir::toNativeSeparators(path("locked.ilg")).toStdWString().c_str())
             & FILE_ATTRIBUTE_READONLY);
-    return;
-#endif
+#else
     const QFile::Permissions readAndSearch = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
                                              | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     const QFile::Permissions writeAll = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
@@ -657,6 +656,7 @@ void SeriesFileTest::makeFixture()
     QVERIFY(QFile::setPermissions(path("plain.ilg"), readAndSearch | writeAll));
     QVERIFY(QFile::setPermissions(path("locked.ilg"), {}));
     QVERIFY(QFile::setPermissions(path("locked"), readAndSearch));
+#endif
 }
 
 void SeriesFileTest::open_systemErrors_data()
