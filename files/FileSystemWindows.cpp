@@ -154,6 +154,15 @@ void ReplaceFile(const QString &path, const QByteArray &bytes)
     // ReplaceFileW would put a new file over a read-only one.
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
         Fail(ERROR_ACCESS_DENIED);
+    if (exists) {
+        // ReplaceFileW needs to delete the old file: one another program holds
+        // open without sharing that fails here, before anything is written.
+        // (Wine's ReplaceFileW would leave a temporary file of its own behind.)
+        const Handle old(::CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!old.valid())
+            Fail(::GetLastError());
+    }
 
     TemporaryFile file(target);
     if (!file.valid())
@@ -166,6 +175,12 @@ void ReplaceFile(const QString &path, const QByteArray &bytes)
     if (const DWORD error = file.Close())
         Fail(error);
     if (exists) {
+        // The old file's attributes given to the new one beforehand as well:
+        // Wine's ReplaceFileW keeps the replacement's own.
+        constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE
+                               | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        if (!::SetFileAttributesW(file.name().c_str(), (attributes & kept) ? (attributes & kept) : FILE_ATTRIBUTE_NORMAL))
+            Fail(::GetLastError());
         // The old file's attributes, security and streams go to the new one.
         if (!::ReplaceFileW(target.c_str(), file.name().c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
             const DWORD error = ::GetLastError();

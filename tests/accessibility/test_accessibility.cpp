@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -137,7 +138,12 @@ void AccessibilityTest::initTestCase()
     QLocale::setDefault(QLocale::c());
     QApplication::setQuitOnLastWindowClosed(false);
     QVERIFY(m_dir.isValid());
+#ifdef Q_OS_WIN
+    // Windows names the data folder by no variable: Qt's test folder under it.
+    QStandardPaths::setTestModeEnabled(true);
+#else
     qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toLocal8Bit());
+#endif
     // As while a screen reader listens: Qt sends its events only while the
     // platform's accessibility is active, which no public call can make it on
     // the offscreen platform; Qt's own tests switch it on the same way.

@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -19,7 +20,9 @@
 #include "QtCanvas.h"
 #include "SvgCanvas.h"
 
+#ifndef Q_OS_WIN
 #include "FileSystemLimits.h"
+#endif
 
 namespace {
 
@@ -104,6 +107,18 @@ QByteArray RunTool(const QString &program, const QStringList &arguments, const Q
         return {};
     }
     return output;
+}
+
+// The checking tools are Linux programs of the test set-up; a Windows system
+// (Wine included) may have none, and then only the rest of a test runs.
+bool ToolMissingOnWindows(const QString &program)
+{
+#ifdef Q_OS_WIN
+    return QStandardPaths::findExecutable(program).isEmpty();
+#else
+    Q_UNUSED(program)
+    return false;
+#endif
 }
 
 const QString Svg11Dtd = QStringLiteral("/usr/share/xml/w3c-sgml-lib/schema/dtd/REC-SVG11-20110816/svg11.dtd");
@@ -247,8 +262,10 @@ private slots:
     void writeChartFile_choosesTheTypeByExtension();
     void writeChartFile_failure_leavesNoFile_data();
     void writeChartFile_failure_leavesNoFile();
+#ifndef Q_OS_WIN
     void writers_fullDiskOrSizeLimit_failAndKeepTheOldFile_data();
     void writers_fullDiskOrSizeLimit_failAndKeepTheOldFile();
+#endif
 };
 
 void ChartExportTest::renderChartImage_isWhatTheWindowDraws_data()
@@ -404,9 +421,13 @@ void ChartExportTest::svgChart_validatesAsSvg11AndKeepsEveryText()
     QVERIFY(svg.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\""));
     QVERIFY(svg.contains("<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\""));
 
-    QString failure;
-    RunTool(QStringLiteral("xmllint"), {"--noout", "--nonet", "--dtdvalid", Svg11Dtd, "-"}, svg, failure);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    if (ToolMissingOnWindows(QStringLiteral("xmllint"))) {
+        qInfo("xmllint is not installed: the document is not validated");
+    } else {
+        QString failure;
+        RunTool(QStringLiteral("xmllint"), {"--noout", "--nonet", "--dtdvalid", Svg11Dtd, "-"}, svg, failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
 
     // Every text drawn is there as text, in drawing order, character for character.
     TextCells drawn;
@@ -437,6 +458,8 @@ void ChartExportTest::svgChart_rendersItsLinesAndMarkersOnThePngsPixels()
     QFETCH(bool, fixed);
     QFETCH(QString, separator);
 
+    if (ToolMissingOnWindows(QStringLiteral("rsvg-convert")))
+        QSKIP("rsvg-convert is not installed");
     const TPotentialSeries data = SvgCaseSeries(series);
     const QImage png = RenderChartImage(data, fixed, separator);
     QString failure;
@@ -582,6 +605,7 @@ void ChartExportTest::writeChartFile_choosesTheTypeByExtension_data()
 
     QTest::newRow("png") << "chart.png" << "png";
     QTest::newRow("PNG in capitals") << "CHART.PNG" << "png";
+    QTest::newRow("Cyrillic name") << QStringLiteral("график №2.png") << "png";
     QTest::newRow("svg") << "chart.svg" << "svg";
     QTest::newRow("pdf") << "chart.pdf" << "pdf";
 }
@@ -648,6 +672,7 @@ void ChartExportTest::writeChartFile_failure_leavesNoFile()
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("taken.svg"))).isDir());
 }
 
+#ifndef Q_OS_WIN
 void ChartExportTest::writers_fullDiskOrSizeLimit_failAndKeepTheOldFile_data()
 {
     AddWriteLimitRows();
@@ -678,6 +703,7 @@ void ChartExportTest::writers_fullDiskOrSizeLimit_failAndKeepTheOldFile()
     QCOMPARE(message, QString("Cannot write the %1 to %2: I/O error 112").arg(what, name));
     QVERIFY(old.Unchanged());
 }
+#endif
 
 QTEST_MAIN(ChartExportTest)
 #include "test_chartexport.moc"

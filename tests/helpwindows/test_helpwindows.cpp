@@ -18,6 +18,21 @@
 #include "Unit2.h"
 #include "Unit3.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+namespace {
+
+// Wine, whose activation of windows follows the X window manager's.
+bool UnderWine()
+{
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+}
+
+} // namespace
+#endif
+
 // Stands in for the browser: records what the windows ask the desktop to open.
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -174,6 +189,10 @@ void HelpWindowsTest::showWindow_whenAlreadyOpen_bringsSameWindowToFront_data()
 void HelpWindowsTest::showWindow_whenAlreadyOpen_bringsSameWindowToFront()
 {
     QFETCH(bool, minimised);
+#ifdef Q_OS_WIN
+    if (minimised && UnderWine())
+        QSKIP("under Wine a window shown after a minimise is made active only now and then");
+#endif
     m_main->show();
     m_help->ShowWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_help));

@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <iostream>
 #include <string>
 
@@ -91,11 +90,18 @@ void RecoveryFolderTest::init()
 
 void RecoveryFolderTest::defaultPath_isUnderTheDataHome()
 {
+#ifdef Q_OS_WIN
+    // The user's local application data, which stays on the machine.
+    const QString local = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"));
+    QVERIFY(!local.isEmpty());
+    QCOMPARE(RecoveryFolder::DefaultPath(), local + QStringLiteral("/ilvor/recovery"));
+#else
     const QByteArray saved = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", m_folder.toLocal8Bit());
     const QString path = RecoveryFolder::DefaultPath();
     qputenv("XDG_DATA_HOME", saved);
     QCOMPARE(path, m_folder + QStringLiteral("/ilvor/recovery"));
+#endif
 }
 
 void RecoveryFolderTest::claimOrphans_newestFirst_unreadableLast()
@@ -151,7 +157,7 @@ void RecoveryFolderTest::otherProgram_whileRunning_keepsItsFile_afterKillItIsCla
     QVERIFY(folder.ClaimOrphans().empty());
 
     // Killed: its lock stays behind, naming a process that is gone.
-    ::kill(pid_t(other.processId()), SIGKILL);
+    other.kill();
     QVERIFY(other.waitForFinished());
     QVERIFY(QFile::exists(otherFile + ".lock"));
     const auto orphans = folder.ClaimOrphans();
@@ -171,7 +177,7 @@ void RecoveryFolderTest::otherProgramWithNothingUnsaved_afterKill_leavesNoLock()
     QVERIFY(folder.ClaimOrphans().empty());
     QVERIFY(QFile::exists(lock));
 
-    ::kill(pid_t(other.processId()), SIGKILL);
+    other.kill();
     QVERIFY(other.waitForFinished());
     QVERIFY(folder.ClaimOrphans().empty());
     QCOMPARE(QDir(m_folder).entryList(QDir::Files), QStringList());

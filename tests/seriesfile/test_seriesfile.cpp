@@ -3,17 +3,22 @@
 
 #include "FilePath.h"
 #include "SeriesFile.h"
-
-#include "FileSystemLimits.h"
+#include "Windows1251.h"
 
 #include <QBuffer>
 #include <QDirIterator>
-#include <QStringDecoder>
 #include <QTemporaryDir>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <psapi.h>
+#else
+#include "FileSystemLimits.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -82,7 +87,7 @@ QByteArray CommentBytes()
 
 QString FromWindows1251(const QByteArray &bytes)
 {
-    return QStringDecoder("windows-1251").decode(bytes);
+    return DecodeWindows1251(bytes);
 }
 
 QByteArray Contents(const QString &path)
@@ -105,6 +110,38 @@ QStringList Tree(const QString &folder)
     return entries;
 }
 
+#ifdef Q_OS_WIN
+// The file as another program holds it open, sharing it with nobody.
+class HeldOpen {
+public:
+    explicit HeldOpen(const QString &path)
+        : m_handle(::CreateFileW(QDir::toNativeSeparators(path).toStdWString().c_str(), GENERIC_READ | GENERIC_WRITE,
+                                 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+    }
+    ~HeldOpen()
+    {
+        if (ok())
+            ::CloseHandle(m_handle);
+    }
+    HeldOpen(const HeldOpen &) = delete;
+    HeldOpen &operator=(const HeldOpen &) = delete;
+    bool ok() const { return m_handle != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_handle;
+};
+
+// The peak of the process's memory so far, in KiB.
+qint64 PeakMemoryKiB()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!::K32GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters))
+        return -1;
+    return qint64(counters.PeakWorkingSetSize / 1024);
+}
+#else
 // Permission checks mean nothing to root, so run as nobody for the while.
 class Unprivileged {
 public:
@@ -122,6 +159,14 @@ private:
     bool m_wasRoot;
     bool m_ok;
 };
+
+qint64 PeakMemoryKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+#endif
 
 } // namespace
 
@@ -154,19 +199,30 @@ private slots:
     void storableComment();
 
     void saveAndOpen_onDisk_replacesWholeFile();
+    void save_overExistingFile_keepsItsPermissions();
     void open_systemErrors_data();
     void open_systemErrors();
     void save_failure_leavesFolderUnchanged_data();
     void save_failure_leavesFolderUnchanged();
+#ifndef Q_OS_WIN
     void tooManyOpenFiles_failsOpenAndSave();
     void save_fullDisk_leavesOldFileAndNoOther();
+#endif
     void open_notRegularFile_refusedWithoutWaiting_data();
     void open_notRegularFile_refusedWithoutWaiting();
+#ifdef Q_OS_WIN
+    void save_deviceName_refusedAndNothingWritten_data();
+    void save_deviceName_refusedAndNothingWritten();
+#else
     void save_overPipe_refusedAndPipeKept();
+#endif
     void open_hugeSparseFile_stopsAtFirstLineInBoundedMemory();
     void nativePath_data();
     void nativePath();
+    void saveAndOpen_cyrillicName_listedByItsName();
+#ifndef Q_OS_WIN
     void saveAndOpen_nameNotUtf8_usesTheNamesBytes();
+#endif
 
 private:
     void makeFixture();
@@ -545,17 +601,54 @@ void SeriesFileTest::saveAndOpen_onDisk_replacesWholeFile()
     QCOMPARE(loaded.LastStep, 30);
 }
 
+void SeriesFileTest::save_overExistingFile_keepsItsPermissions()
+{
+    const QString file = path("run.ilg");
+    WriteSeriesFile(file, TPotentialSeries());
+#ifdef Q_OS_WIN
+    const std::wstring native = QDir::toNativeSeparators(file).toStdWString();
+    QVERIFY(::SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_HIDDEN));
+#else
+    const QFile::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(file, kept));
+#endif
+    TPotentialSeries saved;
+    saved.Values[2] = 9;
+    WriteSeriesFile(file, saved);
+    QCOMPARE(Contents(file), Write(saved));
+    QCOMPARE(Tree(m_dir->path()), QStringList{"run.ilg"});
+#ifdef Q_OS_WIN
+    QCOMPARE(::GetFileAttributesW(native.c_str()) & FILE_ATTRIBUTE_HIDDEN, DWORD(FILE_ATTRIBUTE_HIDDEN));
+#else
+    const QFile::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                        | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                                        | QFile::ExeOther;
+    QCOMPARE(QFile::permissions(file) & modeBits, kept);
+#endif
+}
+
+// The files a failing save must leave as they were.
+const char *const FixtureFiles[] = {"plain.ilg", "locked.ilg", "locked/run.ilg", "busy.ilg"};
+
 // A folder open to all holding plain.ilg (open to all), folder/, locked.ilg (no
-// permissions at all) and locked/ (not writable) with run.ilg in it.
+// permissions at all) and locked/ (not writable) with run.ilg in it, and
+// busy.ilg. On Windows locked.ilg is read-only and busy.ilg is what a test
+// holds open.
 void SeriesFileTest::makeFixture()
 {
     QVERIFY(QDir(m_dir->path()).mkdir("folder"));
     QVERIFY(QDir(m_dir->path()).mkdir("locked"));
-    for (const char *name : {"plain.ilg", "locked.ilg", "locked/run.ilg"}) {
+    for (const char *name : FixtureFiles) {
         QFile file(path(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray("old ") + name);
     }
+#ifdef Q_OS_WIN
+    // The read-only attribute: what Qt sets for a file no one may write.
+    QVERIFY(QFile::setPermissions(path("locked.ilg"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(::GetFileAttributesW(QDir::toNativeSeparators(path("locked.ilg")).toStdWString().c_str())
+            & FILE_ATTRIBUTE_READONLY);
+#else
     const QFile::Permissions readAndSearch = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
                                              | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     const QFile::Permissions writeAll = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
@@ -563,6 +656,7 @@ void SeriesFileTest::makeFixture()
     QVERIFY(QFile::setPermissions(path("plain.ilg"), readAndSearch | writeAll));
     QVERIFY(QFile::setPermissions(path("locked.ilg"), {}));
     QVERIFY(QFile::setPermissions(path("locked"), readAndSearch));
+#endif
 }
 
 void SeriesFileTest::open_systemErrors_data()
@@ -575,7 +669,11 @@ void SeriesFileTest::open_systemErrors_data()
     QTest::newRow("missing folders") << "none/deeper/run.ilg" << "Invalid filename";
     QTest::newRow("file in a folder's place") << "plain.ilg/run.ilg" << "Invalid filename";
     QTest::newRow("folder given as the file") << "folder" << "File access denied";
+#ifdef Q_OS_WIN
+    QTest::newRow("held open by another program") << "busy.ilg" << "I/O error 32";
+#else
     QTest::newRow("no read permission") << "locked.ilg" << "File access denied";
+#endif
 }
 
 void SeriesFileTest::open_systemErrors()
@@ -587,8 +685,13 @@ void SeriesFileTest::open_systemErrors()
     if (QTest::currentTestFailed())
         return;
     TPotentialSeries series;
+#ifdef Q_OS_WIN
+    const HeldOpen busy(path("busy.ilg"));
+    QVERIFY(busy.ok());
+#else
     const Unprivileged nobody;
     QVERIFY2(nobody.ok(), "cannot drop root privileges");
+#endif
     try {
         ReadSeriesFile(path(name), series);
         QFAIL("the file was read");
@@ -609,10 +712,15 @@ void SeriesFileTest::save_failure_leavesFolderUnchanged_data()
     QTest::newRow("missing folder") << "none/run.ilg" << "" << none << "Invalid filename";
     QTest::newRow("file in a folder's place") << "plain.ilg/run.ilg" << "" << none << "Invalid filename";
     QTest::newRow("folder given as the file") << "folder" << "" << none << "File access denied";
+#ifdef Q_OS_WIN
+    QTest::newRow("read-only file") << "locked.ilg" << "" << none << "File access denied";
+    QTest::newRow("held open by another program") << "busy.ilg" << "" << none << "I/O error 32";
+#else
     QTest::newRow("file not writable") << "locked.ilg" << "" << none << "File access denied";
     QTest::newRow("folder not writable") << "locked/run.ilg" << "" << none << "File access denied";
     QTest::newRow("written part-way up to the size limit")
         << "plain.ilg" << "" << 100 << "I/O error 112";
+#endif
     QTest::newRow("unstorable comment") << "plain.ilg" << "a\nb" << none
                                         << "The comment of step 1 holds a line break or a character that a "
                                            "series file cannot store";
@@ -633,10 +741,16 @@ void SeriesFileTest::save_failure_leavesFolderUnchanged()
     series.Values[1] = 5;
     series.Comments[1] = comment.toStdString();
     {
+#ifdef Q_OS_WIN
+        QCOMPARE(sizeLimit, 0);
+        const HeldOpen busy(path("busy.ilg"));
+        QVERIFY(busy.ok());
+#else
         const Unprivileged nobody;
         QVERIFY2(nobody.ok(), "cannot drop root privileges");
         const Limit limit(RLIMIT_FSIZE, sizeLimit > 0 ? rlim_t(sizeLimit) : RLIM_INFINITY);
         QVERIFY2(limit.ok(), "cannot set the file size limit");
+#endif
         try {
             WriteSeriesFile(path(name), series);
             QFAIL("the file was written");
@@ -646,10 +760,11 @@ void SeriesFileTest::save_failure_leavesFolderUnchanged()
     }
     QCOMPARE(Tree(m_dir->path()), tree);
     QFile::setPermissions(path("locked.ilg"), QFile::ReadOwner);
-    for (const char *old : {"plain.ilg", "locked.ilg", "locked/run.ilg"})
+    for (const char *old : FixtureFiles)
         QCOMPARE(Contents(path(old)), QByteArray("old ") + old);
 }
 
+#ifndef Q_OS_WIN
 void SeriesFileTest::tooManyOpenFiles_failsOpenAndSave()
 {
     const QString file = path("run.ilg");
@@ -705,24 +820,34 @@ void SeriesFileTest::save_fullDisk_leavesOldFileAndNoOther()
     QCOMPARE(Tree(path("disk")), tree);
     QCOMPARE(Contents(file), QByteArray("old"));
 }
+#endif
 
 void SeriesFileTest::open_notRegularFile_refusedWithoutWaiting_data()
 {
     QTest::addColumn<QString>("name"); // in the test's folder unless absolute
 
+#ifdef Q_OS_WIN
+    QTest::newRow("console") << "CON";
+    QTest::newRow("null device in a folder, with an extension") << "nul.ilg";
+    QTest::newRow("serial port in lower case") << "com1";
+    QTest::newRow("device path") << "\\\\.\\NUL";
+#else
     QTest::newRow("pipe without a writer") << "pipe.ilg";
     QTest::newRow("endless device") << "/dev/zero";
     QTest::newRow("empty device") << "/dev/null";
+#endif
 }
 
 void SeriesFileTest::open_notRegularFile_refusedWithoutWaiting()
 {
     QFETCH(QString, name);
 
+#ifndef Q_OS_WIN
     QCOMPARE(mkfifo(QFile::encodeName(path("pipe.ilg")).constData(), 0600), 0);
+#endif
     TPotentialSeries series;
     try {
-        ReadSeriesFile(name.startsWith('/') ? name : path(name), series);
+        ReadSeriesFile(QDir::isAbsolutePath(name) ? name : path(name), series);
         QFAIL("the file was read");
     } catch (const FileError &error) {
         QCOMPARE(error.message(), QString("Not a regular file"));
@@ -730,6 +855,29 @@ void SeriesFileTest::open_notRegularFile_refusedWithoutWaiting()
     QCOMPARE(series.Values, TPotentialSeries().Values);
 }
 
+#ifdef Q_OS_WIN
+void SeriesFileTest::save_deviceName_refusedAndNothingWritten_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("null device") << "NUL";
+    QTest::newRow("console with an extension") << "con.ilg";
+    QTest::newRow("printer port") << "LPT1";
+}
+
+void SeriesFileTest::save_deviceName_refusedAndNothingWritten()
+{
+    QFETCH(QString, name);
+
+    try {
+        WriteSeriesFile(path(name), TPotentialSeries());
+        QFAIL("the file was written");
+    } catch (const FileError &error) {
+        QCOMPARE(error.message(), QString("Not a regular file"));
+    }
+    QCOMPARE(Tree(m_dir->path()), QStringList());
+}
+#else
 void SeriesFileTest::save_overPipe_refusedAndPipeKept()
 {
     const QString pipe = path("pipe.ilg");
@@ -745,6 +893,7 @@ void SeriesFileTest::save_overPipe_refusedAndPipeKept()
     QVERIFY(S_ISFIFO(info.st_mode));
     QCOMPARE(Tree(m_dir->path()), QStringList{"pipe.ilg"});
 }
+#endif
 
 void SeriesFileTest::open_hugeSparseFile_stopsAtFirstLineInBoundedMemory()
 {
@@ -755,8 +904,8 @@ void SeriesFileTest::open_hugeSparseFile_stopsAtFirstLineInBoundedMemory()
         if (!huge.resize(qint64(50) << 30))
             QSKIP("the file system holds no sparse file of 50 GiB");
     }
-    rusage before{};
-    getrusage(RUSAGE_SELF, &before);
+    const qint64 before = PeakMemoryKiB();
+    QVERIFY(before > 0);
     TPotentialSeries series;
     try {
         ReadSeriesFile(file, series);
@@ -764,11 +913,9 @@ void SeriesFileTest::open_hugeSparseFile_stopsAtFirstLineInBoundedMemory()
     } catch (const FileError &error) {
         QCOMPARE(error.message(), QString("Line 1 is longer than a series file holds"));
     }
-    rusage after{};
-    getrusage(RUSAGE_SELF, &after);
+    const qint64 after = PeakMemoryKiB();
     // The peak may rise by a few line buffers, never by anything near the file.
-    QVERIFY2(after.ru_maxrss - before.ru_maxrss < 16 * 1024,
-             qPrintable(QString("peak grew by %1 KiB").arg(after.ru_maxrss - before.ru_maxrss)));
+    QVERIFY2(after - before < 16 * 1024, qPrintable(QString("peak grew by %1 KiB").arg(after - before)));
     QCOMPARE(series.Values, TPotentialSeries().Values);
 }
 
@@ -806,6 +953,25 @@ void SeriesFileTest::nativePath()
     QCOMPARE(NativePath(path), bytes);
 }
 
+void SeriesFileTest::saveAndOpen_cyrillicName_listedByItsName()
+{
+    const QString file = path(QStringLiteral("опыт № 1.ilg"));
+    TPotentialSeries saved;
+    saved.Values[3] = 7;
+    WriteSeriesFile(file, saved);
+    QCOMPARE(Tree(m_dir->path()), QStringList{QStringLiteral("опыт № 1.ilg")});
+
+    TPotentialSeries loaded;
+    ReadSeriesFile(file, loaded);
+    QCOMPARE(loaded.Values, saved.Values);
+    saved.Values[3] = 8;
+    WriteSeriesFile(file, saved);
+    ReadSeriesFile(file, loaded);
+    QCOMPARE(loaded.Values[3], 8);
+    QCOMPARE(Tree(m_dir->path()), QStringList{QStringLiteral("опыт № 1.ilg")});
+}
+
+#ifndef Q_OS_WIN
 void SeriesFileTest::saveAndOpen_nameNotUtf8_usesTheNamesBytes()
 {
     const QByteArray name = "\xee\xef\xfb\xf2.ilg"; // Windows-1251 bytes, not UTF-8
@@ -821,6 +987,7 @@ void SeriesFileTest::saveAndOpen_nameNotUtf8_usesTheNamesBytes()
     QCOMPARE(unlink((QFile::encodeName(m_dir->path()) + '/' + name).constData()), 0);
     QCOMPARE(Tree(m_dir->path()), QStringList());
 }
+#endif
 
 QTEST_APPLESS_MAIN(SeriesFileTest)
 #include "test_seriesfile.moc"

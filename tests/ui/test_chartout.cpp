@@ -30,6 +30,7 @@ QByteArray Contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+#ifndef Q_OS_WIN
 // The smallest rectangle holding every pixel that is not white.
 QRect InkBounds(const QImage &image)
 {
@@ -51,6 +52,7 @@ QRect InkBounds(const QImage &image)
     }
     return bounds;
 }
+#endif
 
 // Picks a filter in the dialog's list of types with the arrow keys, as a person
 // would: choosing it from code tells the dialog nothing.
@@ -84,8 +86,12 @@ private slots:
     void exportCsv_writesTheSeriesWithCsvAppended();
     void exportCsv_intoMissingFolder_reportsAndWritesNothing();
 
+#ifndef Q_OS_WIN
+    // Windows' print dialog is the system's own, which no test drives; with no
+    // printer (as under Wine) Qt opens none at all.
     void print_toPdf_fitsTheChartToThePageKeepingItsProportions();
     void print_toUnwritableFile_reports();
+#endif
 
     void copy_withChartFocused_putsTheChartPictureOnTheClipboard();
     void copy_inValueField_staysTheFieldsOwn();
@@ -99,7 +105,9 @@ private:
     // The series EnterFixture leaves in the window.
     static TPotentialSeries FixtureSeries();
     QFileDialog *RunExport(const char *menuItem);
+#ifndef Q_OS_WIN
     QPrintDialog *RunPrint(const QString &pdfPath);
+#endif
     // What the window's chart shows, on white where the window shows through it.
     QImage WindowChartOnWhite();
 
@@ -163,6 +171,7 @@ QFileDialog *ChartOutTest::RunExport(const char *menuItem)
 }
 
 // Ctrl+P, with the dialog's printer turned to a PDF file.
+#ifndef Q_OS_WIN
 QPrintDialog *ChartOutTest::RunPrint(const QString &pdfPath)
 {
     QTest::keyClick(d.Edit2, Qt::Key_P, Qt::ControlModifier);
@@ -175,6 +184,7 @@ QPrintDialog *ChartOutTest::RunPrint(const QString &pdfPath)
     dialog->printer()->setOutputFileName(pdfPath);
     return dialog;
 }
+#endif
 
 QImage ChartOutTest::WindowChartOnWhite()
 {
@@ -295,6 +305,7 @@ void ChartOutTest::exportCsv_intoMissingFolder_reportsAndWritesNothing()
     QVERIFY(!QFileInfo::exists(Path("nowhere")));
 }
 
+#ifndef Q_OS_WIN
 void ChartOutTest::print_toPdf_fitsTheChartToThePageKeepingItsProportions()
 {
     const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
@@ -342,6 +353,7 @@ void ChartOutTest::print_toUnwritableFile_reports()
 
     QCOMPARE(d.reports, QStringList({"Cannot print the chart to print.pdf."}));
 }
+#endif
 
 void ChartOutTest::copy_withChartFocused_putsTheChartPictureOnTheClipboard()
 {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's recovery file: which operator actions write it and which write
 // nothing, when it goes away, and what a new window makes of the files a
-// crashed one left behind. Each test has its own data folder; a window
-// destroyed without closing stands for a crashed run.
+// crashed one left behind. Each test has its own data folder (on Windows an
+// emptied one); a window destroyed without closing stands for a crashed run.
 
 #include <QtTest>
 
@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -154,8 +155,16 @@ void RecoveryWindowTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
+#ifdef Q_OS_WIN
+    // Windows names the data folder by no variable: Qt's test folder under
+    // it, emptied for each test.
+    QStandardPaths::setTestModeEnabled(true);
+    m_folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/ilvor/recovery");
+    QVERIFY(QDir(m_folder).removeRecursively());
+#else
     qputenv("XDG_DATA_HOME", m_dir->path().toLocal8Bit());
     m_folder = m_dir->filePath(QStringLiteral("ilvor/recovery"));
+#endif
 }
 
 QStringList RecoveryWindowTest::RecoveryFiles() const

@@ -227,7 +227,8 @@ void UnsavedChangesTest::title_showsFileNameAndModifiedMarker()
     QCOMPARE(d.ShownTitle(), Caption);
     QCOMPARE(d.form->windowFilePath(), QString());
 
-    // Qt's marker in the name itself stays text.
+    // Qt's marker in the name itself stays text (no Windows name holds a '*').
+#ifndef Q_OS_WIN
     WriteSeriesFile(Path("a[*]b.ilg"), m_other);
     Open(Path("a[*]b.ilg"));
     QCOMPARE(d.ShownTitle(), Titled("a[*]b.ilg"));
@@ -236,6 +237,7 @@ void UnsavedChangesTest::title_showsFileNameAndModifiedMarker()
     QCOMPARE(d.ShownTitle(), Titled("a[*]b.ilg"));
     d.Enter(QStringLiteral("5"));
     QCOMPARE(d.ShownTitle(), Titled("a[*]b.ilg*"));
+#endif
 }
 
 void UnsavedChangesTest::changes_onlyEntriesCount_data()
