@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include <windows.h>
@@ -69,9 +70,15 @@ bool Start(std::wstring command, HANDLE output, PROCESS_INFORMATION &process)
     return true;
 }
 
+double Seconds(const FILETIME &time)
+{
+    return double((ULONGLONG(time.dwHighDateTime) << 32) | time.dwLowDateTime) / 1e7;
+}
+
 // Waits for the child's end, ending it when the limit passes first. Returns
-// whether it ended by itself with status 0.
-bool Finish(HANDLE process, DWORD limit)
+// the processor seconds it spent, negative unless it ended by itself with
+// status 0.
+double Finish(HANDLE process, DWORD limit)
 {
     bool ended = ::WaitForSingleObject(process, limit) == WAIT_OBJECT_0;
     if (!ended) {
@@ -79,9 +86,11 @@ bool Finish(HANDLE process, DWORD limit)
         ::WaitForSingleObject(process, INFINITE);
     }
     DWORD status = 1;
-    ended = ended && ::GetExitCodeProcess(process, &status) && status == 0;
+    FILETIME created, exited, system, user;
+    ended = ended && ::GetExitCodeProcess(process, &status) && status == 0 &&
+            ::GetProcessTimes(process, &created, &exited, &system, &user);
     ::CloseHandle(process);
-    return ended;
+    return ended ? Seconds(system) + Seconds(user) : -1;
 }
 
 } // namespace
@@ -132,18 +141,18 @@ std::wstring CommandLine(const std::vector<std::wstring> &arguments)
     return line;
 }
 
-double SecondsToFirstReport(const std::wstring &command)
+ChildTimes TimeToFirstReport(const std::wstring &command)
 {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     InheritedHandle readEnd, writeEnd;
     if (!::CreatePipe(readEnd.Put(), writeEnd.Put(), &inherit, 0) ||
         !::SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0))
-        return -1;
+        return {};
 
     PROCESS_INFORMATION process{};
     const auto start = Clock::now();
     if (!Start(command, writeEnd.Get(), process))
-        return -1;
+        return {};
     // Only the child holds the write end now: the read fails once it ends.
     writeEnd.Close();
 
@@ -152,7 +161,7 @@ double SecondsToFirstReport(const std::wstring &command)
     HANDLE reported = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!reported) {
         Finish(process.hProcess, 0);
-        return -1;
+        return {};
     }
     std::thread watchdog([&] {
         if (::WaitForSingleObject(reported, LimitMilliseconds) == WAIT_TIMEOUT)
@@ -167,24 +176,24 @@ double SecondsToFirstReport(const std::wstring &command)
     ::CloseHandle(reported);
     // The child leaves at once after its report; waiting for it keeps two
     // samples from overlapping.
-    const bool clean = Finish(process.hProcess, LimitMilliseconds);
-    if (!gotReport || !clean)
-        return -1;
-    return std::chrono::duration<double>(end - start).count();
+    const double processor = Finish(process.hProcess, LimitMilliseconds);
+    if (!gotReport || processor < 0)
+        return {};
+    return {std::chrono::duration<double>(end - start).count(), processor};
 }
 
-double SecondsToExit(const std::wstring &command)
+ChildTimes TimeToExit(const std::wstring &command)
 {
     InheritedHandle output(OpenNullDevice(GENERIC_WRITE));
     PROCESS_INFORMATION process{};
     const auto start = Clock::now();
     if (!Start(command, output.Get(), process))
-        return -1;
-    const bool clean = Finish(process.hProcess, LimitMilliseconds);
+        return {};
+    const double processor = Finish(process.hProcess, LimitMilliseconds);
     const auto end = Clock::now();
-    if (!clean)
-        return -1;
-    return std::chrono::duration<double>(end - start).count();
+    if (processor < 0)
+        return {};
+    return {std::chrono::duration<double>(end - start).count(), processor};
 }
 
 Spread SpreadOf(std::vector<double> samples)
@@ -205,4 +214,47 @@ Spread SpreadOf(std::vector<double> samples)
     spread.Least = samples.front();
     spread.Greatest = samples.back();
     return spread;
+}
+
+bool RunInterleaved(int pairs, const std::function<ChildTimes()> &program, const std::function<ChildTimes()> &baseline,
+                    PairedRuns &runs)
+{
+    if (baseline().Failed() || program().Failed())
+        return false;
+    for (int i = 0; i < pairs; ++i) {
+        ChildTimes programTimes, baselineTimes;
+        if (i % 2 == 0) {
+            baselineTimes = baseline();
+            programTimes = program();
+        } else {
+            programTimes = program();
+            baselineTimes = baseline();
+        }
+        if (programTimes.Failed() || baselineTimes.Failed())
+            return false;
+        runs.Program.push_back(programTimes);
+        runs.Baseline.push_back(baselineTimes);
+    }
+    return true;
+}
+
+void PrintRatios(const char *title, const char *program, const char *baseline, const PairedRuns &runs)
+{
+    std::printf("%s, %zu interleaved pairs:\n", title, runs.Program.size());
+    const auto print = [&](const char *measure, double ChildTimes::*seconds) {
+        std::vector<double> programSeconds, baselineSeconds, ratios;
+        for (std::size_t i = 0; i < runs.Program.size(); ++i) {
+            programSeconds.push_back(runs.Program[i].*seconds);
+            baselineSeconds.push_back(runs.Baseline[i].*seconds);
+            ratios.push_back(runs.Program[i].*seconds / runs.Baseline[i].*seconds);
+        }
+        const Spread p = SpreadOf(programSeconds), b = SpreadOf(baselineSeconds), r = SpreadOf(ratios);
+        std::printf("  %s: %s median %.0f ms (quartiles %.0f-%.0f), %s median %.0f ms (quartiles %.0f-%.0f)\n",
+                    measure, program, p.Median * 1000, p.LowerQuartile * 1000, p.UpperQuartile * 1000, baseline,
+                    b.Median * 1000, b.LowerQuartile * 1000, b.UpperQuartile * 1000);
+        std::printf("    ratio median %.2f (quartiles %.2f-%.2f, range %.2f-%.2f); best against best %.2f\n", r.Median,
+                    r.LowerQuartile, r.UpperQuartile, r.Least, r.Greatest, p.Least / b.Least);
+    };
+    print("wall clock", &ChildTimes::Seconds);
+    print("processor time", &ChildTimes::ProcessorSeconds);
 }

@@ -4,6 +4,7 @@
 // Fresh child processes timed from their spawn, and the spread of the
 // samples, for the benchmarks of the Windows build (run under Wine there).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,17 +16,27 @@ std::wstring OwnFolder();
 // and Qt split a command line.
 std::wstring CommandLine(const std::vector<std::wstring> &arguments);
 
-// Starts the command, its standard output a pipe and its standard input and
-// error the null device, and returns the seconds from the spawn to the first
-// byte the child writes to the pipe; then waits for the child's end. Negative
-// when the child could not start, wrote nothing or took longer than the limit
-// (it is ended then).
-double SecondsToFirstReport(const std::wstring &command);
+// A child's run: the wall-clock seconds measured, and the processor seconds
+// (user and system) the child spent in all, which other work on the machine
+// hardly changes. Both negative when the run failed.
+struct ChildTimes {
+    double Seconds = -1;
+    double ProcessorSeconds = -1;
 
-// Starts the command and returns the seconds from the spawn to its end;
-// negative when it could not start, ended with a status other than 0 or took
+    bool Failed() const { return Seconds < 0; }
+};
+
+// Starts the command, its standard output a pipe and its standard input and
+// error the null device, and measures the seconds from the spawn to the first
+// byte the child writes to the pipe; then waits for the child's end. Fails
+// when the child could not start, wrote nothing, did not end with status 0 or
+// took longer than the limit (it is ended then).
+ChildTimes TimeToFirstReport(const std::wstring &command);
+
+// Starts the command and measures the seconds from the spawn to its end;
+// fails when it could not start, ended with a status other than 0 or took
 // longer than the limit (it is ended then).
-double SecondsToExit(const std::wstring &command);
+ChildTimes TimeToExit(const std::wstring &command);
 
 struct Spread {
     double Median = 0;
@@ -38,3 +49,20 @@ struct Spread {
 // The median, the quartiles (linear between the order statistics) and the
 // extremes of the samples; all zero for none.
 Spread SpreadOf(std::vector<double> samples);
+
+// A benchmark's samples: the program's runs and the baseline's, pair by pair.
+struct PairedRuns {
+    std::vector<ChildTimes> Program;
+    std::vector<ChildTimes> Baseline;
+};
+
+// One untimed run of each (the file cache warmed for both), then the two
+// alternately, one pair at a time and in turns which goes first, so that both
+// see the same load on the machine. False as soon as a run fails.
+bool RunInterleaved(int pairs, const std::function<ChildTimes()> &program, const std::function<ChildTimes()> &baseline,
+                    PairedRuns &runs);
+
+// Prints the medians and quartiles of both, and the spread of the pairs'
+// ratios, of the wall-clock times and of the processor times. A slow spell of
+// the machine lasts longer than a pair, and mostly cancels in its ratio.
+void PrintRatios(const char *title, const char *program, const char *baseline, const PairedRuns &runs);

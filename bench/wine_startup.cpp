@@ -5,9 +5,8 @@
 // as a child), timed from its spawn to the child's report of its first paint
 // through a pipe; both children run on Qt's windows platform. The program's
 // child runs the program's whole entry, as a start without arguments does.
-// The two alternate one pair at a time, in turns which goes first, so that
-// both see the same load on the machine; the result is the spread of the
-// pairs' ratios.
+// The two alternate one pair at a time, so that both see the same load on the
+// machine; the result is the spread of the pairs' ratios.
 //
 //   wine_startup [PAIRS]    default 20
 
@@ -19,8 +18,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
-#include <vector>
 
 #include <windows.h>
 
@@ -117,13 +116,13 @@ std::wstring ChildKind()
     return n > 0 && n < std::size(kind) ? std::wstring(kind, n) : std::wstring();
 }
 
-// Seconds from the spawn of a child of the kind to its first paint.
-double TimeChild(const wchar_t *kind, const std::wstring &self)
+// From the spawn of a child of the kind to its first paint.
+ChildTimes TimeChild(const wchar_t *kind, const std::wstring &self)
 {
     ::SetEnvironmentVariableW(ChildVariable, kind);
-    const double seconds = SecondsToFirstReport(CommandLine({self}));
+    const ChildTimes times = TimeToFirstReport(CommandLine({self}));
     ::SetEnvironmentVariableW(ChildVariable, nullptr);
-    return seconds;
+    return times;
 }
 
 } // namespace
@@ -140,36 +139,13 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::wstring self = OwnPath();
-    // The file cache warmed for both.
-    if (TimeChild(L"minimal", self) < 0 || TimeChild(L"entry", self) < 0) {
+    PairedRuns runs;
+    if (!RunInterleaved(
+            pairs, [&self] { return TimeChild(L"entry", self); }, [&self] { return TimeChild(L"minimal", self); },
+            runs)) {
         std::fprintf(stderr, "wine_startup: a child did not paint\n");
         return 1;
     }
-    std::vector<double> program, minimal, ratios;
-    for (int i = 0; i < pairs; ++i) {
-        double programSeconds = 0, minimalSeconds = 0;
-        if (i % 2 == 0) {
-            minimalSeconds = TimeChild(L"minimal", self);
-            programSeconds = TimeChild(L"entry", self);
-        } else {
-            programSeconds = TimeChild(L"entry", self);
-            minimalSeconds = TimeChild(L"minimal", self);
-        }
-        if (programSeconds < 0 || minimalSeconds < 0) {
-            std::fprintf(stderr, "wine_startup: a child did not paint\n");
-            return 1;
-        }
-        program.push_back(programSeconds);
-        minimal.push_back(minimalSeconds);
-        ratios.push_back(programSeconds / minimalSeconds);
-    }
-    const Spread p = SpreadOf(program), m = SpreadOf(minimal), r = SpreadOf(ratios);
-    std::printf("start to first painted chart, %d interleaved pairs:\n", pairs);
-    std::printf("  program          median %.0f ms (quartiles %.0f-%.0f)\n", p.Median * 1000,
-                p.LowerQuartile * 1000, p.UpperQuartile * 1000);
-    std::printf("  minimal window   median %.0f ms (quartiles %.0f-%.0f)\n", m.Median * 1000,
-                m.LowerQuartile * 1000, m.UpperQuartile * 1000);
-    std::printf("  ratio            median %.2f (quartiles %.2f-%.2f, range %.2f-%.2f); best against best %.2f\n",
-                r.Median, r.LowerQuartile, r.UpperQuartile, r.Least, r.Greatest, p.Least / m.Least);
+    PrintRatios("start to the first painted chart", "program", "minimal window", runs);
     return 0;
 }
