@@ -70,15 +70,9 @@ bool Start(std::wstring command, HANDLE output, PROCESS_INFORMATION &process)
     return true;
 }
 
-double Seconds(const FILETIME &time)
-{
-    return double((ULONGLONG(time.dwHighDateTime) << 32) | time.dwLowDateTime) / 1e7;
-}
-
 // Waits for the child's end, ending it when the limit passes first. Returns
-// the processor seconds it spent, negative unless it ended by itself with
-// status 0.
-double Finish(HANDLE process, DWORD limit)
+// whether it ended by itself with status 0.
+bool Finish(HANDLE process, DWORD limit)
 {
     bool ended = ::WaitForSingleObject(process, limit) == WAIT_OBJECT_0;
     if (!ended) {
@@ -86,11 +80,9 @@ double Finish(HANDLE process, DWORD limit)
         ::WaitForSingleObject(process, INFINITE);
     }
     DWORD status = 1;
-    FILETIME created, exited, system, user;
-    ended = ended && ::GetExitCodeProcess(process, &status) && status == 0 &&
-            ::GetProcessTimes(process, &created, &exited, &system, &user);
+    ended = ended && ::GetExitCodeProcess(process, &status) && status == 0;
     ::CloseHandle(process);
-    return ended ? Seconds(system) + Seconds(user) : -1;
+    return ended;
 }
 
 } // namespace
@@ -176,10 +168,10 @@ ChildTimes TimeToFirstReport(const std::wstring &command)
     ::CloseHandle(reported);
     // The child leaves at once after its report; waiting for it keeps two
     // samples from overlapping.
-    const double processor = Finish(process.hProcess, LimitMilliseconds);
-    if (!gotReport || processor < 0)
+    const bool clean = Finish(process.hProcess, LimitMilliseconds);
+    if (!gotReport || !clean)
         return {};
-    return {std::chrono::duration<double>(end - start).count(), processor};
+    return {std::chrono::duration<double>(end - start).count()};
 }
 
 ChildTimes TimeToExit(const std::wstring &command)
@@ -189,11 +181,11 @@ ChildTimes TimeToExit(const std::wstring &command)
     const auto start = Clock::now();
     if (!Start(command, output.Get(), process))
         return {};
-    const double processor = Finish(process.hProcess, LimitMilliseconds);
+    const bool clean = Finish(process.hProcess, LimitMilliseconds);
     const auto end = Clock::now();
-    if (processor < 0)
+    if (!clean)
         return {};
-    return {std::chrono::duration<double>(end - start).count(), processor};
+    return {std::chrono::duration<double>(end - start).count()};
 }
 
 Spread SpreadOf(std::vector<double> samples)
@@ -240,21 +232,18 @@ bool RunInterleaved(int pairs, const std::function<ChildTimes()> &program, const
 
 void PrintRatios(const char *title, const char *program, const char *baseline, const PairedRuns &runs)
 {
+    std::vector<double> programSeconds, baselineSeconds, ratios;
+    for (std::size_t i = 0; i < runs.Program.size(); ++i) {
+        programSeconds.push_back(runs.Program[i].Seconds);
+        baselineSeconds.push_back(runs.Baseline[i].Seconds);
+        ratios.push_back(runs.Program[i].Seconds / runs.Baseline[i].Seconds);
+    }
+    const Spread p = SpreadOf(programSeconds), b = SpreadOf(baselineSeconds), r = SpreadOf(ratios);
     std::printf("%s, %zu interleaved pairs:\n", title, runs.Program.size());
-    const auto print = [&](const char *measure, double ChildTimes::*seconds) {
-        std::vector<double> programSeconds, baselineSeconds, ratios;
-        for (std::size_t i = 0; i < runs.Program.size(); ++i) {
-            programSeconds.push_back(runs.Program[i].*seconds);
-            baselineSeconds.push_back(runs.Baseline[i].*seconds);
-            ratios.push_back(runs.Program[i].*seconds / runs.Baseline[i].*seconds);
-        }
-        const Spread p = SpreadOf(programSeconds), b = SpreadOf(baselineSeconds), r = SpreadOf(ratios);
-        std::printf("  %s: %s median %.0f ms (quartiles %.0f-%.0f), %s median %.0f ms (quartiles %.0f-%.0f)\n",
-                    measure, program, p.Median * 1000, p.LowerQuartile * 1000, p.UpperQuartile * 1000, baseline,
-                    b.Median * 1000, b.LowerQuartile * 1000, b.UpperQuartile * 1000);
-        std::printf("    ratio median %.2f (quartiles %.2f-%.2f, range %.2f-%.2f); best against best %.2f\n", r.Median,
-                    r.LowerQuartile, r.UpperQuartile, r.Least, r.Greatest, p.Least / b.Least);
-    };
-    print("wall clock", &ChildTimes::Seconds);
-    print("processor time", &ChildTimes::ProcessorSeconds);
+    std::printf("  %s: median %.0f ms (quartiles %.0f-%.0f)\n", program, p.Median * 1000, p.LowerQuartile * 1000,
+                p.UpperQuartile * 1000);
+    std::printf("  %s: median %.0f ms (quartiles %.0f-%.0f)\n", baseline, b.Median * 1000, b.LowerQuartile * 1000,
+                b.UpperQuartile * 1000);
+    std::printf("  ratio: median %.2f (quartiles %.2f-%.2f, range %.2f-%.2f); best against best %.2f\n", r.Median,
+                r.LowerQuartile, r.UpperQuartile, r.Least, r.Greatest, p.Least / b.Least);
 }

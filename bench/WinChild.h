@@ -16,12 +16,11 @@ std::wstring OwnFolder();
 // and Qt split a command line.
 std::wstring CommandLine(const std::vector<std::wstring> &arguments);
 
-// A child's run: the wall-clock seconds measured, and the processor seconds
-// (user and system) the child spent in all, which other work on the machine
-// hardly changes. Both negative when the run failed.
+// A child's run: the wall-clock seconds measured, negative when it failed.
+// (Wine's GetProcessTimes for another process gives the caller's own times,
+// so a child's processor time cannot be had from its parent there.)
 struct ChildTimes {
     double Seconds = -1;
-    double ProcessorSeconds = -1;
 
     bool Failed() const { return Seconds < 0; }
 };
@@ -63,6 +62,6 @@ bool RunInterleaved(int pairs, const std::function<ChildTimes()> &program, const
                     PairedRuns &runs);
 
 // Prints the medians and quartiles of both, and the spread of the pairs'
-// ratios, of the wall-clock times and of the processor times. A slow spell of
-// the machine lasts longer than a pair, and mostly cancels in its ratio.
+// ratios. A slow spell of the machine lasts longer than a pair, and mostly
+// cancels in its ratio.
 void PrintRatios(const char *title, const char *program, const char *baseline, const PairedRuns &runs);

@@ -8,12 +8,12 @@
 # pairs' ratios. Run after a Windows build (./test.sh --windows, or the
 # commands in bench/README-wine.md); not part of the test suite.
 #
-#   bench/wine_bench.sh [PAIRS [BUILD]]    default 20 pairs, build-windows
+#   bench/wine_bench.sh [PAIRS [BUILD]]    default 20 pairs (at most 1000), build-windows
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 pairs=${1:-20}
 build=$(realpath -m "${2:-$root/build-windows}")
-if ! [[ $pairs =~ ^[1-9][0-9]*$ ]]; then
+if ! [[ $pairs =~ ^[1-9][0-9]{0,2}$|^1000$ ]]; then
     echo "usage: $0 [PAIRS [BUILD]]" >&2
     exit 2
 fi

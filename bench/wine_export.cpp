@@ -5,11 +5,10 @@
 // spawn to its end; the two alternate one pair at a time, so that both see the
 // same load on the machine; the result is the spread of the pairs' ratios.
 //
-//   wine_export [PAIRS]    default 20
+//   wine_export [PAIRS]    default 20, at most 1000
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -57,7 +56,7 @@ ChildTimes TimeExport(const std::wstring &command, const QString &picture)
 int main(int argc, char **argv)
 {
     const int pairs = argc > 1 ? std::atoi(argv[1]) : 20;
-    if (pairs < 1) {
+    if (pairs < 1 || pairs > 1000) {
         std::fprintf(stderr, "usage: wine_export [PAIRS]\n");
         return 2;
     }

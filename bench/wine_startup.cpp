@@ -8,7 +8,7 @@
 // The two alternate one pair at a time, so that both see the same load on the
 // machine; the result is the spread of the pairs' ratios.
 //
-//   wine_startup [PAIRS]    default 20
+//   wine_startup [PAIRS]    default 20, at most 1000
 
 #include <QApplication>
 #include <QMainWindow>
@@ -134,7 +134,7 @@ int main(int argc, char **argv)
         return RunChild(kind, argc, argv);
 
     const int pairs = argc > 1 ? std::atoi(argv[1]) : 20;
-    if (pairs < 1) {
+    if (pairs < 1 || pairs > 1000) {
         std::fprintf(stderr, "usage: wine_startup [PAIRS]\n");
         return 2;
     }
