@@ -16,17 +16,16 @@ using Clock = std::chrono::steady_clock;
 // window program under Wine spins, for one, when no display can be opened.
 constexpr DWORD LimitMilliseconds = 60000;
 
-// Handles the child inherits, and only those: the parent makes no other
-// inheritable handle, and runs one child at a time.
-class InheritedHandle {
+// A handle closed with its owner.
+class OwnedHandle {
 public:
-    explicit InheritedHandle(HANDLE handle = nullptr)
+    explicit OwnedHandle(HANDLE handle = nullptr)
         : m_handle(handle)
     {
     }
-    InheritedHandle(const InheritedHandle &) = delete;
-    InheritedHandle &operator=(const InheritedHandle &) = delete;
-    ~InheritedHandle() { Close(); }
+    OwnedHandle(const OwnedHandle &) = delete;
+    OwnedHandle &operator=(const OwnedHandle &) = delete;
+    ~OwnedHandle() { Close(); }
 
     HANDLE Get() const { return m_handle; }
     HANDLE *Put()
@@ -52,11 +51,12 @@ HANDLE OpenNullDevice(DWORD access)
 }
 
 // Starts the command with the given standard output; the thread handle is
-// closed at once.
+// closed at once. The child inherits its standard handles, and only those:
+// the parent makes no other handle inheritable, and runs one child at a time.
 bool Start(std::wstring command, HANDLE output, PROCESS_INFORMATION &process)
 {
-    InheritedHandle input(OpenNullDevice(GENERIC_READ));
-    InheritedHandle error(OpenNullDevice(GENERIC_WRITE));
+    OwnedHandle input(OpenNullDevice(GENERIC_READ));
+    OwnedHandle error(OpenNullDevice(GENERIC_WRITE));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -136,7 +136,7 @@ std::wstring CommandLine(const std::vector<std::wstring> &arguments)
 ChildTimes TimeToFirstReport(const std::wstring &command)
 {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    InheritedHandle readEnd, writeEnd;
+    OwnedHandle readEnd, writeEnd;
     if (!::CreatePipe(readEnd.Put(), writeEnd.Put(), &inherit, 0) ||
         !::SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0))
         return {};
@@ -176,7 +176,7 @@ ChildTimes TimeToFirstReport(const std::wstring &command)
 
 ChildTimes TimeToExit(const std::wstring &command)
 {
-    InheritedHandle output(OpenNullDevice(GENERIC_WRITE));
+    OwnedHandle output(OpenNullDevice(GENERIC_WRITE));
     PROCESS_INFORMATION process{};
     const auto start = Clock::now();
     if (!Start(command, output.Get(), process))
