@@ -20,10 +20,9 @@ QByteArray NativePath(const QString &path);
 // file there keeps its permissions; a new one gets 0666 less the umask. Only
 // a regular file is replaced. Throws FileError with SystemErrorText's message;
 // callers put their own words in front of it.
-// On Windows: written beside it and flushed, then put in place by
-// ReplaceFileW, which keeps the old file's attributes, or for a new file by
-// MoveFileExW written through. Device names (CON, NUL, \\.\...) are refused
-// there as devices are here.
+// On Windows: written beside it and flushed, given the old file's
+// attributes, then renamed over it by MoveFileExW written through. Device
+// names (CON, NUL, \\.\...) are refused there as devices are here.
 void ReplaceFile(const QString &path, const QByteArray &bytes);
 
 // Removes the file, if there is one, and syncs its folder. Throws FileError

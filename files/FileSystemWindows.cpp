@@ -151,13 +151,12 @@ void ReplaceFile(const QString &path, const QByteArray &bytes)
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         Fail(ERROR_ACCESS_DENIED);
-    // ReplaceFileW would put a new file over a read-only one.
+    // A read-only file is not written, as Linux refuses one without write permission.
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
         Fail(ERROR_ACCESS_DENIED);
     if (exists) {
-        // ReplaceFileW needs to delete the old file: one another program holds
+        // The rename needs to delete the old file: one another program holds
         // open without sharing that fails here, before anything is written.
-        // (Wine's ReplaceFileW would leave a temporary file of its own behind.)
         const Handle old(::CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!old.valid())
@@ -175,21 +174,17 @@ void ReplaceFile(const QString &path, const QByteArray &bytes)
     if (const DWORD error = file.Close())
         Fail(error);
     if (exists) {
-        // The old file's attributes given to the new one beforehand as well:
-        // Wine's ReplaceFileW keeps the replacement's own.
+        // The old file's attributes go to the new one, as Linux keeps the mode.
         constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE
                                | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
         if (!::SetFileAttributesW(file.name().c_str(), (attributes & kept) ? (attributes & kept) : FILE_ATTRIBUTE_NORMAL))
             Fail(::GetLastError());
-        // The old file's attributes, security and streams go to the new one.
-        if (!::ReplaceFileW(target.c_str(), file.name().c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
-            const DWORD error = ::GetLastError();
-            // The old file is in use: it stays as it was, as does the new one until removed.
-            Fail(error == ERROR_UNABLE_TO_REMOVE_REPLACED ? ERROR_SHARING_VIOLATION : error);
-        }
-    } else if (!::MoveFileExW(file.name().c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
-        Fail(::GetLastError());
     }
+    // One rename over the old file, so that at every moment the name holds
+    // the old file or the new one. ReplaceFileW moves the old file aside
+    // first (Wine's in two steps), and a kill between them leaves neither.
+    if (!::MoveFileExW(file.name().c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        Fail(::GetLastError());
     file.Renamed();
 }
 
