@@ -97,10 +97,13 @@ window_at_session_end() {
     program=$!
     window=$(xdotool search --sync --onlyvisible --name '^Ormivo ILVOR Vidaz Software v\.' | head -n 1)
     xdotool windowactivate --sync "$window"
-    # The field has the keys and its text selected at the start.
+    # The field has the keys and its text selected at the start; Wine hands
+    # the keyboard to it a moment after the window becomes active.
+    sleep 1
     xdotool key --delay 80 1 2 Return
-    has_recovery() { compgen -G "$recovery/*.ilvor-recovery" >/dev/null; }
-    wait_for 30 has_recovery || fail "no recovery file after an entry"
+    has_reading() { grep -aqs $'^step\t1\t12\t' "$recovery"/*.ilvor-recovery; }
+    wait_for 30 has_reading ||
+        fail "no recovery file with the reading typed: $(head -c 200 "$recovery"/*.ilvor-recovery 2>/dev/null | tr '\t\n' ' /')"
     if [ -n "$keys" ]; then
         xdotool key --delay 80 $keys
         xdotool search --sync --onlyvisible --name '^Ormivo ILVOR\(G\)$' >/dev/null
