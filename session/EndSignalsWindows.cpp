@@ -90,7 +90,7 @@ EndSignalNotifier::EndSignalNotifier(QObject *parent)
 
 EndSignalNotifier::~EndSignalNotifier()
 {
-    if (!m_caught.empty()) {
+    if (m_filter) {
         ::SetConsoleCtrlHandler(WindowHandler, FALSE);
         if (QCoreApplication::instance())
             QCoreApplication::instance()->removeNativeEventFilter(m_filter);
@@ -108,7 +108,6 @@ bool EndSignalNotifier::Install(QString *error)
     ::SetConsoleCtrlHandler(WindowHandler, TRUE);
     m_filter = new EndSessionFilter(this);
     QCoreApplication::instance()->installNativeEventFilter(m_filter);
-    m_caught.push_back(SignalOf(CTRL_LOGOFF_EVENT));
     return true;
 }
 
