@@ -153,7 +153,7 @@ int RunWindow(int argc, char *argv[])
     QString error;
     if (!endSignals.Install(&error))
         ReportOnStandardError(error);
-    form.show();
+    form.ShowWhereLeft();
     // From the event loop, so that the boxes have a running program under them
     // and closing the window then ends it. Readings a crash left come back
     // first; a file then opened asks before it replaces them. Qt's own texts

@@ -13,19 +13,23 @@
 #include "QtCanvas.h"
 #include "RecoveryBoxes.h"
 #include "RecoverySession.h"
+#include "ReplaceFileBox.h"
 #include "SaveChangesBox.h"
 #include "SeriesFile.h"
 #include "TrackBarStyle.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "UserSettings.h"
 #include "ValueLimit.h"
 #include "WindowFont.h"
 #include "ui_Unit1.h"
 
 #include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
+#include <QDir>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFileDialog>
@@ -34,6 +38,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
 #include <QPainter>
@@ -47,6 +52,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 #include <exception>
 #include <initializer_list>
 #include <utility>
@@ -93,6 +99,50 @@ QFileDialog *MakeFileDialog(QWidget *parent, const char *name, QFileDialog::Acce
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
     dialog->setNameFilter(QStringLiteral("Ormivo ILVOR(G) Files (*.ilg)"));
     return dialog;
+}
+
+// The file name field of a file dialog.
+QLineEdit *NameField(QFileDialog *dialog)
+{
+    return dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+}
+
+// Offers the name in the dialog's name field alone: a file of that name picked
+// out in the list would stay the choice over a name typed without the
+// field's focus.
+void OfferName(QFileDialog *dialog, const QString &name)
+{
+    dialog->selectFile(name);
+    if (auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView")))
+        list->selectionModel()->clearSelection();
+}
+
+// Opens the dialog with its offered name selected, so that typing replaces it.
+void SelectName(QFileDialog *dialog)
+{
+    if (QLineEdit *field = NameField(dialog))
+        field->selectAll();
+}
+
+// The recent list's entry: its number as the mnemonic, the path as it is.
+QString RecentItemText(int number, const QString &path)
+{
+    return QStringLiteral("&%1 %2").arg(number).arg(QDir::toNativeSeparators(path).replace(u'&', QStringLiteral("&&")));
+}
+
+// Whether the title bar of a window at this frame geometry would lie on a
+// screen, far enough to be taken and dragged.
+bool TitleOnAScreen(const QRect &frame)
+{
+    constexpr int TitleHeight = 20;
+    constexpr int TitleWidth = 100;
+    const QRect title(frame.x(), frame.y(), frame.width(), TitleHeight);
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect shared = screen->availableGeometry().intersected(title);
+        if (shared.height() >= TitleHeight && shared.width() >= std::min(TitleWidth, frame.width()))
+            return true;
+    }
+    return false;
 }
 
 // A choice of an export dialog: its type, and the picture's scale.
@@ -294,6 +344,8 @@ void TForm1::Connect()
     connect(ui->UndoItem, &QAction::triggered, this, on(&TForm1::UndoItemClick));
     connect(ui->RedoItem, &QAction::triggered, this, on(&TForm1::RedoItemClick));
     connect(ui->CopyChartItem, &QAction::triggered, this, on(&TForm1::CopyChartShortcutActivated));
+    // Read as the menu opens: another window may have changed the list since.
+    connect(ui->N1, &QMenu::aboutToShow, this, on(&TForm1::RecentMenuAboutToShow));
 
     // The view follows the document, whatever changed it.
     connect(&m_document, &TSeriesDocument::Changed, this, &TForm1::ShowStep);
@@ -350,10 +402,21 @@ bool TForm1::MaybeSave()
     switch (AskSaveChangesBox(this)) {
     case QMessageBox::Discard:
         return true;
-    case QMessageBox::Save:
+    case QMessageBox::Save: {
         // The dialog's acceptance saves, as for the menu's Save, and reports a
-        // failure itself; a failed save leaves the series unsaved.
-        return SaveDialog()->exec() == QDialog::Accepted && !m_document.IsModified();
+        // failure itself; a failed save leaves the series unsaved. A name whose
+        // file may not be replaced returns to the dialog.
+        QFileDialog *dialog = SaveDialog();
+        m_saveDialogInQuestion = true;
+        bool accepted = false;
+        do {
+            m_saveRefused = false;
+            SelectName(dialog);
+            accepted = dialog->exec() == QDialog::Accepted;
+        } while (accepted && m_saveRefused);
+        m_saveDialogInQuestion = false;
+        return accepted && !m_document.IsModified();
+    }
     default:
         return false;
     }
@@ -368,6 +431,7 @@ void TForm1::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    KeepPlacement();
     // Saved or given up: nothing is left to recover.
     if (m_recovery) {
         m_recovery->Remove();
@@ -464,9 +528,41 @@ QString TForm1::KeepUnsaved()
 
 QString TForm1::LeaveUnsaved()
 {
+    KeepPlacement();
     const QString error = KeepUnsaved();
     m_recovery.reset();
     return error;
+}
+
+void TForm1::ShowWhereLeft()
+{
+    const std::optional<WindowPlacement> placement = UserSettings().MainWindowPlacement();
+    if (placement && TitleOnAScreen(placement->Geometry)) {
+        resize(placement->Geometry.size());
+        move(placement->Geometry.topLeft());
+    }
+    if (placement && placement->Maximized)
+        showMaximized();
+    else
+        show();
+}
+
+void TForm1::KeepPlacement()
+{
+    // The frame's corner and the client's size, as move() and resize() take them.
+    const bool maximized = isMaximized();
+    QRect place(pos(), size());
+    if (maximized || isFullScreen()) {
+        const QPoint frame = geometry().topLeft() - pos();
+        place = QRect(normalGeometry().topLeft() - frame, normalGeometry().size());
+    }
+    if (place.isValid())
+        UserSettings().SetMainWindowPlacement({place, maximized});
+}
+
+QString TForm1::LastFolder() const
+{
+    return UserSettings().DialogFolder();
 }
 
 void TForm1::changeEvent(QEvent *event)
@@ -562,12 +658,16 @@ void TForm1::N2Click()
         OpenDialog1 = MakeFileDialog(this, "OpenDialog1", QFileDialog::AcceptOpen);
         connect(OpenDialog1, &QDialog::accepted, this, [this] { Run(&TForm1::OpenDialog1CanClose); });
     }
+    // The name last chosen stays in the field.
+    OpenDialog1->setDirectory(LastFolder());
     OpenDialog1->open();
+    SelectName(OpenDialog1);
 }
 
 void TForm1::N3Click()
 {
     SaveDialog()->open();
+    SelectName(SaveDialog1);
 }
 
 QFileDialog *TForm1::SaveDialog()
@@ -576,7 +676,23 @@ QFileDialog *TForm1::SaveDialog()
         SaveDialog1 = MakeFileDialog(this, "SaveDialog1", QFileDialog::AcceptSave);
         connect(SaveDialog1, &QDialog::accepted, this, [this] { Run(&TForm1::SaveDialog1CanClose); });
     }
+    const QFileInfo own(m_document.FilePath());
+    if (!own.fileName().isEmpty()) {
+        SaveDialog1->setDirectory(own.absoluteDir().exists() ? own.absolutePath() : LastFolder());
+        OfferName(SaveDialog1, own.fileName());
+    } else {
+        SaveDialog1->setDirectory(LastFolder());
+        OfferName(SaveDialog1, m_lastSaveName);
+    }
     return SaveDialog1;
+}
+
+bool TForm1::MayReplace(const QString &path)
+{
+    const QFileInfo target(path);
+    if (!target.exists() || target.isDir() || UserSettings::SameFile(path, m_document.FilePath()))
+        return true;
+    return AskReplaceFileBox(this, SaveDialog1->windowTitle(), path);
 }
 
 void TForm1::OpenDialog1CanClose()
@@ -594,12 +710,55 @@ void TForm1::LoadSeriesFile(const QString &path)
         FocusValueField();
         throw;
     }
+    UserSettings().NoteSeriesFile(path);
     FocusValueField();
 }
 
 void TForm1::SaveDialog1CanClose()
 {
-    m_document.Save(SeriesFileName(SaveDialog1->selectedFiles().value(0)));
+    const QString chosen = SaveDialog1->selectedFiles().value(0);
+    const QString path = SeriesFileName(chosen);
+    if (!MayReplace(path)) {
+        // Back to the dialog with the name as it was typed. In the question's
+        // run of it the question's loop opens it again.
+        m_saveRefused = true;
+        OfferName(SaveDialog1, chosen);
+        if (!m_saveDialogInQuestion) {
+            SaveDialog1->open();
+            SelectName(SaveDialog1);
+        }
+        return;
+    }
+    m_lastSaveName = QFileInfo(chosen).fileName();
+    m_document.Save(path);
+    UserSettings().NoteSeriesFile(path);
+}
+
+void TForm1::RecentMenuAboutToShow()
+{
+    ui->RecentMenu->clear();
+    const QStringList files = UserSettings().RecentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        QAction *item = ui->RecentMenu->addAction(RecentItemText(i + 1, path));
+        item->setData(path);
+        connect(item, &QAction::triggered, this, [this, path] { Run([this, path] { OpenRecentFile(path); }); });
+    }
+    ui->RecentMenu->menuAction()->setEnabled(!files.isEmpty());
+}
+
+void TForm1::OpenRecentFile(const QString &path)
+{
+    if (!MaybeSave())
+        return;
+    try {
+        LoadSeriesFile(path);
+    } catch (...) {
+        // Gone: out of the list, after the error box's usual words.
+        if (!QFileInfo::exists(path))
+            UserSettings().RemoveRecentFile(path);
+        throw;
+    }
 }
 
 void TForm1::ExportChartItemClick()

@@ -51,6 +51,14 @@ public:
     // released: for a program ending without its window being closed.
     QString LeaveUnsaved();
 
+    // Shows the window where it was left at the end of the last run, and
+    // maximised if it was; centred when that place is on no screen now.
+    void ShowWhereLeft();
+
+    // The folder the file dialogs start in when the series names none: that
+    // of the series file last opened or saved, else the documents folder.
+    QString LastFolder() const;
+
 signals:
     // Once, when the chart has been drawn on the screen for the first time.
     void ChartShown();
@@ -91,6 +99,8 @@ private:
     void ExportChartDialogCanClose();
     void ExportCsvDialogCanClose();
     void PrintDialogCanClose();
+    void RecentMenuAboutToShow();
+    void OpenRecentFile(const QString &path);
     void CopyChartShortcutActivated();
     void UndoItemClick();
     void RedoItemClick();
@@ -105,7 +115,14 @@ private:
     bool IsHistoryKey(const QKeyEvent *event) const;
     void LoadSeriesFile(const QString &path);
     bool MaybeSave();
+    // The save dialog, offering the series' own file, else the name last
+    // chosen in it in the last folder.
     QFileDialog *SaveDialog();
+    // Whether a save may write to the path: no file there, the series' own
+    // file, or the operator lets it be replaced.
+    bool MayReplace(const QString &path);
+    // Where the window stands now, for the next start.
+    void KeepPlacement();
 
     // The dialogs, made at their command's first use and then kept, so that
     // each opens again with the name and folder last chosen in it.
@@ -123,4 +140,11 @@ private:
     TForm2 *m_form2 = nullptr;
     TForm3 *m_form3 = nullptr;
     bool m_chartShown = false;
+    // The name last chosen in the save dialog.
+    QString m_lastSaveName;
+    // While the unsaved-changes question runs the save dialog: a refused
+    // replacement then returns to it there, not through a new opening.
+    bool m_saveDialogInQuestion = false;
+    // The last save dialog's name was refused: it is to come back.
+    bool m_saveRefused = false;
 };

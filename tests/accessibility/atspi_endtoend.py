@@ -176,7 +176,8 @@ def run(program):
 
     work = tempfile.TemporaryDirectory()
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-                       XDG_DATA_HOME=os.path.join(work.name, "data"))
+                       XDG_DATA_HOME=os.path.join(work.name, "data"),
+                       XDG_CONFIG_HOME=os.path.join(work.name, "config"))
     process = subprocess.Popen([program], cwd=work.name, env=environment)
     try:
         window = wait_for(main_window, 30)

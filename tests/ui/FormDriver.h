@@ -98,6 +98,10 @@ public:
     // default "Не сохранять", with which every command goes on as it always did.
     int questions = 0;
     QMessageBox::StandardButton answer = QMessageBox::Discard;
+    // The questions before a save replaces a file, and their answer: by
+    // default "Да", with which a save replaces the file as it always did.
+    QStringList replaceQuestions;
+    QMessageBox::StandardButton replaceAnswer = QMessageBox::Yes;
     // Once set, the next save dialog to come up, as after the answer
     // "Сохранить", is passed to it at once; it answers the dialog.
     std::function<void(QFileDialog *)> onModalSave;
@@ -117,6 +121,8 @@ public:
         reports.clear();
         questions = 0;
         answer = QMessageBox::Discard;
+        replaceQuestions.clear();
+        replaceAnswer = QMessageBox::Yes;
         onModalSave = nullptr;
         form = std::make_unique<TForm1>();
         m_boxes = std::make_unique<QTimer>();
@@ -306,7 +312,10 @@ private:
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || !form || box->parentWidget() != form.get())
             return;
-        if (box->icon() == QMessageBox::Question) {
+        if (box->button(QMessageBox::Yes) && box->button(QMessageBox::No)) {
+            replaceQuestions << box->text();
+            box->button(replaceAnswer)->click();
+        } else if (box->icon() == QMessageBox::Question) {
             ++questions;
             box->button(answer)->click();
         } else {

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include "Presentation.h"
+#include "ProgramSettings.h"
 #include "SavedReadings.h"
 #include "XServer.h"
 
@@ -150,7 +151,8 @@ void EndToEndTest::initTestCase()
     qputenv("XDG_DATA_HOME", m_data.path().toLocal8Bit());
 
     m_program.setProgram(program);
-    // The file dialogs start in the working folder: names are typed as they are.
+    // The file dialogs start in the last series folder: names are typed as they are.
+    SetProgramLastFolder(m_dir.path());
     m_program.setWorkingDirectory(m_dir.path());
     m_program.setProcessChannelMode(QProcess::ForwardedChannels);
     m_program.start();
@@ -174,6 +176,8 @@ void EndToEndTest::cleanup()
     if (QTest::currentTestFailed())
         QGuiApplication::primaryScreen()->grabWindow(0).save(QDir::temp().filePath(QStringLiteral("ilvor-endtoend-failed.png")));
     Stop(m_other);
+    // The other program's file made its folder the last one for every window.
+    SetProgramLastFolder(m_dir.path());
 }
 
 void EndToEndTest::StartOther(const QStringList &arguments)

@@ -350,10 +350,17 @@ void FileCommandsTest::dialogs_reopenWithNameLastChosenInEach()
     Open(Path("first.ilg"));
     Save(Path("other"));
 
+    // Save offers the series' own file, which is now the one saved to.
     QFileDialog *open = Run("N2");
     QCOMPARE(open->selectedFiles(), QStringList({Path("first.ilg")}));
     open->reject();
     QFileDialog *save = Run("N3");
+    QCOMPARE(save->selectedFiles(), QStringList({Path("other.ilg")}));
+    save->reject();
+
+    // A series of no file: the name last chosen, as it was typed.
+    d.Find<QAction>("N8")->trigger();
+    save = Run("N3");
     QCOMPARE(save->selectedFiles(), QStringList({Path("other")}));
     save->reject();
 }

@@ -242,7 +242,7 @@ void MainWindowTest::menu_itemsInOrderWithShortcuts()
     };
     QCOMPARE(items(menus[0]), QStringList({"N8 Новый Ctrl+N", "N2 Открыть... F2", "N3 Сохранить... Ctrl+S", "-",
                                            "ExportChartItem Экспорт графика... ", "ExportCsvItem Экспорт в CSV... ", "PrintItem Печать... Ctrl+P", "-",
-                                           "N4 Выход "}));
+                                           " Последние файлы ", "-", "N4 Выход "}));
     QCOMPARE(items(menus[1]), QStringList({"UndoItem Отменить Ctrl+Z", "RedoItem Повторить Ctrl+Y, Ctrl+Shift+Z", "-",
                                            "CopyChartItem Копировать график Ctrl+Shift+C"}));
     QCOMPARE(items(menus[2]), QStringList({"N6 Помощь F1", "N7 О программе "}));

@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "SavedReadings.h"
 #include "XServer.h"
 
 namespace {
@@ -204,19 +205,20 @@ void RecoveryEndToEndTest::killed_thenRestoredWithEnter_bringsEverythingBack_and
     QCOMPARE(text.Fields.value("fixed"), QByteArray("1"));
     QCOMPARE(text.Fields.value("file"), series.toUtf8());
 
-    // Saved, there is nothing left to recover.
+    // Saved, there is nothing left to recover. The dialog offers the restored
+    // series' own file, which Enter replaces without a question.
     Keys({"ctrl+s"});
     // The dialog takes the keys once the window manager has made it active.
     QTRY_VERIFY_WITH_TIMEOUT(RunXdotool({"getactivewindow"}, true) != m_window, 10000);
     QTest::qWait(300);
-    QString typed = m_home->filePath(QStringLiteral("saved.ilg"));
-    // The Windows program under Wine takes the name as Windows writes it.
-    if (qEnvironmentVariableIsSet("ILVOR_WINDOWS_PROGRAM"))
-        typed = QStringLiteral("Z:") + typed.replace(u'/', u'\\');
-    RunXdotool({"type", "--delay", "20", typed});
     Keys({"Return"});
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_home->filePath(QStringLiteral("saved.ilg"))), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ReadingsIn(series).value(0) == u"12", 10000);
+    QCOMPARE(ReadingsIn(series).mid(0, 5), (QStringList{"12", "-7", "30", "5", "101010"}));
     QTRY_COMPARE_WITH_TIMEOUT(RecoveryFiles(), QStringList(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(RunXdotool({"getactivewindow"}, true), m_window, 10000);
+    // Neither an error nor the question before replacing another's file.
+    QVERIFY(FindWindow(QString::fromLatin1(BoxName), m_program.processId(), 500).isEmpty());
+    QVERIFY(FindWindow(QStringLiteral("^Сохранить как$"), m_program.processId(), 500).isEmpty());
 }
 
 void RecoveryEndToEndTest::killed_thenNotRestored_startsEmpty_andDiscardsTheFile()

@@ -26,6 +26,7 @@
 
 #include "SavedReadings.h"
 #include "Unit1.h"
+#include "UserSettings.h"
 
 namespace {
 
@@ -149,8 +150,9 @@ private:
 void WindowStateTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    // The dialogs start in the working folder: names are typed as they are.
-    QVERIFY(QDir::setCurrent(m_dir.path()));
+    // The dialogs start in the last series folder: names are typed as they are.
+    UserSettings().SetLastFolder(m_dir.path());
+    QCOMPARE(UserSettings().LastFolder(), m_dir.path());
     QLocale::setDefault(QLocale::c());
     QApplication::setQuitOnLastWindowClosed(false);
     // Every message box is read and answered "Не сохранять" or OK, as the operator would.

@@ -10,4 +10,10 @@ if [ -n "${XDG_DATA_HOME:-}" ]; then
     wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' \
         /v 'Local AppData' /t REG_EXPAND_SZ /d "Z:${XDG_DATA_HOME//\//\\}" /f >/dev/null 2>&1
 fi
+# The settings likewise: %APPDATA%, where ilvor\ilvor.ini lives, is the suite's
+# XDG_CONFIG_HOME, as ~/.config is the Linux program's.
+if [ -n "${XDG_CONFIG_HOME:-}" ]; then
+    wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' \
+        /v 'AppData' /t REG_EXPAND_SZ /d "Z:${XDG_CONFIG_HOME//\//\\}" /f >/dev/null 2>&1
+fi
 exec wine "$ILVOR_WINDOWS_PROGRAM" "$@"

@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "UserSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QVariant>
+
+#include <cstdlib>
+
+namespace {
+
+const QString LastFolderKey = QStringLiteral("files/lastFolder");
+const QString RecentFilesKey = QStringLiteral("files/recent");
+const QString XKey = QStringLiteral("mainWindow/x");
+const QString YKey = QStringLiteral("mainWindow/y");
+const QString WidthKey = QStringLiteral("mainWindow/width");
+const QString HeightKey = QStringLiteral("mainWindow/height");
+const QString MaximizedKey = QStringLiteral("mainWindow/maximized");
+
+// No window is larger than this; anything beyond is a damaged value.
+constexpr int MaxWindowSide = 100000;
+
+#ifdef Q_OS_WIN
+constexpr Qt::CaseSensitivity FileNameCase = Qt::CaseInsensitive;
+#else
+constexpr Qt::CaseSensitivity FileNameCase = Qt::CaseSensitive;
+#endif
+
+// No settings file is larger; a larger one is not ours.
+constexpr qint64 MaxFileSize = 1 << 20;
+
+// Whether the file is one QSettings could have written: UTF-8 text of
+// sections, keys with values, blank lines and comments. QSettings itself
+// reports a damaged file only to the first reader in a process, and takes
+// what it can of the rest.
+bool IsDamaged(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return false;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
+        return true;
+    const QByteArray bytes = file.readAll();
+    if (bytes.contains('\0'))
+        return true;
+    const QString text = QString::fromUtf8(bytes);
+    if (text.contains(QChar::ReplacementCharacter))
+        return true;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[') ? !line.endsWith(u']') : !line.contains(u'='))
+            return true;
+    }
+    return false;
+}
+
+// Read afresh: QSettings compares the file with what it read last. By its
+// path, so that only that file is read, with no system-wide fallbacks.
+class Reading {
+public:
+    Reading()
+        : m_settings(UserSettings::FilePath(), QSettings::IniFormat)
+        , m_damaged(IsDamaged(m_settings.fileName()))
+    {
+    }
+
+    // Nothing of a file that does not read whole is taken.
+    bool Readable() const { return !m_damaged && m_settings.status() == QSettings::NoError; }
+
+    std::optional<QString> Text(const QString &key) const
+    {
+        if (!Readable())
+            return std::nullopt;
+        const QVariant value = m_settings.value(key);
+        if (value.typeId() != QMetaType::QString)
+            return std::nullopt;
+        return value.toString();
+    }
+
+    std::optional<int> Integer(const QString &key) const
+    {
+        const std::optional<QString> text = Text(key);
+        bool ok = false;
+        const int value = text ? text->toInt(&ok) : 0;
+        return ok ? std::optional<int>(value) : std::nullopt;
+    }
+
+    // An INI file holds a one-element list as a plain value.
+    QStringList List(const QString &key) const
+    {
+        if (!Readable())
+            return {};
+        const QVariant value = m_settings.value(key);
+        if (value.typeId() == QMetaType::QStringList)
+            return value.toStringList();
+        if (value.typeId() == QMetaType::QString)
+            return {value.toString()};
+        return {};
+    }
+
+    QSettings &Settings() { return m_settings; }
+
+private:
+    QSettings m_settings;
+    bool m_damaged;
+};
+
+// A change: read, changed and written while no other program of the user's
+// changes the file, so that two windows' changes both stay. Without the lock
+// (a folder that cannot be written) the write is tried all the same.
+template <class Change>
+void Update(Change change)
+{
+    const QString path = UserSettings::FilePath();
+    QDir().mkpath(QFileInfo(path).path());
+    // Not QSettings' own lock file, which it takes while it writes.
+    QLockFile lock(path + QStringLiteral(".update"));
+    lock.setStaleLockTime(10000);
+    lock.tryLock(2000);
+    Reading reading;
+    // A damaged file is replaced by what is known now.
+    if (!reading.Readable())
+        reading.Settings().clear();
+    change(reading);
+    reading.Settings().sync();
+}
+
+QString AbsoluteClean(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The recent list as read: absolute names only, each file once, at most the maximum.
+QStringList CleanRecent(const QStringList &paths)
+{
+    QStringList kept;
+    for (const QString &path : paths) {
+        if (path.isEmpty() || !QDir::isAbsolutePath(path))
+            continue;
+        bool seen = false;
+        for (const QString &other : kept)
+            seen = seen || UserSettings::SameFile(path, other);
+        if (!seen)
+            kept << path;
+        if (kept.size() == UserSettings::MaxRecentFiles)
+            break;
+    }
+    return kept;
+}
+
+QStringList WithFirst(const QStringList &paths, const QString &path)
+{
+    QStringList list{path};
+    for (const QString &other : paths) {
+        if (!UserSettings::SameFile(other, path))
+            list << other;
+    }
+    return CleanRecent(list);
+}
+
+bool IsFolder(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+} // namespace
+
+QString UserSettings::FilePath()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ilvor"), QStringLiteral("ilvor"))
+        .fileName();
+}
+
+bool UserSettings::SameFile(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const auto key = [](const QString &path) {
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        return canonical.isEmpty() ? AbsoluteClean(path) : canonical;
+    };
+    return QString::compare(key(a), key(b), FileNameCase) == 0;
+}
+
+QString UserSettings::LastFolder() const
+{
+    const QString folder = Reading().Text(LastFolderKey).value_or(QString());
+    return QDir::isAbsolutePath(folder) ? folder : QString();
+}
+
+void UserSettings::SetLastFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return;
+    const QString absolute = AbsoluteClean(folder);
+    Update([&absolute](Reading &reading) { reading.Settings().setValue(LastFolderKey, absolute); });
+}
+
+void UserSettings::NoteSeriesFile(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    const QString absolute = AbsoluteClean(path);
+    Update([&absolute](Reading &reading) {
+        reading.Settings().setValue(LastFolderKey, QFileInfo(absolute).path());
+        reading.Settings().setValue(RecentFilesKey, WithFirst(CleanRecent(reading.List(RecentFilesKey)), absolute));
+    });
+}
+
+QString UserSettings::DialogFolder() const
+{
+    const QString last = LastFolder();
+    if (IsFolder(last))
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (IsFolder(documents))
+        return documents;
+    return QDir::homePath();
+}
+
+QStringList UserSettings::RecentFiles() const
+{
+    return CleanRecent(Reading().List(RecentFilesKey));
+}
+
+void UserSettings::AddRecentFile(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    const QString absolute = AbsoluteClean(path);
+    Update([&absolute](Reading &reading) {
+        reading.Settings().setValue(RecentFilesKey, WithFirst(CleanRecent(reading.List(RecentFilesKey)), absolute));
+    });
+}
+
+void UserSettings::RemoveRecentFile(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    Update([&path](Reading &reading) {
+        QStringList kept;
+        for (const QString &other : CleanRecent(reading.List(RecentFilesKey))) {
+            if (!SameFile(other, path))
+                kept << other;
+        }
+        reading.Settings().setValue(RecentFilesKey, kept);
+    });
+}
+
+std::optional<WindowPlacement> UserSettings::MainWindowPlacement() const
+{
+    const Reading reading;
+    const std::optional<int> x = reading.Integer(XKey);
+    const std::optional<int> y = reading.Integer(YKey);
+    const std::optional<int> width = reading.Integer(WidthKey);
+    const std::optional<int> height = reading.Integer(HeightKey);
+    const std::optional<QString> maximized = reading.Text(MaximizedKey);
+    if (!x || !y || !width || !height || !maximized)
+        return std::nullopt;
+    if (*width <= 0 || *height <= 0 || *width > MaxWindowSide || *height > MaxWindowSide)
+        return std::nullopt;
+    if (std::abs(*x) > MaxWindowSide || std::abs(*y) > MaxWindowSide)
+        return std::nullopt;
+    if (*maximized != u"true" && *maximized != u"false")
+        return std::nullopt;
+    return WindowPlacement{QRect(*x, *y, *width, *height), *maximized == u"true"};
+}
+
+void UserSettings::SetMainWindowPlacement(const WindowPlacement &placement)
+{
+    Update([&placement](Reading &reading) {
+        QSettings &settings = reading.Settings();
+        // As text, which is how they read back from the file; the values
+        // this process wrote are read from QSettings' memory.
+        settings.setValue(XKey, QString::number(placement.Geometry.x()));
+        settings.setValue(YKey, QString::number(placement.Geometry.y()));
+        settings.setValue(WidthKey, QString::number(placement.Geometry.width()));
+        settings.setValue(HeightKey, QString::number(placement.Geometry.height()));
+        settings.setValue(MaximizedKey, placement.Maximized ? QStringLiteral("true") : QStringLiteral("false"));
+    });
+}

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Where the main window stood: its frameless geometry while not maximised, and
+// whether it was maximised.
+struct WindowPlacement {
+    QRect Geometry;
+    bool Maximized = false;
+};
+
+// What the program remembers between runs, in the user's INI file
+// (~/.config/ilvor/ilvor.ini, %APPDATA%\ilvor\ilvor.ini). Every call reads the
+// file afresh, so that several windows at once see each other's changes; a
+// change is read, merged and written under a lock of its own, so that none of
+// them loses another's. A file that cannot be read (damaged, a value of the
+// wrong type) counts as no settings, and one that cannot be written is left as
+// it is: nothing here ever fails or throws.
+class UserSettings {
+public:
+    // Touches no file.
+    UserSettings() = default;
+
+    // The folder of the series file last opened or saved; empty for none.
+    QString LastFolder() const;
+    void SetLastFolder(const QString &folder);
+    // Remembers the file's folder and puts the file first in the recent list.
+    void NoteSeriesFile(const QString &path);
+
+    // Where the open and save dialogs start: the last folder while it is
+    // there, else the user's documents folder, else the home folder.
+    QString DialogFolder() const;
+
+    // The recent series files, newest first, at most MaxRecentFiles; absolute paths.
+    QStringList RecentFiles() const;
+    void AddRecentFile(const QString &path);
+    void RemoveRecentFile(const QString &path);
+    static constexpr int MaxRecentFiles = 8;
+
+    std::optional<WindowPlacement> MainWindowPlacement() const;
+    void SetMainWindowPlacement(const WindowPlacement &placement);
+
+    // The INI file's path.
+    static QString FilePath();
+
+    // Whether two paths name the same file: the same canonical path, without
+    // regard to case on Windows; paths of missing files are compared cleaned.
+    static bool SameFile(const QString &a, const QString &b);
+};
