@@ -24,7 +24,7 @@ ILVOR_WINDOWS_QT_PATCHES=$ILVOR_ROOT/scripts/windows/patches
 # (made absolute: Qt's install prefix is one).
 ILVOR_WINDOWS_CACHE=$(realpath -m "${ILVOR_WINDOWS_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ilvor}")
 
-# Build jobs for Qt and the program: every core, unless ILVOR_WINDOWS_JOBS says
+# Build jobs for Qt and the programs: every core, unless ILVOR_WINDOWS_JOBS says
 # fewer (on a machine shared with other builds).
 ILVOR_WINDOWS_JOBS=${ILVOR_WINDOWS_JOBS:-$(nproc)}
 
