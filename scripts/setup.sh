@@ -9,7 +9,7 @@ ILVOR_PACKAGES=(
     qt6-translations-l10n fontconfig
     libbenchmark-dev
     desktop-file-utils shared-mime-info libxml2-utils w3c-sgml-lib librsvg2-bin dpkg-dev file appstream lintian
-    ghostscript
+    ghostscript poppler-utils
     # The test of the Windows build's Qt archives packs and unpacks them.
     xz-utils
     # The accessibility tree read as a screen reader reads it, with the keyboard layouts.

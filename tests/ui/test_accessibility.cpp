@@ -344,7 +344,7 @@ void AccessibilityTest::menus_haveUniqueMnemonicsAndKeepTheirCaptionsAndShortcut
     QTest::newRow("Файл") << 0
                           << QStringList{"Новый Н Ctrl+N", "Открыть... О F2", "Сохранить... С Ctrl+S", "-",
                                          "Экспорт графика... Г ", "Экспорт в CSV... Э ", "Печать... П Ctrl+P", "-",
-                                         "Выход В "};
+                                         "Выход В Ctrl+Q"};
     QTest::newRow("Правка") << 1
                             << QStringList{"Отменить О Ctrl+Z", "Повторить П Ctrl+Y", "-",
                                            "Копировать график К Ctrl+Shift+C"};

@@ -21,7 +21,7 @@
 #    one copy, with one Start-menu entry; /DesktopShortcut adds the desktop
 #    shortcut, which an upgrade keeps and the uninstall removes.
 #
-#   tests/installer/install_uninstall.sh BUILD_DIR
+#   tests/packaging/install_uninstall_windows.sh BUILD_DIR
 #
 # Runs on the X display in DISPLAY, which needs a window manager. Makes the
 # installer and the .zip with cpack when they are missing or older than the
