@@ -11,6 +11,8 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+// windows.h's ReplaceFile macro would rename the file layer's function.
+#undef ReplaceFile
 #else
 #include "FileSystemLimits.h"
 

@@ -19,7 +19,8 @@
 #    (in the folder, %LOCALAPPDATA%\ilvor, %APPDATA%\ilvor) kept;
 #  - an install for all users over one for the current user, and back, leaves
 #    one copy, with one Start-menu entry; /DesktopShortcut adds the desktop
-#    shortcut, which an upgrade keeps and the uninstall removes.
+#    shortcut, which an upgrade keeps and the uninstall removes;
+#  - /D= names the folder.
 #
 #   tests/packaging/install_uninstall_windows.sh BUILD_DIR
 #
@@ -372,4 +373,17 @@ settle
 expect_one_copy user
 ! [ -e "$public_desktop/$title.lnk" ] || fail "the all-users copy's desktop shortcut is left"
 uninstall user
+
+step "Installing into a folder named by /D="
+custom_win='C:\Программы\ilvor-test'
+custom=$(linux_path "$custom_win")
+run "$installer" /S /CurrentUser "/D=$custom_win" || fail "the install with /D= ended with $?"
+settle
+expect_value "HKCU\\$uninstall_key" InstallLocation "$custom_win"
+diff -r -x uninstall.exe "$portable" "$custom" >"$work/diff" ||
+    fail "the install into $custom_win is not the portable .zip's folder: $(head -n 20 "$work/diff")"
+run "$custom_win\\uninstall.exe" /S || fail "the uninstaller in $custom_win ended with $?"
+settle
+! [ -e "$custom" ] || fail "the uninstaller left $custom_win: $(ls -A "$custom")"
+! key_exists "HKCU\\$uninstall_key" || fail "the uninstaller left its entry"
 echo "install and uninstall under Wine: passed in $SECONDS s"
