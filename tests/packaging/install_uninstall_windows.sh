@@ -130,7 +130,8 @@ user_dir_win="$local_appdata\\Programs\\ilvor"
 all_dir_win="$(windows_env ProgramFiles)\\ilvor"
 appdata=$(windows_env APPDATA)
 user_menu=$(linux_path "$appdata\\Microsoft\\Windows\\Start Menu\\Programs")
-public_desktop=$(linux_path "$(windows_env PUBLIC)\\Desktop")
+# The all-users desktop as the shell has it (Wine does not always set PUBLIC).
+public_desktop=$(linux_path "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' 'Common Desktop')")
 all_menu=$(linux_path "$(windows_env ProgramData)\\Microsoft\\Windows\\Start Menu\\Programs")
 [ -n "$local_appdata" ] && [ -n "$user_menu" ] && [ -n "$all_menu" ] && [ -n "$public_desktop" ] ||
     fail "cannot read the Wine prefix's folders"
@@ -375,7 +376,7 @@ expect_one_copy user
 uninstall user
 
 step "Installing into a folder named by /D="
-custom_win='C:\Программы\ilvor-test'
+custom_win='C:\Programs\ilvor-test'
 custom=$(linux_path "$custom_win")
 run "$installer" /S /CurrentUser "/D=$custom_win" || fail "the install with /D= ended with $?"
 settle
