@@ -8,6 +8,7 @@
 #include "EnterPressesButton.h"
 #include "FileDialogs.h"
 #include "ErrorBox.h"
+#include "FieldBrowsing.h"
 #include "LabelFit.h"
 #include "Presentation.h"
 #include "QtCanvas.h"
@@ -132,6 +133,10 @@ TForm1::TForm1(QWidget *parent)
     // The same keys on every system; the fields' own text undo gives way to them.
     ui->UndoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     ui->RedoItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // The keys of other programs beside the window's own: the menu shows F2,
+    // the first; Exit had none.
+    ui->N2->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_O)});
+    ui->N4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     setAcceptDrops(true);
     for (QLineEdit *field : {ui->Edit2, ui->Edit1})
@@ -315,6 +320,18 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         event->ignore();
         return true;
     }
+    // The slider's keys browse from the fields too; the fields' own use of
+    // them gives way. Accepting the override brings the key here as a press.
+    if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
+        const std::optional<int> step =
+            BrowseTarget(*static_cast<QKeyEvent *>(event), *ui->TrackBar1, m_document.Series().LastStep);
+        if (step) {
+            event->accept();
+            if (type == QEvent::KeyPress)
+                Run([this, step] { BrowseToStep(*step); });
+            return true;
+        }
+    }
     // The fields take dragged text; a dragged series file is the window's
     // wherever it is dropped.
     if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
@@ -433,6 +450,13 @@ void TForm1::TrackBar1Change()
 {
     // Typed text not stored gives way to the step's own, even without a move.
     m_document.MoveToStep(ui->TrackBar1->value());
+    FocusValueField();
+}
+
+void TForm1::BrowseToStep(int step)
+{
+    // As a move of the slider to the step: typed text not stored gives way.
+    m_document.MoveToStep(step);
     FocusValueField();
 }
 

@@ -76,6 +76,8 @@ private:
     void BitBtn1Click();
     void TrackBar1Change();
     void TrackBar1ActionTriggered();
+    // What a move of the slider to the step does, for the browsing keys of the fields.
+    void BrowseToStep(int step);
     void N8Click();
     void N2Click();
     void N3Click();

@@ -346,7 +346,7 @@ void AccessibilityTest::menus_haveUniqueMnemonicsAndKeepTheirCaptionsAndShortcut
                                          "Экспорт графика... Г ", "Экспорт в CSV... Э ",
                                          "Экспорт протокола (PDF)... Р ", "Предварительный просмотр... Т ",
                                          "Печать... П Ctrl+P", "-",
-                                         "Выход В "};
+                                         "Выход В Ctrl+Q"};
     QTest::newRow("Правка") << 1
                             << QStringList{"Отменить О Ctrl+Z", "Повторить П Ctrl+Y", "-",
                                            "Копировать график К Ctrl+Shift+C"};
