@@ -96,6 +96,13 @@ QFileDialog *MakeExportDialog(QWidget *parent, const char *name, const ExportCho
     return dialog;
 }
 
+// The name filled in, selected, so that a name typed replaces it.
+void SelectName(QFileDialog *dialog)
+{
+    if (QLineEdit *field = NameField(dialog))
+        field->selectAll();
+}
+
 // The name chosen in an export dialog, with its filter's extension when it has none.
 QString ChosenExportPath(const QFileDialog *dialog, const ExportChoice &choice)
 {
@@ -156,6 +163,7 @@ void ChartOutputCommands::OpenChartExportDialog(const std::function<void()> &con
     }
     PrepareExportDialog(m_chartDialog);
     m_chartDialog->open();
+    SelectName(m_chartDialog);
 }
 
 void ChartOutputCommands::WriteChartExport()
@@ -174,6 +182,7 @@ void ChartOutputCommands::OpenCsvExportDialog(const std::function<void()> &confi
     }
     PrepareExportDialog(m_csvDialog);
     m_csvDialog->open();
+    SelectName(m_csvDialog);
 }
 
 void ChartOutputCommands::WriteCsvExport()
@@ -192,6 +201,7 @@ void ChartOutputCommands::OpenProtocolExportDialog(const std::function<void()> &
     }
     PrepareExportDialog(m_protocolDialog);
     m_protocolDialog->open();
+    SelectName(m_protocolDialog);
 }
 
 void ChartOutputCommands::WriteProtocolExport()
