@@ -110,6 +110,16 @@ QString ChosenExportPath(const QFileDialog *dialog, const ExportChoice &choice)
     return QFileInfo(path).suffix().isEmpty() ? path + u'.' + ExportTypeExtension(choice.Type) : path;
 }
 
+// Windows' print dialog offers only the printers installed, and with none it
+// does not come up at all.
+void RefuseWithoutPrinter()
+{
+#ifdef Q_OS_WIN
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        throw FileError(QStringLiteral("Cannot print the protocol: no printer is installed"));
+#endif
+}
+
 QString DocumentsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -234,16 +244,6 @@ QPrinter &ChartOutputCommands::Printer()
     const QString name = SeriesName();
     m_printer->setDocName(name.isEmpty() ? QStringLiteral("ilvor") : name);
     return *m_printer;
-}
-
-// Windows' print dialog offers only the printers installed, and with none it
-// does not come up at all.
-static void RefuseWithoutPrinter()
-{
-#ifdef Q_OS_WIN
-    if (QPrinterInfo::availablePrinters().isEmpty())
-        throw FileError(QStringLiteral("Cannot print the protocol: no printer is installed"));
-#endif
 }
 
 void ChartOutputCommands::OpenPrintDialog(const std::function<void()> &confirmed)
