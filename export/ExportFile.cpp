@@ -60,7 +60,11 @@ void ExportSeriesFile(const QString &seriesPath, const QString &outPath, int ste
     // A wrong file type is a wrong argument: no need to read anything first.
     const ExportType type = TypeOfName(outPath);
     TPotentialSeries series;
-    LoadSeries(seriesPath, series);
+    try {
+        LoadSeries(seriesPath, series);
+    } catch (const FileError &error) {
+        throw SeriesReadError(error);
+    }
     if (step != 0)
         series.MoveToStep(step, fixed);
     WriteExportFile(outPath, type, series, fixed, decimalSeparator);
