@@ -34,7 +34,7 @@ QString OutputName(const QString &seriesPath, ExportType type)
     QString name = QFileInfo(seriesPath).fileName();
     if (IsSeriesFileName(name))
         name.chop(SeriesSuffix.size());
-    return name + u'.' + ExportTypeWord(type);
+    return name + u'.' + ExportTypeExtension(type);
 }
 
 // The series files an input stands for.
