@@ -6,6 +6,7 @@
 #include <QHashFunctions>
 #include <QSessionManager>
 #include <QTextStream>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -25,8 +26,10 @@
 #include "EndSignals.h"
 #include "FilePath.h"
 #include "Presentation.h"
+#include "SecondaryWindow.h"
 #include "Translation.h"
 #include "Unit1.h"
+#include "WindowChannel.h"
 
 namespace {
 
@@ -120,6 +123,18 @@ void ReportOnStandardError(const QString &message)
     std::fflush(stderr);
 }
 
+// A later start asked for the file this window shows: the window comes to the
+// front, or, where the window manager or the system refuses a program that
+// the operator is not using the foreground, asks for attention.
+void AnswerLaterStart(QWidget *window)
+{
+    BringToFront(window);
+    QTimer::singleShot(1000, window, [window] {
+        if (!window->isActiveWindow())
+            QApplication::alert(window);
+    });
+}
+
 // The window, with the series file named on the command line opened in it.
 int RunWindow(int argc, char *argv[])
 {
@@ -135,6 +150,10 @@ int RunWindow(int argc, char *argv[])
         QTextStream err(stderr);
         return RunCommandLine(arguments, out, err, StandardErrorIsTerminal());
     }
+    // A file that a running window shows already: that window comes to the
+    // front, and this start ends without a window of its own.
+    if (!request.OpenPath.isEmpty() && AskRunningWindows(request.OpenPath))
+        return 0;
     TForm1 form;
     // The session ends without a question: a box that is up is abandoned,
     // whatever is unsaved stays in the recovery file for the next start, and
@@ -154,6 +173,21 @@ int RunWindow(int argc, char *argv[])
     if (!endSignals.Install(&error))
         ReportOnStandardError(error);
     form.show();
+    // Later starts are answered once the window is on the screen; the file it
+    // shows is the one in its title, which follows Open and Save.
+    TWindowChannel channel;
+    QObject::connect(&form, &TForm1::ChartShown, &channel, [&form, &channel] {
+        QString failure;
+        const bool listening = channel.Listen(form.winId(), [&form](const QString &path) {
+            if (!SameSeriesFile(path, form.windowFilePath()))
+                return false;
+            QMetaObject::invokeMethod(&form, [&form] { AnswerLaterStart(&form); }, Qt::QueuedConnection);
+            return true;
+        }, &failure);
+        // Without it the window works on; a later start opens a window of its own.
+        if (!listening)
+            qWarning("%s", qUtf8Printable(failure));
+    }, Qt::SingleShotConnection);
     // From the event loop, so that the boxes have a running program under them
     // and closing the window then ends it. Readings a crash left come back
     // first; a file then opened asks before it replaces them. Qt's own texts
