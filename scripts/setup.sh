@@ -9,7 +9,7 @@ ILVOR_PACKAGES=(
     qt6-translations-l10n fontconfig
     libbenchmark-dev
     desktop-file-utils shared-mime-info libxml2-utils w3c-sgml-lib librsvg2-bin dpkg-dev file appstream lintian
-    ghostscript
+    ghostscript poppler-utils
     # The accessibility tree read as a screen reader reads it, with the keyboard layouts.
     at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi x11-xkb-utils
 )

@@ -8,10 +8,9 @@
 
 #include "SeriesDocument.h"
 
+class ChartOutputCommands;
 class QDropEvent;
 class QFileDialog;
-class QPrintDialog;
-class QPrinter;
 class RecoverySession;
 class QKeyEvent;
 class TForm2;
@@ -113,13 +112,12 @@ private:
     // each opens again with the name and folder last chosen in it.
     QFileDialog *OpenDialog1 = nullptr;
     QFileDialog *SaveDialog1 = nullptr;
-    QFileDialog *ExportChartDialog = nullptr;
-    QFileDialog *ExportCsvDialog = nullptr;
-    QPrintDialog *PrintDialog = nullptr;
 
     std::unique_ptr<Ui::TForm1> ui;
     TSeriesDocument m_document;
-    std::unique_ptr<QPrinter> m_printer;
+    // The exports, the printer and the clipboard, with their dialogs: a child
+    // of the window, as the dialogs are.
+    ChartOutputCommands *m_output;
     // None until StartRecovery, and again once the window has closed.
     std::unique_ptr<RecoverySession> m_recovery;
     TForm2 *m_form2 = nullptr;

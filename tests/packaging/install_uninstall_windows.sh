@@ -13,7 +13,7 @@
 #    entry, and keeps the operator's own files: a series saved into the
 #    program's folder and what is in the program's %LOCALAPPDATA%\ilvor.
 #
-#   tests/installer/install_uninstall.sh BUILD_DIR
+#   tests/packaging/install_uninstall_windows.sh BUILD_DIR
 #
 # Runs on the X display in DISPLAY, which needs a window manager. Makes the
 # installer and the .zip with cpack when they are missing or older than the

@@ -461,4 +461,4 @@ void RecoveryWindowTest::damagedFiles_keptAsideAndNamedInOneBox()
 }
 
 QTEST_MAIN(RecoveryWindowTest)
-#include "test_recovery.moc"
+#include "test_recoverywindow.moc"
