@@ -1,28 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The channel on Linux: a local socket per window, named for its process.
+// Plain sockets under Qt's event loop: Qt Network would be one more library
+// to load at every start, which costs about as much as the window's own work.
 #include "WindowChannel.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 // A question is a canonical path and a newline, the answer "1" or "0" and a newline.
-constexpr qint64 MaxQuestion = 64 * 1024;
+constexpr qsizetype MaxQuestion = 64 * 1024;
 constexpr int ConnectMs = 1000;
 constexpr int AnswerMs = 3000;
-const QString SocketPrefix = QStringLiteral("window-");
+const char SocketPrefix[] = "window-";
 
 // The folder of the user's sockets, made when missing; empty when it cannot
 // be had or is not the user's own alone, for a socket there could be anyone's.
@@ -42,19 +46,100 @@ QString ChannelFolder()
     return folder;
 }
 
+QString SocketName(qint64 pid)
+{
+    return QString::fromLatin1(SocketPrefix) + QString::number(pid);
+}
+
+// The socket's address; false when the path is too long for one.
+bool AddressOf(const QString &path, sockaddr_un *address)
+{
+    const QByteArray native = QFile::encodeName(path);
+    *address = {};
+    address->sun_family = AF_UNIX;
+    if (size_t(native.size()) >= sizeof address->sun_path)
+        return false;
+    std::memcpy(address->sun_path, native.constData(), size_t(native.size()));
+    return true;
+}
+
 // A socket whose process is gone: a run that was killed or crashed.
 bool IsLeftBehind(const QString &name)
 {
     bool ok = false;
-    const qint64 pid = name.mid(SocketPrefix.size()).toLongLong(&ok);
+    const qint64 pid = name.mid(int(std::strlen(SocketPrefix))).toLongLong(&ok);
     return ok && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
+
+bool WaitFor(int fd, short events, int timeoutMs)
+{
+    pollfd entry{fd, events, 0};
+    int ready;
+    do {
+        ready = ::poll(&entry, 1, timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    return ready == 1 && (entry.revents & events);
+}
+
+// One later start's question, read as it comes and answered once whole.
+class Caller : public QObject {
+public:
+    Caller(int fd, const TWindowChannel::Question &question, QObject *parent)
+        : QObject(parent)
+        , m_fd(fd)
+        , m_question(question)
+        , m_notifier(fd, QSocketNotifier::Read, this)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, &Caller::Read);
+        // A caller that never finishes its question is let go.
+        QTimer::singleShot(AnswerMs, this, &Caller::Finish);
+    }
+
+    ~Caller() override { ::close(m_fd); }
+
+private:
+    void Read()
+    {
+        char buffer[4096];
+        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        if (n <= 0) {
+            Finish();
+            return;
+        }
+        m_line.append(buffer, qsizetype(n));
+        const qsizetype end = m_line.indexOf('\n');
+        if (end < 0) {
+            if (m_line.size() > MaxQuestion)
+                Finish();
+            return;
+        }
+        const bool shows = m_question && m_question(QFile::decodeName(m_line.left(end)));
+        // Two bytes always fit into an empty socket's buffer.
+        (void)::send(m_fd, shows ? "1\n" : "0\n", 2, MSG_NOSIGNAL);
+        Finish();
+    }
+
+    void Finish()
+    {
+        m_notifier.setEnabled(false);
+        deleteLater();
+    }
+
+    int m_fd;
+    const TWindowChannel::Question &m_question;
+    QSocketNotifier m_notifier;
+    QByteArray m_line;
+};
 
 } // namespace
 
 struct TWindowChannel::Private {
-    QLocalServer Server;
+    int Fd = -1;
+    QString Path;
     Question Asked;
+    QSocketNotifier *Notifier = nullptr;
 };
 
 TWindowChannel::TWindowChannel(QObject *parent)
@@ -63,7 +148,13 @@ TWindowChannel::TWindowChannel(QObject *parent)
 {
 }
 
-TWindowChannel::~TWindowChannel() = default;
+TWindowChannel::~TWindowChannel()
+{
+    if (d->Fd >= 0) {
+        ::close(d->Fd);
+        ::unlink(QFile::encodeName(d->Path).constData());
+    }
+}
 
 bool TWindowChannel::Listen(quintptr window, Question question, QString *error)
 {
@@ -73,30 +164,34 @@ bool TWindowChannel::Listen(quintptr window, Question question, QString *error)
         *error = QStringLiteral("Cannot make the folder of the window channel");
         return false;
     }
-    d->Asked = std::move(question);
-    const QString name = folder + u'/' + SocketPrefix + QString::number(QCoreApplication::applicationPid());
-    // A socket of this process' number can only be one a killed run left.
-    QLocalServer::removeServer(name);
-    if (!d->Server.listen(name)) {
-        *error = QStringLiteral("Cannot listen on %1: %2").arg(name, d->Server.errorString());
+    const QString path = folder + u'/' + SocketName(QCoreApplication::applicationPid());
+    sockaddr_un address;
+    if (!AddressOf(path, &address)) {
+        *error = QStringLiteral("Cannot listen on %1: the name is too long").arg(path);
         return false;
     }
-    connect(&d->Server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = d->Server.nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            // A caller that never finishes its question is let go.
-            QTimer::singleShot(AnswerMs, socket, [socket] { socket->abort(); });
-            connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-                if (!socket->canReadLine()) {
-                    if (socket->bytesAvailable() > MaxQuestion)
-                        socket->abort();
-                    return;
-                }
-                const QByteArray line = socket->readLine(MaxQuestion).trimmed();
-                const bool shows = d->Asked && d->Asked(QFile::decodeName(line));
-                socket->write(shows ? "1\n" : "0\n");
-                socket->disconnectFromServer();
-            });
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        *error = QStringLiteral("Cannot listen on %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    // A socket of this process' number can only be one a killed run left.
+    ::unlink(address.sun_path);
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0) {
+        *error = QStringLiteral("Cannot listen on %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        ::close(fd);
+        return false;
+    }
+    d->Fd = fd;
+    d->Path = path;
+    d->Asked = std::move(question);
+    d->Notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(d->Notifier, &QSocketNotifier::activated, this, [this] {
+        for (;;) {
+            const int caller = ::accept4(d->Fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (caller < 0)
+                return;
+            new Caller(caller, d->Asked, this);
         }
     });
     return true;
@@ -111,24 +206,35 @@ bool AskRunningWindows(const QString &path)
     if (folder.isEmpty())
         return false;
     const QDir dir(folder);
-    const QString self = SocketPrefix + QString::number(QCoreApplication::applicationPid());
-    for (const QString &name : dir.entryList({SocketPrefix + u'*'}, QDir::System | QDir::Files)) {
-        if (name == self)
+    const QString self = SocketName(QCoreApplication::applicationPid());
+    const QByteArray question = QFile::encodeName(file) + '\n';
+    for (const QString &name : dir.entryList({QString::fromLatin1(SocketPrefix) + u'*'}, QDir::System | QDir::Files)) {
+        sockaddr_un address;
+        if (name == self || !AddressOf(dir.filePath(name), &address))
             continue;
-        QLocalSocket socket;
-        socket.connectToServer(dir.filePath(name));
-        if (!socket.waitForConnected(ConnectMs)) {
-            if (IsLeftBehind(name))
-                QFile::remove(dir.filePath(name));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        const int connected = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+        if (connected != 0 && errno != EAGAIN && errno != EINPROGRESS) {
+            if ((errno == ECONNREFUSED || errno == ENOENT) && IsLeftBehind(name))
+                ::unlink(address.sun_path);
+            ::close(fd);
             continue;
         }
-        socket.write(QFile::encodeName(file) + '\n');
-        if (!socket.waitForBytesWritten(AnswerMs))
-            continue;
         QByteArray answer;
-        while (!answer.contains('\n') && socket.waitForReadyRead(AnswerMs))
-            answer += socket.readAll();
-        if (answer.trimmed() == "1")
+        if ((connected == 0 || WaitFor(fd, POLLOUT, ConnectMs))
+            && ::send(fd, question.constData(), size_t(question.size()), MSG_NOSIGNAL) == ssize_t(question.size())) {
+            char buffer[16];
+            while (!answer.contains('\n') && WaitFor(fd, POLLIN, AnswerMs)) {
+                const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                answer.append(buffer, qsizetype(n));
+            }
+        }
+        ::close(fd);
+        if (answer.startsWith("1\n"))
             return true;
     }
     return false;
