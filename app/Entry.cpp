@@ -6,7 +6,6 @@
 #include <QHashFunctions>
 #include <QSessionManager>
 #include <QTextStream>
-#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -124,15 +123,14 @@ void ReportOnStandardError(const QString &message)
 }
 
 // A later start asked for the file this window shows: the window comes to the
-// front, or, where the window manager or the system refuses a program that
-// the operator is not using the foreground, asks for attention.
+// front. It asks for attention first, while it is not the active window:
+// where the window manager or the system refuses the foreground to a program
+// the operator is not using, that is what the operator sees; where the window
+// is made active, the request ends with it.
 void AnswerLaterStart(QWidget *window)
 {
+    QApplication::alert(window);
     BringToFront(window);
-    QTimer::singleShot(1000, window, [window] {
-        if (!window->isActiveWindow())
-            QApplication::alert(window);
-    });
 }
 
 // The window, with the series file named on the command line opened in it.

@@ -602,8 +602,8 @@ void EndToEndTest::ctrlO_opensAsF2Does_andCtrlQExitsAfterTheQuestion()
 }
 
 // The window manager's frame around the client area, as _NET_FRAME_EXTENTS
-// has it: left, right, top, bottom.
-static QList<int> FrameExtents(const QString &window)
+// has it (left, right, top, bottom).
+static QMargins FrameMargins(const QString &window)
 {
     QProcess xprop;
     xprop.start(QStringLiteral("xprop"), {"-id", window, "_NET_FRAME_EXTENTS"});
@@ -613,7 +613,7 @@ static QList<int> FrameExtents(const QString &window)
     const QString values = out.section(u'=', 1);
     for (const QString &part : values.split(u','))
         extents << part.trimmed().toInt();
-    return extents.size() == 4 ? extents : QList<int>{0, 0, 0, 0};
+    return extents.size() == 4 ? QMargins(extents[0], extents[2], extents[1], extents[3]) : QMargins();
 }
 
 // The window's outer rectangle on the screen. The client area's place is
@@ -626,9 +626,8 @@ static QRect OuterGeometry(const QString &window)
     QMap<QString, int> values;
     for (const QString &line : QString::fromUtf8(xwininfo.readAllStandardOutput()).split(u'\n'))
         values[line.section(u':', 0, 0).trimmed()] = line.section(u':', 1).trimmed().toInt();
-    const QList<int> frame = FrameExtents(window);
     return QRect(values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"], values["Height"])
-        .adjusted(-frame[0], -frame[2], frame[1], frame[3]);
+        .marginsAdded(FrameMargins(window));
 }
 
 // Run on a 1366 x 768 screen too, where the help window at its old fixed
@@ -650,11 +649,15 @@ void EndToEndTest::helpWindow_whollyInsideTheScreen_whereverTheMainWindowStands(
         QVERIFY(!help.isEmpty());
         QCOMPARE(RunXdotool({"getwindowname", help}), QStringLiteral("Помощь"));
         QTest::qWait(300);
-        const QRect outer = OuterGeometry(help);
-        QVERIFY2(screen.contains(outer), qPrintable(QStringLiteral("the help window at %1,%2 %3x%4 crosses the screen's edge")
-                                                        .arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height())));
+        // Under Wine the frame is the window manager's, drawn around the
+        // window Wine places: the window's own rectangle is the client area.
+        const QRect outer = qEnvironmentVariableIsSet("ILVOR_WINDOWS_PROGRAM")
+            ? OuterGeometry(help).marginsRemoved(FrameMargins(help))
+            : OuterGeometry(help);
         Keys({"Escape"});
         QCOMPARE(WaitForActive(m_window), m_window);
+        QVERIFY2(screen.contains(outer), qPrintable(QStringLiteral("the help window at %1,%2 %3x%4 crosses the screen's edge")
+                                                        .arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height())));
     }
     RunXdotool({"windowmove", "--sync", m_window, QString::number(before.x()), QString::number(before.y())});
 }
