@@ -2,11 +2,15 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
+#include "Protocol.h"
+
+class QDialog;
 class QFileDialog;
 class QPrintDialog;
 class QPrinter;
@@ -14,10 +18,11 @@ class QWidget;
 class TSeriesDocument;
 
 // What the main window sends out of the program besides the series file: the
-// chart as a picture file, the readings as CSV, the printed page and the
-// clipboard's picture. It owns their dialogs and the printer; each dialog is
-// made at its command's first use and then kept. The window's handlers call
-// it; what they call throws FileError with the text for the error box.
+// chart as a picture file, the readings as CSV, the protocol (as a PDF, in the
+// print preview and on paper) and the clipboard's picture. It owns their
+// dialogs and the printer; each file dialog is made at its command's first use
+// and then kept. The window's handlers call it; what they call throws
+// FileError with the text for the error box.
 class ChartOutputCommands : public QObject {
     Q_OBJECT
 
@@ -37,11 +42,19 @@ public:
     void WriteChartExport();
     void OpenCsvExportDialog(const std::function<void()> &confirmed);
     void WriteCsvExport();
+    void OpenProtocolExportDialog(const std::function<void()> &confirmed);
+    void WriteProtocolExport();
 
-    // The print dialog, on a printer made at the first print; printing to a
-    // file suggests the series' name with ".pdf".
+    // The print dialog, on a printer made at the first print or preview;
+    // printing to a file suggests the series' name with ".pdf".
     void OpenPrintDialog(const std::function<void()> &confirmed);
+    // The protocol on the dialog's printer; to a file, through the one file
+    // replacement as every export.
     void Print();
+
+    // The protocol's pages as they will print, in a window of their own whose
+    // print action asks for the printer as the print dialog does.
+    void OpenPrintPreview();
 
     void CopyChart();
 
@@ -50,6 +63,14 @@ private:
     // The series file's name without its extension; empty for none.
     QString SeriesName() const;
     void PrepareExportDialog(QFileDialog *dialog) const;
+    // The protocol's header for the document as it stands.
+    ProtocolSource Source() const;
+    QPrinter &Printer();
+    void SuggestPrintFile(QPrintDialog *dialog) const;
+    void PrintOn(QPrinter &printer);
+    // The preview's print action, in place of Qt's own, which would write a
+    // PDF itself where there is no printer.
+    void PrintFromPreview(QDialog *preview);
 
     QWidget *m_window;
     const TSeriesDocument &m_document;
@@ -57,6 +78,8 @@ private:
 
     QFileDialog *m_chartDialog = nullptr;
     QFileDialog *m_csvDialog = nullptr;
+    QFileDialog *m_protocolDialog = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     QPrintDialog *m_printDialog = nullptr;
+    QPointer<QDialog> m_preview;
 };

@@ -193,6 +193,8 @@ void TForm1::Connect()
     connect(ui->N3, &QAction::triggered, this, on(&TForm1::N3Click));
     connect(ui->ExportChartItem, &QAction::triggered, this, on(&TForm1::ExportChartItemClick));
     connect(ui->ExportCsvItem, &QAction::triggered, this, on(&TForm1::ExportCsvItemClick));
+    connect(ui->ExportProtocolItem, &QAction::triggered, this, on(&TForm1::ExportProtocolItemClick));
+    connect(ui->PreviewItem, &QAction::triggered, this, on(&TForm1::PreviewItemClick));
     connect(ui->PrintItem, &QAction::triggered, this, on(&TForm1::PrintItemClick));
     connect(ui->N4, &QAction::triggered, this, on(&TForm1::N4Click));
     connect(ui->N6, &QAction::triggered, this, on(&TForm1::N6Click));
@@ -545,6 +547,21 @@ void TForm1::ExportCsvItemClick()
 void TForm1::ExportCsvDialogCanClose()
 {
     m_output->WriteCsvExport();
+}
+
+void TForm1::ExportProtocolItemClick()
+{
+    m_output->OpenProtocolExportDialog([this] { Run(&TForm1::ExportProtocolDialogCanClose); });
+}
+
+void TForm1::ExportProtocolDialogCanClose()
+{
+    m_output->WriteProtocolExport();
+}
+
+void TForm1::PreviewItemClick()
+{
+    m_output->OpenPrintPreview();
 }
 
 void TForm1::PrintItemClick()

@@ -86,11 +86,14 @@ private:
     void N7Click();
     void ExportChartItemClick();
     void ExportCsvItemClick();
+    void ExportProtocolItemClick();
+    void PreviewItemClick();
     void PrintItemClick();
     void OpenDialog1CanClose();
     void SaveDialog1CanClose();
     void ExportChartDialogCanClose();
     void ExportCsvDialogCanClose();
+    void ExportProtocolDialogCanClose();
     void PrintDialogCanClose();
     void CopyChartShortcutActivated();
     void UndoItemClick();

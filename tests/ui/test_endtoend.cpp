@@ -322,6 +322,15 @@ void EndToEndTest::everyDialog_handsTheKeysBackForTheNextReading()
     QTest::qWait(500);
     Keys({"Return"});
     QCOMPARE(WaitForActive(m_window), m_window);
+
+    // The protocol's export, the sixth item, starts with the series' own name.
+    MenuItem(6);
+    QVERIFY(!WaitForActive(m_window, true).isEmpty());
+    QTest::qWait(300);
+    Keys({"Return"});
+    QCOMPARE(WaitForActive(m_window), m_window);
+    QVERIFY2(QFileInfo::exists(m_dir.filePath(QStringLiteral("a.pdf"))), "no protocol written");
+
     // Step 2 holds 30, shown and selected: the keys replace it.
     enter(QStringLiteral("-5"));
 
@@ -359,6 +368,15 @@ void EndToEndTest::everyDialog_handsTheKeysBackForTheNextReading()
         QTest::qWait(300);
         Keys({"Escape"});
     }
+    QCOMPARE(WaitForActive(m_window), m_window);
+
+    // The print preview, the seventh item, shows the pages and goes with Escape.
+    MenuItem(7);
+    const QString preview = WaitForActive(m_window, true);
+    QVERIFY(!preview.isEmpty());
+    QCOMPARE(RunXdotool({"getwindowname", preview}), QStringLiteral("Предварительный просмотр"));
+    QTest::qWait(300);
+    Keys({"Escape"});
     QCOMPARE(WaitForActive(m_window), m_window);
     enter(QStringLiteral("8"));
     QCOMPARE(SaveAs(QStringLiteral("b")).mid(0, 6), (QStringList{"12", "-5", "4", "6", "8", "101010"}));

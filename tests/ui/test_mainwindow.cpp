@@ -243,7 +243,9 @@ void MainWindowTest::menu_itemsInOrderWithShortcuts()
         return shown;
     };
     QCOMPARE(items(menus[0]), QStringList({"N8 Новый Ctrl+N", "N2 Открыть... F2, Ctrl+O", "N3 Сохранить... Ctrl+S", "-",
-                                           "ExportChartItem Экспорт графика... ", "ExportCsvItem Экспорт в CSV... ", "PrintItem Печать... Ctrl+P", "-",
+                                           "ExportChartItem Экспорт графика... ", "ExportCsvItem Экспорт в CSV... ",
+                                           "ExportProtocolItem Экспорт протокола (PDF)... ", "PreviewItem Предварительный просмотр... ",
+                                           "PrintItem Печать... Ctrl+P", "-",
                                            "N4 Выход Ctrl+Q"}));
     QCOMPARE(items(menus[1]), QStringList({"UndoItem Отменить Ctrl+Z", "RedoItem Повторить Ctrl+Y, Ctrl+Shift+Z", "-",
                                            "CopyChartItem Копировать график Ctrl+Shift+C"}));
