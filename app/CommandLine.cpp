@@ -13,6 +13,25 @@
 
 namespace {
 
+// Qt's own options: those QGuiApplication, QApplication, QCoreApplication and
+// the X11 platform take out of the arguments, in Qt 6.
+constexpr const char *QtOptionsWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+    "qwindowtitle", "geometry", "icon", "title", "session", "style", "stylesheet", "display", "name",
+    "visual", "qmljsdebugger"};
+constexpr const char *QtFlags[] = {"reverse", "testability", "widgetcount", "qdevel", "qdebug",
+                                   "nograb", "dograb", "sync"};
+
+// Known so that it counts for nothing, and hidden from the help.
+void AddQtOption(QCommandLineParser &line, const char *name, bool hasValue)
+{
+    QCommandLineOption option(QString::fromLatin1(name));
+    if (hasValue)
+        option.setValueName(QStringLiteral("value"));
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    line.addOption(option);
+}
+
 struct Parser {
     QCommandLineParser Line;
     QCommandLineOption Help = Line.addHelpOption();
@@ -58,11 +77,17 @@ struct Parser {
         Line.addOption(Fixed);
         Line.addOption(ExportDir);
         Line.addOption(Format);
+        // Parsed before the application object takes Qt's own options out.
+        for (const char *name : QtOptionsWithValue)
+            AddQtOption(Line, name, true);
+        for (const char *name : QtFlags)
+            AddQtOption(Line, name, false);
         Line.addPositionalArgument(QStringLiteral("file"),
                                    QStringLiteral("The series file to open or export; with --export-dir, any number "
                                                   "of series files and folders."),
                                    QStringLiteral("FILE.ilg"));
     }
+
 };
 
 CommandLineRequest Failure(const QString &message)
@@ -104,6 +129,12 @@ bool ParseFormat(const Parser &parser, CommandLineRequest &request, ExportType &
     return true;
 }
 
+// Options of ours that ask for no output.
+CommandLineRequest NothingToDo()
+{
+    return Failure(QStringLiteral("Nothing to do: --export OUT names the file to write"));
+}
+
 CommandLineRequest ParseBatchExport(const Parser &parser)
 {
     CommandLineRequest request;
@@ -130,18 +161,6 @@ CommandLineRequest ParseBatchExport(const Parser &parser)
 
 } // namespace
 
-bool IsCommandLineRun(const QStringList &arguments)
-{
-    // The program's name alone, the usual start: no parser to set up.
-    if (arguments.size() <= 1)
-        return false;
-    // Qt's own options are unknown here and count for nothing; any of ours,
-    // valid or not, is a run of the command line.
-    Parser parser;
-    parser.Line.parse(arguments);
-    return !parser.Line.optionNames().isEmpty();
-}
-
 CommandLineRequest ParseCommandLine(const QStringList &arguments)
 {
     if (arguments.size() <= 1) {
@@ -156,12 +175,10 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments)
     CommandLineRequest request;
     if (parser.Line.isSet(parser.Help) || parser.Line.isSet(QStringLiteral("help-all"))) {
         request.Action = CommandLineRequest::Kind::Help;
-        request.Text = parser.Line.helpText();
         return request;
     }
     if (parser.Line.isSet(parser.Version)) {
         request.Action = CommandLineRequest::Kind::Version;
-        request.Text = QStringLiteral("ilvor %1\n").arg(QString::fromUtf8(ProgramVersion));
         return request;
     }
 
@@ -178,7 +195,7 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments)
         return Failure(QStringLiteral("--export and --protocol each write one file: give one of them"));
     if (!parser.Line.isSet(parser.Export) && !protocol) {
         if (parser.Line.isSet(parser.Step) || parser.Line.isSet(parser.Fixed) || parser.Line.isSet(parser.Format))
-            return Failure(QStringLiteral("Nothing to do: --export OUT names the file to write"));
+            return NothingToDo();
         request.Action = CommandLineRequest::Kind::Window;
         request.OpenPath = files.value(0);
         return request;
@@ -221,22 +238,25 @@ int RunExport(const ExportRequest &request, QTextStream &err)
         else
             ExportSeriesFile(request.SeriesPath, request.OutPath, request.Step, request.Fixed, QLocale().decimalPoint());
         return 0;
-    } catch (const FileError &error) {
-        err << ErrorBoxText(error.message()) << '\n';
     } catch (const std::exception &error) {
-        err << ErrorBoxText(ExceptionText(error)) << '\n';
+        err << ErrorBoxText(ExportFailureText(request.SeriesPath, error, false)) << '\n';
     }
     err.flush();
     return 1;
 }
 
-int RunCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err, bool progress)
+int RunCommandLine(const CommandLineRequest &request, QTextStream &out, QTextStream &err, bool progress)
 {
-    CommandLineRequest request = ParseCommandLine(arguments);
+    QString failure = request.Text;
     switch (request.Action) {
     case CommandLineRequest::Kind::Help:
+        // Written only now: its usage line names the program as the
+        // application object has it.
+        out << Parser().Line.helpText();
+        out.flush();
+        return 0;
     case CommandLineRequest::Kind::Version:
-        out << request.Text;
+        out << QStringLiteral("ilvor %1\n").arg(QString::fromUtf8(ProgramVersion));
         out.flush();
         return 0;
     case CommandLineRequest::Kind::Export:
@@ -244,12 +264,12 @@ int RunCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     case CommandLineRequest::Kind::BatchExport:
         return RunBatchExport(request.Batch, err, progress);
     case CommandLineRequest::Kind::Window:
-        request.Text = QStringLiteral("Nothing to do: --export OUT names the file to write");
+        failure = NothingToDo().Text;
         break;
     case CommandLineRequest::Kind::Error:
         break;
     }
-    err << ErrorBoxText(request.Text) << '\n';
+    err << ErrorBoxText(failure) << '\n';
     err.flush();
     return 1;
 }

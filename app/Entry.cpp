@@ -30,19 +30,16 @@
 
 namespace {
 
-// The arguments as the system gave them: a file name that is not UTF-8 still
-// names its file (Qt's own list replaces such bytes). After the application
-// object is made, argv holds only what is not Qt's.
+// The arguments as the system gave them, Qt's own options among them, read
+// before any application object: a file name that is not UTF-8 still names
+// its file (Qt's own list replaces such bytes).
 QStringList Arguments(int argc, char *argv[])
 {
 #ifdef Q_OS_WIN
     // argv is in the ANSI code page, which has no letter for many a name:
-    // the wide command line has them all. Qt's own list also leaves out the
-    // arguments that are Qt's.
+    // the wide command line has them all.
     Q_UNUSED(argc);
     Q_UNUSED(argv);
-    if (QCoreApplication::instance())
-        return QCoreApplication::arguments();
     QStringList arguments;
     int count = 0;
     if (wchar_t **wide = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
@@ -77,7 +74,7 @@ void KeepSevereMessages(QtMsgType type, const QMessageLogContext &context, const
 }
 
 // The export and the other command-line requests: no window, so no display.
-int RunWithoutWindow(int argc, char *argv[])
+int RunWithoutWindow(const CommandLineRequest &request, int argc, char *argv[])
 {
 #ifndef Q_OS_WIN
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -93,7 +90,14 @@ int RunWithoutWindow(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("ilvor"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return RunCommandLine(Arguments(argc, argv), out, err, StandardErrorIsTerminal());
+    return RunCommandLine(request, out, err, StandardErrorIsTerminal());
+}
+
+// A command line that cannot be run, told before anything needs a display.
+int ReportCommandLineError(const CommandLineRequest &request)
+{
+    std::fprintf(stderr, "%s\n", qUtf8Printable(ErrorBoxText(request.Text)));
+    return 1;
 }
 
 // While the application connects to the display, Qt's fatal message about a
@@ -120,21 +124,13 @@ void ReportOnStandardError(const QString &message)
     std::fflush(stderr);
 }
 
-// The window, with the series file named on the command line opened in it.
-int RunWindow(int argc, char *argv[])
+// The window, with the series file named on the command line, if any, opened in it.
+int RunWindow(const QString &path, int argc, char *argv[])
 {
     const QtMessageHandler previous = qInstallMessageHandler(ReportNoDesktop);
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
-    // Parsed only now: the application takes out the arguments that are Qt's own.
-    const QStringList arguments = Arguments(argc, argv);
-    const CommandLineRequest request = ParseCommandLine(arguments);
-    if (request.Action != CommandLineRequest::Kind::Window) {
-        QTextStream out(stdout);
-        QTextStream err(stderr);
-        return RunCommandLine(arguments, out, err, StandardErrorIsTerminal());
-    }
     TForm1 form;
     // The session ends without a question: a box that is up is abandoned,
     // whatever is unsaved stays in the recovery file for the next start, and
@@ -158,7 +154,6 @@ int RunWindow(int argc, char *argv[])
     // and closing the window then ends it. Readings a crash left come back
     // first; a file then opened asks before it replaces them. Qt's own texts
     // appear only in its dialogs and boxes, none of which comes before this.
-    const QString path = request.OpenPath;
     const auto start = [&form, path] {
         InstallToolkitTranslation();
         form.StartRecovery();
@@ -178,9 +173,15 @@ int RunWindow(int argc, char *argv[])
 
 } // namespace
 
-int RunEntry(int argc, char *argv[])
+namespace {
+
+// What the parsed command line asks for, from the program's start to its end.
+int Run(const CommandLineRequest &request, int argc, char *argv[])
 {
-    const bool commandLine = IsCommandLineRun(Arguments(argc, argv));
+    using Kind = CommandLineRequest::Kind;
+    if (request.Action == Kind::Error)
+        return ReportCommandLineError(request);
+    const bool commandLine = request.Action != Kind::Window;
     // Held from before any thread starts, so that every thread holds them
     // too: what the command line began is finished (a batch stops early and
     // says so), and only then does a signal that came meanwhile end it.
@@ -194,7 +195,7 @@ int RunEntry(int argc, char *argv[])
 #endif
     int status = 1;
     try {
-        status = commandLine ? RunWithoutWindow(argc, argv) : RunWindow(argc, argv);
+        status = commandLine ? RunWithoutWindow(request, argc, argv) : RunWindow(request.OpenPath, argc, argv);
     } catch (const std::exception &error) {
         // The handlers report their own; this is what escaped start-up or shut-down.
         std::fprintf(stderr, "%s\n", qUtf8Printable(ErrorBoxText(ExceptionText(error))));
@@ -205,6 +206,13 @@ int RunEntry(int argc, char *argv[])
         ReleaseEndSignals();
     }
     return status;
+}
+
+} // namespace
+
+int RunEntry(int argc, char *argv[])
+{
+    return Run(ParseCommandLine(Arguments(argc, argv)), argc, argv);
 }
 
 #ifdef Q_OS_WIN
@@ -265,13 +273,14 @@ int StartWindowProgram()
 
 int RunConsoleEntry(int argc, char *argv[])
 {
-    if (!IsCommandLineRun(Arguments(argc, argv)))
+    const CommandLineRequest request = ParseCommandLine(Arguments(argc, argv));
+    if (request.Action == CommandLineRequest::Kind::Window)
         return StartWindowProgram();
     // The messages are UTF-8, file names in any script among them.
     const UINT codePage = ::GetConsoleOutputCP();
     if (codePage != 0)
         ::SetConsoleOutputCP(CP_UTF8);
-    const int status = RunEntry(argc, argv);
+    const int status = Run(request, argc, argv);
     if (codePage != 0)
         ::SetConsoleOutputCP(codePage);
     return status;

@@ -95,7 +95,11 @@ void ExportSeriesFile(const QString &seriesPath, const QString &outPath, ExportT
                       const QString &decimalSeparator)
 {
     TPotentialSeries series;
-    LoadSeries(seriesPath, series);
+    try {
+        LoadSeries(seriesPath, series);
+    } catch (const FileError &error) {
+        throw SeriesReadError(error);
+    }
     if (step != 0)
         series.MoveToStep(step, fixed);
     Write(outPath, type, ProtocolSourceOfFile(seriesPath), series, fixed, decimalSeparator, 1);

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "ExportType.h"
+#include "FileError.h"
 #include "PotentialSeries.h"
 #include "Protocol.h"
 
@@ -25,12 +26,19 @@ void WriteProtocolFile(const QString &path, const ProtocolSource &source, const 
 void WriteExportFile(const QString &path, const TPotentialSeries &series, bool fixed,
                      const QString &decimalSeparator, int scale = 1);
 
+// A series file that an export could not read: the reader's or the file
+// layer's message and line, so that the command line can name the file.
+class SeriesReadError : public FileError {
+public:
+    explicit SeriesReadError(const FileError &error) : FileError(error.message(), error.line()) {}
+};
+
 // The export of one series file, for the command line and the batch export:
 // a wrong output type is refused before the series file is read, which is then
 // loaded as the window's Open loads it, moved to the step when one is given
 // (0: none) as the slider would, and written by WriteExportFile. Throws
-// FileError. Safe to call from several threads at once once the application
-// object and fonts are set up.
+// FileError, SeriesReadError when the series file cannot be read. Safe to call
+// from several threads at once once the application object and fonts are set up.
 void ExportSeriesFile(const QString &seriesPath, const QString &outPath, int step, bool fixed,
                       const QString &decimalSeparator);
 

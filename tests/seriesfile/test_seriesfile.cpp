@@ -50,8 +50,9 @@ QByteArray Write(const TPotentialSeries &series)
     return buffer.data();
 }
 
-// The message of the failure, or an empty text when the read succeeded.
-QString Read(const QByteArray &file, TPotentialSeries &series)
+// The message of the failure, or an empty text when the read succeeded; line
+// gets the line the failure names apart from its message.
+QString Read(const QByteArray &file, TPotentialSeries &series, int *line = nullptr)
 {
     QBuffer buffer;
     buffer.setData(file);
@@ -59,6 +60,8 @@ QString Read(const QByteArray &file, TPotentialSeries &series)
     try {
         ReadSeriesFile(buffer, series);
     } catch (const FileError &error) {
+        if (line)
+            *line = error.line();
         return error.message();
     }
     return {};
@@ -396,7 +399,10 @@ void SeriesFileTest::read_malformed_failsAndKeepsStepsBefore()
     QFETCH(int, stepsKept);
 
     TPotentialSeries series;
-    QCOMPARE(Read(file, series), message);
+    int line = -1;
+    QCOMPARE(Read(file, series, &line), message);
+    // The line after the last one kept: the field's own.
+    QCOMPARE(line, stepsKept + 1);
     for (int step = 1; step <= MaxStep; ++step) {
         const bool kept = step <= stepsKept;
         QCOMPARE(series.Values[step], kept ? step * 10 : NoValue);
@@ -436,8 +442,11 @@ void SeriesFileTest::read_longLine()
 
     const QByteArray file = Readings(1, 4) + line + Readings(6, 99);
     TPotentialSeries series;
-    const QString failure = Read(file, series);
+    int failedLine = -1;
+    const QString failure = Read(file, series, &failedLine);
     QCOMPARE(failure, read ? QString() : QString("Line 5 is longer than a series file holds"));
+    // The message names the line already.
+    QCOMPARE(failedLine, read ? -1 : 0);
     QCOMPARE(series.Values[4], 40);
     QCOMPARE(Comment(series, 4), QString("c4"));
     QCOMPARE(series.Values[6], read ? 60 : NoValue);
