@@ -5,7 +5,7 @@
 ILVOR_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev zlib1g-dev
-    fonts-dejavu-core fonts-dejavu-extra xvfb xauth xdotool openbox qt6-qpa-plugins
+    fonts-dejavu-core fonts-dejavu-extra xvfb xauth xdotool x11-utils openbox qt6-qpa-plugins
     qt6-translations-l10n fontconfig
     libbenchmark-dev
     desktop-file-utils shared-mime-info libxml2-utils w3c-sgml-lib librsvg2-bin dpkg-dev file appstream lintian

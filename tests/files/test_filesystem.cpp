@@ -11,7 +11,7 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
-// windows.h's ReplaceFile macro would rename the file layer's function.
+// The system's ReplaceFile macro would take the place of the file layer's.
 #undef ReplaceFile
 #else
 #include "FileSystemLimits.h"
