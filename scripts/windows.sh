@@ -200,6 +200,9 @@ ilvor_windows_qt() {
         echo "$qt"
         return 0
     fi
+    if [ -n "${ILVOR_WINDOWS_QT_ARCHIVES:-}" ] && ! [ -e "$ILVOR_WINDOWS_QT_ARCHIVES/$name.tar.xz" ]; then
+        echo "No Qt archive of this run's key ($name.tar.xz) in $ILVOR_WINDOWS_QT_ARCHIVES" >&2
+    fi
     local work=$ILVOR_WINDOWS_CACHE/$name.work
     echo "Building Qt $(ilvor_windows_qt_version) for Windows into $qt (once; log: $work/build.log)" >&2
     local start=$SECONDS

@@ -148,5 +148,7 @@ name=$(ilvor_windows_qt_name)
 take "$scratch/good"
 [ "$built" = yes ] || fail "Qt was not built without an archive of the run's key"
 ! grep -q "Refusing" <<<"$messages" || fail "an archive of another name was considered: $messages"
+grep -qxF "No Qt archive of this run's key ($name.tar.xz) in $scratch/good" <<<"$messages" ||
+    fail "no line said the archive folder has none of the run's key: $messages"
 
 echo "Qt for Windows from the cache, an archive or the source: passed"
