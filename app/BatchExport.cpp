@@ -172,8 +172,8 @@ int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool pro
                 Outcome &outcome = outcomes[std::size_t(i)];
                 outcome.Done = true;
                 try {
-                    ExportSeriesFile(items.at(i).SeriesPath, items.at(i).OutPath, request.Step, request.Fixed,
-                                     decimalSeparator);
+                    ExportSeriesFile(items.at(i).SeriesPath, items.at(i).OutPath, request.Format, request.Step,
+                                     request.Fixed, decimalSeparator);
                 } catch (const std::exception &error) {
                     outcome = {true, true, ExportFailureText(items.at(i).SeriesPath, error, true)};
                 }

@@ -38,8 +38,14 @@ struct Parser {
     QCommandLineOption Version = Line.addVersionOption();
     QCommandLineOption Export{QStringLiteral("export"),
                               QStringLiteral("Write the chart to <out>: PNG (801 x 395 pixels), SVG or PDF, "
-                                             "by the extension; or the series as CSV to a .csv file."),
+                                             "by the extension; or the series as CSV to a .csv file. --format "
+                                             "chooses the type instead of the extension."),
                               QStringLiteral("out")};
+    QCommandLineOption Protocol{QStringLiteral("protocol"),
+                                QStringLiteral("Write the protocol to <out>: A4 PDF pages with the file's name and "
+                                               "date, the chart and the table of steps with their comments, as "
+                                               "\"Экспорт протокола (PDF)...\" writes it."),
+                                QStringLiteral("out.pdf")};
     QCommandLineOption Step{QStringLiteral("step"),
                             QStringLiteral("Show step <n> (1 to 99) as the slider would, instead of the "
                                            "last step."),
@@ -51,7 +57,9 @@ struct Parser {
                                                 "standing for its .ilg files, in one run; <outdir> is made if missing."),
                                  QStringLiteral("outdir")};
     QCommandLineOption Format{QStringLiteral("format"),
-                              QStringLiteral("The type --export-dir writes: png (the default), svg, pdf or csv."),
+                              QStringLiteral("The type --export-dir or --export writes: png (the default), svg, "
+                                             "pdf, csv (for programs), spreadsheet (CSV for a spreadsheet: a "
+                                             "byte-order mark, \";\" between fields) or protocol (a PDF)."),
                               QStringLiteral("type")};
 
     Parser()
@@ -61,8 +69,10 @@ struct Parser {
         Line.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         Line.setApplicationDescription(
             QStringLiteral("Opens the series file in the window; with --export, writes its chart as the "
-                           "window draws it, or its readings as CSV, without a window."));
+                           "window draws it, or its readings as CSV, without a window; with --protocol, its "
+                           "protocol."));
         Line.addOption(Export);
+        Line.addOption(Protocol);
         Line.addOption(Step);
         Line.addOption(Fixed);
         Line.addOption(ExportDir);
@@ -106,6 +116,19 @@ bool ParseView(const Parser &parser, CommandLineRequest &request, int &step, boo
     return true;
 }
 
+// --format's word. False after writing the failure to request.
+bool ParseFormat(const Parser &parser, CommandLineRequest &request, ExportType &format)
+{
+    const QString word = parser.Line.value(parser.Format);
+    const std::optional<ExportType> type = ExportTypeOfWord(word);
+    if (!type) {
+        request = Failure(UnknownFormatText(word));
+        return false;
+    }
+    format = *type;
+    return true;
+}
+
 // Options of ours that ask for no output.
 CommandLineRequest NothingToDo()
 {
@@ -118,19 +141,16 @@ CommandLineRequest ParseBatchExport(const Parser &parser)
     BatchExportRequest &batch = request.Batch;
     if (parser.Line.isSet(parser.Export))
         return Failure(QStringLiteral("--export writes one file and --export-dir many: give one of them"));
+    if (parser.Line.isSet(parser.Protocol))
+        return Failure(QStringLiteral("--protocol writes one file and --export-dir many: give one of them"));
     batch.OutDir = parser.Line.value(parser.ExportDir);
     if (batch.OutDir.isEmpty())
         return Failure(QStringLiteral("--export-dir needs the folder to write into"));
-    if (parser.Line.isSet(parser.Format)) {
-        const QString word = parser.Line.value(parser.Format);
-        const std::optional<ExportType> type = ExportTypeOfWord(word);
-        if (!type)
-            return Failure(UnknownExportTypeText(word));
-        batch.Format = *type;
-    }
+    if (parser.Line.isSet(parser.Format) && !ParseFormat(parser, request, batch.Format))
+        return request;
     batch.Inputs = parser.Line.positionalArguments();
     if (batch.Inputs.isEmpty()) {
-        return Failure(QStringLiteral("No series file given: ilvor --export-dir OUTDIR [--format png|svg|pdf|csv] "
+        return Failure(QStringLiteral("No series file given: ilvor --export-dir OUTDIR [--format png|svg|pdf|csv|spreadsheet|protocol] "
                                       "[--step N] [--fixed] FILE.ilg|FOLDER..."));
     }
     if (!ParseView(parser, request, batch.Step, batch.Fixed))
@@ -170,23 +190,39 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments)
         return Failure(QStringLiteral("One series file at a time, not %1").arg(files.size()));
 
     ExportRequest &exportRequest = request.Export;
-    if (!parser.Line.isSet(parser.Export)) {
+    const bool protocol = parser.Line.isSet(parser.Protocol);
+    if (protocol && parser.Line.isSet(parser.Export))
+        return Failure(QStringLiteral("--export and --protocol each write one file: give one of them"));
+    if (!parser.Line.isSet(parser.Export) && !protocol) {
         if (parser.Line.isSet(parser.Step) || parser.Line.isSet(parser.Fixed) || parser.Line.isSet(parser.Format))
             return NothingToDo();
         request.Action = CommandLineRequest::Kind::Window;
         request.OpenPath = files.value(0);
         return request;
     }
-    exportRequest.OutPath = parser.Line.value(parser.Export);
+    const QString option = protocol ? QStringLiteral("--protocol") : QStringLiteral("--export");
+    exportRequest.OutPath = parser.Line.value(protocol ? parser.Protocol : parser.Export);
     if (exportRequest.OutPath.isEmpty())
-        return Failure(QStringLiteral("--export needs the name of the file to write"));
+        return Failure(QStringLiteral("%1 needs the name of the file to write").arg(option));
 
-    if (files.isEmpty())
-        return Failure(QStringLiteral("No series file given: ilvor --export OUT [--step N] [--fixed] FILE.ilg"));
+    if (files.isEmpty()) {
+        return Failure(protocol ? QStringLiteral("No series file given: ilvor --protocol OUT.pdf [--step N] [--fixed] "
+                                                 "FILE.ilg")
+                                : QStringLiteral("No series file given: ilvor --export OUT [--format TYPE] [--step N] "
+                                                 "[--fixed] FILE.ilg"));
+    }
     exportRequest.SeriesPath = files.first();
 
-    if (parser.Line.isSet(parser.Format))
-        return Failure(QStringLiteral("--format goes with --export-dir; --export takes the type from the file name"));
+    if (protocol) {
+        if (parser.Line.isSet(parser.Format))
+            return Failure(QStringLiteral("--protocol writes the protocol: --format goes with --export or --export-dir"));
+        exportRequest.Type = ExportType::Protocol;
+    } else if (parser.Line.isSet(parser.Format)) {
+        ExportType format = ExportType::Png;
+        if (!ParseFormat(parser, request, format))
+            return request;
+        exportRequest.Type = format;
+    }
     if (!ParseView(parser, request, exportRequest.Step, exportRequest.Fixed))
         return request;
     request.Action = CommandLineRequest::Kind::Export;
@@ -196,7 +232,11 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments)
 int RunExport(const ExportRequest &request, QTextStream &err)
 {
     try {
-        ExportSeriesFile(request.SeriesPath, request.OutPath, request.Step, request.Fixed, QLocale().decimalPoint());
+        if (request.Type)
+            ExportSeriesFile(request.SeriesPath, request.OutPath, *request.Type, request.Step, request.Fixed,
+                             QLocale().decimalPoint());
+        else
+            ExportSeriesFile(request.SeriesPath, request.OutPath, request.Step, request.Fixed, QLocale().decimalPoint());
         return 0;
     } catch (const std::exception &error) {
         err << ErrorBoxText(ExportFailureText(request.SeriesPath, error, false)) << '\n';

@@ -4,16 +4,21 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "BatchExport.h"
 
 class QTextStream;
 
-// ilvor --export OUT [--step N] [--fixed] FILE.ilg
+// ilvor --export OUT [--format TYPE] [--step N] [--fixed] FILE.ilg, or
+// ilvor --protocol OUT.pdf [--step N] [--fixed] FILE.ilg
 struct ExportRequest {
     QString OutPath;
     QString SeriesPath;
     int Step = 0; // 1..99; 0 stays at the last step
     bool Fixed = false;
+    // --format's type, or the protocol's; none: the one OutPath's extension names.
+    std::optional<ExportType> Type = std::nullopt;
 };
 
 // What a command line asks for. Text is the message of a command line that

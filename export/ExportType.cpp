@@ -67,3 +67,8 @@ QString UnknownExportTypeText(const QString &given)
 {
     return QStringLiteral("Unknown file type \"%1\": use png, svg, pdf or csv").arg(ShownField(given));
 }
+
+QString UnknownFormatText(const QString &given)
+{
+    return QStringLiteral("Unknown format \"%1\": use png, svg, pdf, csv, spreadsheet or protocol").arg(ShownField(given));
+}

@@ -27,3 +27,6 @@ QString ExportTypeExtension(ExportType type);
 
 // The message for a file name or a format word that names none of the types.
 QString UnknownExportTypeText(const QString &given);
+
+// The message for a format word that names none of the types.
+QString UnknownFormatText(const QString &given);

@@ -10,6 +10,8 @@ ILVOR_PACKAGES=(
     libbenchmark-dev
     desktop-file-utils shared-mime-info libxml2-utils w3c-sgml-lib librsvg2-bin dpkg-dev file appstream lintian
     ghostscript poppler-utils
+    # The test of the Windows build's Qt archives packs and unpacks them.
+    xz-utils
     # The accessibility tree read as a screen reader reads it, with the keyboard layouts.
     at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi x11-xkb-utils
 )

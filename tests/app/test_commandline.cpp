@@ -129,7 +129,7 @@ void CommandLineTest::parseCommandLine_data()
     failure("step not a number", {"--export", "c.png", "--step", "5x", "s.ilg"},
             R"(Bad --step "5x": the step is a number from 1 to 99)");
     failure("no series file", {"--export", "c.png"},
-            "No series file given: ilvor --export OUT [--step N] [--fixed] FILE.ilg");
+            "No series file given: ilvor --export OUT [--format TYPE] [--step N] [--fixed] FILE.ilg");
     failure("two series files", {"--export", "c.png", "a.ilg", "b.ilg"}, "One series file at a time, not 2");
     failure("window with two files", {"a.ilg", "b.ilg"}, "One series file at a time, not 2");
     failure("no --export", {"--fixed", "s.ilg"}, "Nothing to do: --export OUT names the file to write");
@@ -184,15 +184,13 @@ void CommandLineTest::parseBatchExport_data()
         QTest::newRow(name) << arguments << Kind::Error << "" << QStringList{} << 0 << false << text;
     };
     failure("unknown format", {"--export-dir", "out", "--format", "gif", "a.ilg"},
-            R"(Unknown file type "gif": use png, svg, pdf or csv)");
+            R"(Unknown format "gif": use png, svg, pdf, csv, spreadsheet or protocol)");
     failure("no input", {"--export-dir", "out"},
-            "No series file given: ilvor --export-dir OUTDIR [--format png|svg|pdf|csv] [--step N] [--fixed] "
-            "FILE.ilg|FOLDER...");
+            "No series file given: ilvor --export-dir OUTDIR [--format png|svg|pdf|csv|spreadsheet|protocol] "
+            "[--step N] [--fixed] FILE.ilg|FOLDER...");
     failure("empty folder name", {"--export-dir=", "a.ilg"}, "--export-dir needs the folder to write into");
     failure("with --export", {"--export-dir", "out", "--export", "c.png", "a.ilg"},
             "--export writes one file and --export-dir many: give one of them");
-    failure("--format with --export", {"--export", "c.png", "--format", "svg", "a.ilg"},
-            "--format goes with --export-dir; --export takes the type from the file name");
     failure("--format alone", {"--format", "svg", "a.ilg"}, "Nothing to do: --export OUT names the file to write");
     failure("bad step", {"--export-dir", "out", "--step", "100", "a.ilg"},
             R"(Bad --step "100": the step is a number from 1 to 99)");

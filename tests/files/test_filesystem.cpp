@@ -11,6 +11,8 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+// The system's ReplaceFile macro would take the place of the file layer's.
+#undef ReplaceFile
 #else
 #include "FileSystemLimits.h"
 

@@ -330,6 +330,25 @@ void EndToEndTest::everyDialog_handsTheKeysBackForTheNextReading()
     Keys({"Return"});
     QCOMPARE(WaitForActive(m_window), m_window);
     QVERIFY2(QFileInfo::exists(m_dir.filePath(QStringLiteral("a.pdf"))), "no protocol written");
+    if (!qEnvironmentVariableIsSet("ILVOR_WINDOWS_PROGRAM")) {
+        // The command line writes the menu's very pages, but for the creation date.
+        QProcess command;
+        command.setWorkingDirectory(m_dir.path());
+        command.setProcessChannelMode(QProcess::ForwardedChannels);
+        command.start(m_program.program(), {"--protocol", "command.pdf", "a.ilg"});
+        QVERIFY(command.waitForFinished(30000));
+        QCOMPARE(command.exitCode(), 0);
+        const auto pages = [this](const char *name) {
+            QFile file(m_dir.filePath(QLatin1String(name)));
+            QByteArray pdf = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            const qsizetype at = pdf.indexOf("/CreationDate (");
+            if (at >= 0)
+                pdf.remove(at, pdf.indexOf(')', at) + 1 - at);
+            return pdf;
+        };
+        QVERIFY(pages("a.pdf").startsWith("%PDF-"));
+        QVERIFY2(pages("a.pdf") == pages("command.pdf"), "--protocol wrote other pages than the menu");
+    }
 
     // Step 2 holds 30, shown and selected: the keys replace it.
     enter(QStringLiteral("-5"));
