@@ -25,8 +25,10 @@
 #include "EndSignals.h"
 #include "FilePath.h"
 #include "Presentation.h"
+#include "SecondaryWindow.h"
 #include "Translation.h"
 #include "Unit1.h"
+#include "WindowChannel.h"
 
 namespace {
 
@@ -124,6 +126,17 @@ void ReportOnStandardError(const QString &message)
     std::fflush(stderr);
 }
 
+// A later start asked for the file this window shows: the window comes to the
+// front. It asks for attention first, while it is not the active window:
+// where the window manager or the system refuses the foreground to a program
+// the operator is not using, that is what the operator sees; where the window
+// is made active, the request ends with it.
+void AnswerLaterStart(QWidget *window)
+{
+    QApplication::alert(window);
+    BringToFront(window);
+}
+
 // The window, with the series file named on the command line, if any, opened in it.
 int RunWindow(const QString &path, int argc, char *argv[])
 {
@@ -134,6 +147,10 @@ int RunWindow(const QString &path, int argc, char *argv[])
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
+    // A file that a running window shows already: that window comes to the
+    // front, and this start ends without a window of its own.
+    if (!path.isEmpty() && AskRunningWindows(path))
+        return 0;
     TForm1 form;
     // The session ends without a question: a box that is up is abandoned,
     // whatever is unsaved stays in the recovery file for the next start, and
@@ -153,6 +170,21 @@ int RunWindow(const QString &path, int argc, char *argv[])
     if (!endSignals.Install(&error))
         ReportOnStandardError(error);
     form.show();
+    // Later starts are answered once the window is on the screen; the file it
+    // shows is the one in its title, which follows Open and Save.
+    TWindowChannel channel;
+    QObject::connect(&form, &TForm1::ChartShown, &channel, [&form, &channel] {
+        QString failure;
+        const bool listening = channel.Listen(form.winId(), [&form](const QString &path) {
+            if (!SameSeriesFile(path, form.windowFilePath()))
+                return false;
+            QMetaObject::invokeMethod(&form, [&form] { AnswerLaterStart(&form); }, Qt::QueuedConnection);
+            return true;
+        }, &failure);
+        // Without it the window works on; a later start opens a window of its own.
+        if (!listening)
+            qWarning("%s", qUtf8Printable(failure));
+    }, Qt::SingleShotConnection);
     // From the event loop, so that the boxes have a running program under them
     // and closing the window then ends it. Readings a crash left come back
     // first; a file then opened asks before it replaces them. Qt's own texts

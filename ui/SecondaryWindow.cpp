@@ -43,8 +43,9 @@ void PlaceOverMainWindow(QWidget *window)
         outer.moveLeft(area.left());
     if (outer.top() < area.top())
         outer.moveTop(area.top());
-    // A window's position is its frame's corner.
-    window->move(outer.topLeft());
+    // The client area's place, not the frame's: before the first showing the
+    // frame's corner would be taken for the client area's.
+    window->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
 }
 
 } // namespace
