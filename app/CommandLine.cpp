@@ -42,7 +42,7 @@ struct Parser {
                                              "chooses the type instead of the extension."),
                               QStringLiteral("out")};
     QCommandLineOption Protocol{QStringLiteral("protocol"),
-                                QStringLiteral("Write the protocol to <out>: A4 PDF pages with the file's name and "
+                                QStringLiteral("Write the protocol to <out.pdf>: A4 PDF pages with the file's name and "
                                                "date, the chart and the table of steps with their comments, as "
                                                "\"Экспорт протокола (PDF)...\" writes it."),
                                 QStringLiteral("out.pdf")};

@@ -140,6 +140,9 @@ void AnswerLaterStart(QWidget *window)
 // The window, with the series file named on the command line, if any, opened in it.
 int RunWindow(const QString &path, int argc, char *argv[])
 {
+    // As for the command line: the window's PDFs, the chart's and the
+    // protocol's, are then the command line's very bytes.
+    QHashSeed::setDeterministicGlobalSeed();
     const QtMessageHandler previous = qInstallMessageHandler(ReportNoDesktop);
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);

@@ -39,6 +39,7 @@ private slots:
     void parse();
     void runExport_writesWhatTheTypeSays_data();
     void runExport_writesWhatTheTypeSays();
+    void help_namesTheProtocolAndTheFormatWords();
     void batchExport_protocolAndSpreadsheet_data();
     void batchExport_protocolAndSpreadsheet();
 
@@ -158,6 +159,19 @@ void ProtocolCommandTest::runExport_writesWhatTheTypeSays()
         // Every run the same, the protocol but for its creation date.
         QCOMPARE(type == ExportType::Protocol ? WithoutCreationDate(bytes) : bytes, Expected(type));
     }
+}
+
+void ProtocolCommandTest::help_namesTheProtocolAndTheFormatWords()
+{
+    QString help;
+    QString errors;
+    QTextStream out(&help);
+    QTextStream err(&errors);
+    QCOMPARE(RunCommandLine(ParseCommandLine({"ilvor", "--help"}), out, err), 0);
+    QVERIFY2(help.contains(u"--protocol <out.pdf>"), qPrintable(help));
+    const QString format = help.mid(help.indexOf(u"--format <type>")).simplified();
+    for (const char *word : {"png", "svg", "pdf", "csv (for programs)", "spreadsheet", "protocol"})
+        QVERIFY2(format.contains(QLatin1String(word)), word);
 }
 
 void ProtocolCommandTest::batchExport_protocolAndSpreadsheet_data()
