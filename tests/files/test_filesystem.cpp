@@ -11,6 +11,8 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+// The system names its ReplaceFileA and ReplaceFileW so; the file layer's keeps its name.
+#undef ReplaceFile
 #else
 #include "FileSystemLimits.h"
 
