@@ -206,10 +206,6 @@ int RunWindow(const QString &path, int argc, char *argv[])
     return app.exec();
 }
 
-} // namespace
-
-namespace {
-
 // What the parsed command line asks for, from the program's start to its end.
 int Run(const CommandLineRequest &request, int argc, char *argv[])
 {

@@ -21,12 +21,12 @@ expect() {
     local want_status=$1 want_err=$2
     shift 2
     local status=0
-    (cd "$work" && wine "$bin/ilvor.com" "$@" >"$work/out" 2>"$work/err") || status=$?
+    (cd "$work" && wine "$bin/ilvor.com" "$@" >"$work/stdout" 2>"$work/stderr") || status=$?
     local err
-    err=$(tr -d '\r' <"$work/err")
+    err=$(tr -d '\r' <"$work/stderr")
     [ "$status" -eq "$want_status" ] || fail "ilvor.com $*: status $status, not $want_status: $err"
     [ "$err" = "$want_err" ] || fail "ilvor.com $*: printed '$err', not '$want_err'"
-    [ ! -s "$work/out" ] || fail "ilvor.com $*: printed on standard output: $(cat "$work/out")"
+    [ ! -s "$work/stdout" ] || fail "ilvor.com $*: printed on standard output: $(cat "$work/stdout")"
 }
 
 expect 1 "Unknown option 'bogus'." --bogus

@@ -266,8 +266,11 @@ void CommandLineTest::planBatchExport_twoInputsForOneOutput_throwsNamingBoth()
         PlanBatchExport(request);
         QFAIL("no clash reported");
     } catch (const FileError &error) {
+        // Named in the system's own form.
         QCOMPARE(error.message(), QStringLiteral("%1 and %2 would both be written to %3")
-                                      .arg(request.Inputs[0], request.Inputs[1], dir.filePath(QStringLiteral("out/a.png"))));
+                                      .arg(QDir::toNativeSeparators(request.Inputs[0]),
+                                           QDir::toNativeSeparators(request.Inputs[1]),
+                                           QDir::toNativeSeparators(dir.filePath(QStringLiteral("out/a.png")))));
     }
 }
 
