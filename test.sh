@@ -8,7 +8,9 @@
 #                         seeds in fuzz/corpus/ and fuzz/corpus-filepath/
 #   ./test.sh --arm64     cross-builds the Qt-free core for 64-bit ARM in build-arm64/
 #                         and runs its scale cases under qemu-user
-#   ./test.sh --windows   builds Qt for Windows once into a cache (scripts/windows.sh),
+#   ./test.sh --windows   takes Qt for Windows from its cache, else from the archive
+#                         in ILVOR_WINDOWS_QT_ARCHIVES, else builds it once into the
+#                         cache (scripts/windows.sh),
 #                         cross-builds the program and its tests for 64-bit Windows
 #                         in build-windows/ and runs them under Wine, in a Wine
 #                         prefix of the build's own, on an X display of their own
@@ -105,19 +107,19 @@ case "$mode" in
     --windows)
         source "$ILVOR_ROOT/scripts/windows.sh"
         ilvor_install_packages "${ILVOR_WINDOWS_PACKAGES[@]}"
+        # It says where its Qt came from: the cache, an archive, or the source.
         qt=$(ilvor_windows_qt)
-        echo "Qt for Windows: $qt"
         # The end-to-end suites are Linux programs that drive the Windows
         # program from outside Wine: only they come from the Linux build.
         cmake -S "$ILVOR_ROOT" -B "$ILVOR_ROOT/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-        cmake --build "$ILVOR_ROOT/build" --parallel "$(nproc)" \
+        cmake --build "$ILVOR_ROOT/build" --parallel "$ILVOR_WINDOWS_JOBS" \
             --target test_endtoend test_recovery_endtoend -- --no-print-directory >/dev/null
         dir=$ILVOR_ROOT/build-windows
         cmake -S "$ILVOR_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
             -DCMAKE_TOOLCHAIN_FILE="$ILVOR_WINDOWS_TOOLCHAIN" \
             -DILVOR_WINDOWS_QT_DIR="$qt" -DCMAKE_PREFIX_PATH="$qt" \
             -DILVOR_LINUX_BUILD="$ILVOR_ROOT/build" >/dev/null
-        cmake --build "$dir" --parallel 2 >/dev/null
+        nice cmake --build "$dir" --parallel "$ILVOR_WINDOWS_JOBS" >/dev/null
         # The installer and the portable .zip, which the installer's test installs.
         start=$SECONDS
         if ! (cd "$dir" && nice cpack -G "NSIS;ZIP") >"$dir/cpack.log" 2>&1; then

@@ -18,6 +18,7 @@
 #include "ExportFile.h"
 #include "FileError.h"
 #include "Presentation.h"
+#include "SystemErrorText.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ QString OutputName(const QString &seriesPath, ExportType type)
     QString name = QFileInfo(seriesPath).fileName();
     if (IsSeriesFileName(name))
         name.chop(SeriesSuffix.size());
-    return name + u'.' + ExportTypeWord(type);
+    return name + u'.' + ExportTypeExtension(type);
 }
 
 // The series files an input stands for.
@@ -101,6 +102,17 @@ private:
 
 } // namespace
 
+QString ExportFailureText(const QString &seriesPath, const std::exception &error, bool always)
+{
+    const auto *unread = dynamic_cast<const SeriesReadError *>(&error);
+    if (!unread && !always)
+        return ExceptionText(error);
+    QString text = ShownPath(seriesPath);
+    if (unread && unread->line() > 0)
+        text += QStringLiteral(", line %1").arg(unread->line());
+    return text + QStringLiteral(": ") + ExceptionText(error);
+}
+
 QList<BatchExportItem> PlanBatchExport(const BatchExportRequest &request)
 {
     const QDir outDir(request.OutDir);
@@ -116,7 +128,7 @@ QList<BatchExportItem> PlanBatchExport(const BatchExportRequest &request)
             const auto writer = writers.constFind(outPath);
             if (writer != writers.constEnd()) {
                 throw FileError(QStringLiteral("%1 and %2 would both be written to %3")
-                                    .arg(*writer, seriesPath, outPath));
+                                    .arg(ShownPath(*writer), ShownPath(seriesPath), ShownPath(outPath)));
             }
             writers.insert(outPath, seriesPath);
             plan.append({seriesPath, outPath});
@@ -130,12 +142,16 @@ int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool pro
     QList<BatchExportItem> plan;
     try {
         plan = PlanBatchExport(request);
-        if (plan.isEmpty())
-            throw FileError(QStringLiteral("No series files in %1").arg(request.Inputs.join(QStringLiteral(", "))));
+        if (plan.isEmpty()) {
+            QStringList inputs;
+            for (const QString &input : request.Inputs)
+                inputs << ShownPath(input);
+            throw FileError(QStringLiteral("No series files in %1").arg(inputs.join(QStringLiteral(", "))));
+        }
         if (!QDir().mkpath(request.OutDir))
-            throw FileError(QStringLiteral("Cannot make the folder %1").arg(request.OutDir));
-    } catch (const FileError &error) {
-        err << ErrorBoxText(error.message()) << '\n';
+            throw FileError(QStringLiteral("Cannot make the folder %1").arg(ShownPath(request.OutDir)));
+    } catch (const std::exception &error) {
+        err << ErrorBoxText(ExceptionText(error)) << '\n';
         err.flush();
         return 1;
     }
@@ -156,12 +172,10 @@ int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool pro
                 Outcome &outcome = outcomes[std::size_t(i)];
                 outcome.Done = true;
                 try {
-                    ExportSeriesFile(items.at(i).SeriesPath, items.at(i).OutPath, request.Step, request.Fixed,
-                                     decimalSeparator);
-                } catch (const FileError &error) {
-                    outcome = {true, true, error.message()};
+                    ExportSeriesFile(items.at(i).SeriesPath, items.at(i).OutPath, request.Format, request.Step,
+                                     request.Fixed, decimalSeparator);
                 } catch (const std::exception &error) {
-                    outcome = {true, true, QString::fromLocal8Bit(error.what())};
+                    outcome = {true, true, ExportFailureText(items.at(i).SeriesPath, error, true)};
                 }
                 done.fetch_add(1, std::memory_order_release);
             });
@@ -191,7 +205,7 @@ int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool pro
         if (!outcome.Failed)
             continue;
         ++failed;
-        err << plan[i].SeriesPath << ": " << ErrorBoxText(outcome.Message) << '\n';
+        err << ErrorBoxText(outcome.Message) << '\n';
     }
     err << (plan.size() - failed - notDone) << " written, " << failed << " failed";
     if (stoppedBy != 0)

@@ -5,9 +5,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+
 #include "ExportType.h"
 
 class QTextStream;
+
+// What the command line says of an export of the series file that failed with
+// the error, before ErrorBoxText: ExceptionText's words, the series file named
+// first (as ShownPath writes it) when it could not be read, with the line the
+// read failed in ("run.ilg, line 3: 'x' is not a valid integer value"), and
+// named first whatever failed when always is set, as the batch export does.
+QString ExportFailureText(const QString &seriesPath, const std::exception &error, bool always);
 
 // ilvor --export-dir OUTDIR [--format png|svg|pdf|csv] [--step N] [--fixed] FILE.ilg|FOLDER...
 struct BatchExportRequest {
@@ -33,8 +42,8 @@ struct BatchExportItem {
 QList<BatchExportItem> PlanBatchExport(const BatchExportRequest &request);
 
 // Writes every file of the plan on all cores, each as the single export would
-// write it. A file that fails is reported on err with its name and message and
-// the others go on; the last line is "N written, M failed". A signal that
+// write it. A file that fails is reported on err (ExportFailureText) and the
+// others go on; the last line is "N written, M failed". A signal that
 // ends the session, held (HoldEndSignals) and then pending, stops the batch:
 // the files begun are finished, the others are not started, and the line adds
 // ", K not done: stopped by SIGTERM" (or the signal's name). With progress set

@@ -13,14 +13,39 @@
 
 namespace {
 
+// Qt's own options: those QGuiApplication, QApplication, QCoreApplication and
+// the X11 platform take out of the arguments, in Qt 6.
+constexpr const char *QtOptionsWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+    "qwindowtitle", "geometry", "icon", "title", "session", "style", "stylesheet", "display", "name",
+    "visual", "qmljsdebugger"};
+constexpr const char *QtFlags[] = {"reverse", "testability", "widgetcount", "qdevel", "qdebug",
+                                   "nograb", "dograb", "sync"};
+
+// Known so that it counts for nothing, and hidden from the help.
+void AddQtOption(QCommandLineParser &line, const char *name, bool hasValue)
+{
+    QCommandLineOption option(QString::fromLatin1(name));
+    if (hasValue)
+        option.setValueName(QStringLiteral("value"));
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    line.addOption(option);
+}
+
 struct Parser {
     QCommandLineParser Line;
     QCommandLineOption Help = Line.addHelpOption();
     QCommandLineOption Version = Line.addVersionOption();
     QCommandLineOption Export{QStringLiteral("export"),
                               QStringLiteral("Write the chart to <out>: PNG (801 x 395 pixels), SVG or PDF, "
-                                             "by the extension; or the series as CSV to a .csv file."),
+                                             "by the extension; or the series as CSV to a .csv file. --format "
+                                             "chooses the type instead of the extension."),
                               QStringLiteral("out")};
+    QCommandLineOption Protocol{QStringLiteral("protocol"),
+                                QStringLiteral("Write the protocol to <out.pdf>: A4 PDF pages with the file's name and "
+                                               "date, the chart and the table of steps with their comments, as "
+                                               "\"Экспорт протокола (PDF)...\" writes it."),
+                                QStringLiteral("out.pdf")};
     QCommandLineOption Step{QStringLiteral("step"),
                             QStringLiteral("Show step <n> (1 to 99) as the slider would, instead of the "
                                            "last step."),
@@ -32,7 +57,9 @@ struct Parser {
                                                 "standing for its .ilg files, in one run; <outdir> is made if missing."),
                                  QStringLiteral("outdir")};
     QCommandLineOption Format{QStringLiteral("format"),
-                              QStringLiteral("The type --export-dir writes: png (the default), svg, pdf or csv."),
+                              QStringLiteral("The type --export-dir or --export writes: png (the default), svg, "
+                                             "pdf, csv (for programs), spreadsheet (CSV for a spreadsheet: a "
+                                             "byte-order mark, \";\" between fields) or protocol (a PDF)."),
                               QStringLiteral("type")};
 
     Parser()
@@ -42,17 +69,25 @@ struct Parser {
         Line.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         Line.setApplicationDescription(
             QStringLiteral("Opens the series file in the window; with --export, writes its chart as the "
-                           "window draws it, or its readings as CSV, without a window."));
+                           "window draws it, or its readings as CSV, without a window; with --protocol, its "
+                           "protocol."));
         Line.addOption(Export);
+        Line.addOption(Protocol);
         Line.addOption(Step);
         Line.addOption(Fixed);
         Line.addOption(ExportDir);
         Line.addOption(Format);
+        // Parsed before the application object takes Qt's own options out.
+        for (const char *name : QtOptionsWithValue)
+            AddQtOption(Line, name, true);
+        for (const char *name : QtFlags)
+            AddQtOption(Line, name, false);
         Line.addPositionalArgument(QStringLiteral("file"),
                                    QStringLiteral("The series file to open or export; with --export-dir, any number "
                                                   "of series files and folders."),
                                    QStringLiteral("FILE.ilg"));
     }
+
 };
 
 CommandLineRequest Failure(const QString &message)
@@ -81,25 +116,41 @@ bool ParseView(const Parser &parser, CommandLineRequest &request, int &step, boo
     return true;
 }
 
+// --format's word. False after writing the failure to request.
+bool ParseFormat(const Parser &parser, CommandLineRequest &request, ExportType &format)
+{
+    const QString word = parser.Line.value(parser.Format);
+    const std::optional<ExportType> type = ExportTypeOfWord(word);
+    if (!type) {
+        request = Failure(UnknownFormatText(word));
+        return false;
+    }
+    format = *type;
+    return true;
+}
+
+// Options of ours that ask for no output.
+CommandLineRequest NothingToDo()
+{
+    return Failure(QStringLiteral("Nothing to do: --export OUT names the file to write"));
+}
+
 CommandLineRequest ParseBatchExport(const Parser &parser)
 {
     CommandLineRequest request;
     BatchExportRequest &batch = request.Batch;
     if (parser.Line.isSet(parser.Export))
         return Failure(QStringLiteral("--export writes one file and --export-dir many: give one of them"));
+    if (parser.Line.isSet(parser.Protocol))
+        return Failure(QStringLiteral("--protocol writes one file and --export-dir many: give one of them"));
     batch.OutDir = parser.Line.value(parser.ExportDir);
     if (batch.OutDir.isEmpty())
         return Failure(QStringLiteral("--export-dir needs the folder to write into"));
-    if (parser.Line.isSet(parser.Format)) {
-        const QString word = parser.Line.value(parser.Format);
-        const std::optional<ExportType> type = ExportTypeOfWord(word);
-        if (!type)
-            return Failure(UnknownExportTypeText(word));
-        batch.Format = *type;
-    }
+    if (parser.Line.isSet(parser.Format) && !ParseFormat(parser, request, batch.Format))
+        return request;
     batch.Inputs = parser.Line.positionalArguments();
     if (batch.Inputs.isEmpty()) {
-        return Failure(QStringLiteral("No series file given: ilvor --export-dir OUTDIR [--format png|svg|pdf|csv] "
+        return Failure(QStringLiteral("No series file given: ilvor --export-dir OUTDIR [--format png|svg|pdf|csv|spreadsheet|protocol] "
                                       "[--step N] [--fixed] FILE.ilg|FOLDER..."));
     }
     if (!ParseView(parser, request, batch.Step, batch.Fixed))
@@ -109,18 +160,6 @@ CommandLineRequest ParseBatchExport(const Parser &parser)
 }
 
 } // namespace
-
-bool IsCommandLineRun(const QStringList &arguments)
-{
-    // The program's name alone, the usual start: no parser to set up.
-    if (arguments.size() <= 1)
-        return false;
-    // Qt's own options are unknown here and count for nothing; any of ours,
-    // valid or not, is a run of the command line.
-    Parser parser;
-    parser.Line.parse(arguments);
-    return !parser.Line.optionNames().isEmpty();
-}
 
 CommandLineRequest ParseCommandLine(const QStringList &arguments)
 {
@@ -136,12 +175,10 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments)
     CommandLineRequest request;
     if (parser.Line.isSet(parser.Help) || parser.Line.isSet(QStringLiteral("help-all"))) {
         request.Action = CommandLineRequest::Kind::Help;
-        request.Text = parser.Line.helpText();
         return request;
     }
     if (parser.Line.isSet(parser.Version)) {
         request.Action = CommandLineRequest::Kind::Version;
-        request.Text = QStringLiteral("ilvor %1\n").arg(QString::fromUtf8(ProgramVersion));
         return request;
     }
 
@@ -153,23 +190,39 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments)
         return Failure(QStringLiteral("One series file at a time, not %1").arg(files.size()));
 
     ExportRequest &exportRequest = request.Export;
-    if (!parser.Line.isSet(parser.Export)) {
+    const bool protocol = parser.Line.isSet(parser.Protocol);
+    if (protocol && parser.Line.isSet(parser.Export))
+        return Failure(QStringLiteral("--export and --protocol each write one file: give one of them"));
+    if (!parser.Line.isSet(parser.Export) && !protocol) {
         if (parser.Line.isSet(parser.Step) || parser.Line.isSet(parser.Fixed) || parser.Line.isSet(parser.Format))
-            return Failure(QStringLiteral("Nothing to do: --export OUT names the file to write"));
+            return NothingToDo();
         request.Action = CommandLineRequest::Kind::Window;
         request.OpenPath = files.value(0);
         return request;
     }
-    exportRequest.OutPath = parser.Line.value(parser.Export);
+    const QString option = protocol ? QStringLiteral("--protocol") : QStringLiteral("--export");
+    exportRequest.OutPath = parser.Line.value(protocol ? parser.Protocol : parser.Export);
     if (exportRequest.OutPath.isEmpty())
-        return Failure(QStringLiteral("--export needs the name of the file to write"));
+        return Failure(QStringLiteral("%1 needs the name of the file to write").arg(option));
 
-    if (files.isEmpty())
-        return Failure(QStringLiteral("No series file given: ilvor --export OUT [--step N] [--fixed] FILE.ilg"));
+    if (files.isEmpty()) {
+        return Failure(protocol ? QStringLiteral("No series file given: ilvor --protocol OUT.pdf [--step N] [--fixed] "
+                                                 "FILE.ilg")
+                                : QStringLiteral("No series file given: ilvor --export OUT [--format TYPE] [--step N] "
+                                                 "[--fixed] FILE.ilg"));
+    }
     exportRequest.SeriesPath = files.first();
 
-    if (parser.Line.isSet(parser.Format))
-        return Failure(QStringLiteral("--format goes with --export-dir; --export takes the type from the file name"));
+    if (protocol) {
+        if (parser.Line.isSet(parser.Format))
+            return Failure(QStringLiteral("--protocol writes the protocol: --format goes with --export or --export-dir"));
+        exportRequest.Type = ExportType::Protocol;
+    } else if (parser.Line.isSet(parser.Format)) {
+        ExportType format = ExportType::Png;
+        if (!ParseFormat(parser, request, format))
+            return request;
+        exportRequest.Type = format;
+    }
     if (!ParseView(parser, request, exportRequest.Step, exportRequest.Fixed))
         return request;
     request.Action = CommandLineRequest::Kind::Export;
@@ -179,24 +232,31 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments)
 int RunExport(const ExportRequest &request, QTextStream &err)
 {
     try {
-        ExportSeriesFile(request.SeriesPath, request.OutPath, request.Step, request.Fixed, QLocale().decimalPoint());
+        if (request.Type)
+            ExportSeriesFile(request.SeriesPath, request.OutPath, *request.Type, request.Step, request.Fixed,
+                             QLocale().decimalPoint());
+        else
+            ExportSeriesFile(request.SeriesPath, request.OutPath, request.Step, request.Fixed, QLocale().decimalPoint());
         return 0;
-    } catch (const FileError &error) {
-        err << ErrorBoxText(error.message()) << '\n';
     } catch (const std::exception &error) {
-        err << ErrorBoxText(ExceptionText(error)) << '\n';
+        err << ErrorBoxText(ExportFailureText(request.SeriesPath, error, false)) << '\n';
     }
     err.flush();
     return 1;
 }
 
-int RunCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err, bool progress)
+int RunCommandLine(const CommandLineRequest &request, QTextStream &out, QTextStream &err, bool progress)
 {
-    CommandLineRequest request = ParseCommandLine(arguments);
+    QString failure = request.Text;
     switch (request.Action) {
     case CommandLineRequest::Kind::Help:
+        // Written only now: its usage line names the program as the
+        // application object has it.
+        out << Parser().Line.helpText();
+        out.flush();
+        return 0;
     case CommandLineRequest::Kind::Version:
-        out << request.Text;
+        out << QStringLiteral("ilvor %1\n").arg(QString::fromUtf8(ProgramVersion));
         out.flush();
         return 0;
     case CommandLineRequest::Kind::Export:
@@ -204,12 +264,12 @@ int RunCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     case CommandLineRequest::Kind::BatchExport:
         return RunBatchExport(request.Batch, err, progress);
     case CommandLineRequest::Kind::Window:
-        request.Text = QStringLiteral("Nothing to do: --export OUT names the file to write");
+        failure = NothingToDo().Text;
         break;
     case CommandLineRequest::Kind::Error:
         break;
     }
-    err << ErrorBoxText(request.Text) << '\n';
+    err << ErrorBoxText(failure) << '\n';
     err.flush();
     return 1;
 }

@@ -25,24 +25,23 @@
 #include "EndSignals.h"
 #include "FilePath.h"
 #include "Presentation.h"
+#include "SecondaryWindow.h"
 #include "Translation.h"
 #include "Unit1.h"
+#include "WindowChannel.h"
 
 namespace {
 
-// The arguments as the system gave them: a file name that is not UTF-8 still
-// names its file (Qt's own list replaces such bytes). After the application
-// object is made, argv holds only what is not Qt's.
+// The arguments as the system gave them, Qt's own options among them, read
+// before any application object: a file name that is not UTF-8 still names
+// its file (Qt's own list replaces such bytes).
 QStringList Arguments(int argc, char *argv[])
 {
 #ifdef Q_OS_WIN
     // argv is in the ANSI code page, which has no letter for many a name:
-    // the wide command line has them all. Qt's own list also leaves out the
-    // arguments that are Qt's.
+    // the wide command line has them all.
     Q_UNUSED(argc);
     Q_UNUSED(argv);
-    if (QCoreApplication::instance())
-        return QCoreApplication::arguments();
     QStringList arguments;
     int count = 0;
     if (wchar_t **wide = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
@@ -77,7 +76,7 @@ void KeepSevereMessages(QtMsgType type, const QMessageLogContext &context, const
 }
 
 // The export and the other command-line requests: no window, so no display.
-int RunWithoutWindow(int argc, char *argv[])
+int RunWithoutWindow(const CommandLineRequest &request, int argc, char *argv[])
 {
 #ifndef Q_OS_WIN
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -93,7 +92,14 @@ int RunWithoutWindow(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("ilvor"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return RunCommandLine(Arguments(argc, argv), out, err, StandardErrorIsTerminal());
+    return RunCommandLine(request, out, err, StandardErrorIsTerminal());
+}
+
+// A command line that cannot be run, told before anything needs a display.
+int ReportCommandLineError(const CommandLineRequest &request)
+{
+    std::fprintf(stderr, "%s\n", qUtf8Printable(ErrorBoxText(request.Text)));
+    return 1;
 }
 
 // While the application connects to the display, Qt's fatal message about a
@@ -120,21 +126,31 @@ void ReportOnStandardError(const QString &message)
     std::fflush(stderr);
 }
 
-// The window, with the series file named on the command line opened in it.
-int RunWindow(int argc, char *argv[])
+// A later start asked for the file this window shows: the window comes to the
+// front. It asks for attention first, while it is not the active window:
+// where the window manager or the system refuses the foreground to a program
+// the operator is not using, that is what the operator sees; where the window
+// is made active, the request ends with it.
+void AnswerLaterStart(QWidget *window)
 {
+    QApplication::alert(window);
+    BringToFront(window);
+}
+
+// The window, with the series file named on the command line, if any, opened in it.
+int RunWindow(const QString &path, int argc, char *argv[])
+{
+    // As for the command line: the window's PDFs, the chart's and the
+    // protocol's, are then the command line's very bytes.
+    QHashSeed::setDeterministicGlobalSeed();
     const QtMessageHandler previous = qInstallMessageHandler(ReportNoDesktop);
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
-    // Parsed only now: the application takes out the arguments that are Qt's own.
-    const QStringList arguments = Arguments(argc, argv);
-    const CommandLineRequest request = ParseCommandLine(arguments);
-    if (request.Action != CommandLineRequest::Kind::Window) {
-        QTextStream out(stdout);
-        QTextStream err(stderr);
-        return RunCommandLine(arguments, out, err, StandardErrorIsTerminal());
-    }
+    // A file that a running window shows already: that window comes to the
+    // front, and this start ends without a window of its own.
+    if (!path.isEmpty() && AskRunningWindows(path))
+        return 0;
     TForm1 form;
     // The session ends without a question: a box that is up is abandoned,
     // whatever is unsaved stays in the recovery file for the next start, and
@@ -154,11 +170,25 @@ int RunWindow(int argc, char *argv[])
     if (!endSignals.Install(&error))
         ReportOnStandardError(error);
     form.ShowWhereLeft();
+    // Later starts are answered once the window is on the screen; the file it
+    // shows is the one in its title, which follows Open and Save.
+    TWindowChannel channel;
+    QObject::connect(&form, &TForm1::ChartShown, &channel, [&form, &channel] {
+        QString failure;
+        const bool listening = channel.Listen(form.winId(), [&form](const QString &path) {
+            if (!SameSeriesFile(path, form.windowFilePath()))
+                return false;
+            QMetaObject::invokeMethod(&form, [&form] { AnswerLaterStart(&form); }, Qt::QueuedConnection);
+            return true;
+        }, &failure);
+        // Without it the window works on; a later start opens a window of its own.
+        if (!listening)
+            qWarning("%s", qUtf8Printable(failure));
+    }, Qt::SingleShotConnection);
     // From the event loop, so that the boxes have a running program under them
     // and closing the window then ends it. Readings a crash left come back
     // first; a file then opened asks before it replaces them. Qt's own texts
     // appear only in its dialogs and boxes, none of which comes before this.
-    const QString path = request.OpenPath;
     const auto start = [&form, path] {
         InstallToolkitTranslation();
         form.StartRecovery();
@@ -176,11 +206,13 @@ int RunWindow(int argc, char *argv[])
     return app.exec();
 }
 
-} // namespace
-
-int RunEntry(int argc, char *argv[])
+// What the parsed command line asks for, from the program's start to its end.
+int Run(const CommandLineRequest &request, int argc, char *argv[])
 {
-    const bool commandLine = IsCommandLineRun(Arguments(argc, argv));
+    using Kind = CommandLineRequest::Kind;
+    if (request.Action == Kind::Error)
+        return ReportCommandLineError(request);
+    const bool commandLine = request.Action != Kind::Window;
     // Held from before any thread starts, so that every thread holds them
     // too: what the command line began is finished (a batch stops early and
     // says so), and only then does a signal that came meanwhile end it.
@@ -194,7 +226,7 @@ int RunEntry(int argc, char *argv[])
 #endif
     int status = 1;
     try {
-        status = commandLine ? RunWithoutWindow(argc, argv) : RunWindow(argc, argv);
+        status = commandLine ? RunWithoutWindow(request, argc, argv) : RunWindow(request.OpenPath, argc, argv);
     } catch (const std::exception &error) {
         // The handlers report their own; this is what escaped start-up or shut-down.
         std::fprintf(stderr, "%s\n", qUtf8Printable(ErrorBoxText(ExceptionText(error))));
@@ -205,6 +237,13 @@ int RunEntry(int argc, char *argv[])
         ReleaseEndSignals();
     }
     return status;
+}
+
+} // namespace
+
+int RunEntry(int argc, char *argv[])
+{
+    return Run(ParseCommandLine(Arguments(argc, argv)), argc, argv);
 }
 
 #ifdef Q_OS_WIN
@@ -265,13 +304,14 @@ int StartWindowProgram()
 
 int RunConsoleEntry(int argc, char *argv[])
 {
-    if (!IsCommandLineRun(Arguments(argc, argv)))
+    const CommandLineRequest request = ParseCommandLine(Arguments(argc, argv));
+    if (request.Action == CommandLineRequest::Kind::Window)
         return StartWindowProgram();
     // The messages are UTF-8, file names in any script among them.
     const UINT codePage = ::GetConsoleOutputCP();
     if (codePage != 0)
         ::SetConsoleOutputCP(CP_UTF8);
-    const int status = RunEntry(argc, argv);
+    const int status = Run(request, argc, argv);
     if (codePage != 0)
         ::SetConsoleOutputCP(codePage);
     return status;

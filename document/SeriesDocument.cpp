@@ -9,8 +9,7 @@
 #include "SeriesFile.h"
 
 // One stored entry: what its step held before and after it, and the last step
-// before it. Done again, it follows the entry's own rule: the next step, which
-// the last step reaches at least.
+// before it. Done again, it is the series' own entry at its step.
 class StoreEntryCommand : public QUndoCommand {
 public:
     StoreEntryCommand(TSeriesDocument &document, std::int32_t value, std::string comment)
@@ -27,10 +26,8 @@ public:
     void redo() override
     {
         TPotentialSeries &series = m_document.m_series;
-        series.Values[m_step] = m_newValue;
-        series.Comments[m_step] = m_newComment;
-        series.CurrentStep = NextStep();
-        series.LastStep = std::max(series.LastStep, series.CurrentStep);
+        series.CurrentStep = m_step;
+        series.Store(m_newValue, m_newComment);
         m_document.SeriesChanged();
     }
 
@@ -45,9 +42,6 @@ public:
     }
 
 private:
-    // At the last step an entry stays there, so that the next one overwrites it.
-    std::int32_t NextStep() const { return std::min(m_step + 1, MaxStep); }
-
     TSeriesDocument &m_document;
     const std::int32_t m_step;
     const std::int32_t m_oldValue;
@@ -130,7 +124,7 @@ bool TSeriesDocument::StoreEntry(const QString &valueText, const QString &commen
     const int step = m_series.CurrentStep;
     if (m_series.Values[step] == *value && m_series.Comments[step] == comment) {
         // Nothing to take back: only the move to the next step.
-        m_series.StoreEntry(valueText.toStdString(), comment);
+        m_series.Store(*value, comment);
         emit Changed();
         return true;
     }

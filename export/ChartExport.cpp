@@ -92,6 +92,8 @@ QByteArray ChartFileBytes(ExportType type, const TPotentialSeries &series, bool 
         painted = PaintPdf(buffer, series, fixed, decimalSeparator);
         break;
     case ExportType::Csv:
+    case ExportType::SpreadsheetCsv:
+    case ExportType::Protocol:
         break;
     }
     buffer.close();

@@ -5,6 +5,7 @@
 
 #include "ChartExport.h"
 #include "FilePath.h"
+#include "Protocol.h"
 #include "SeriesCsv.h"
 #include "SeriesFile.h"
 #include "SystemErrorText.h"
@@ -14,8 +15,15 @@ namespace {
 QString CannotWrite(ExportType type, const QString &path, const QString &reason)
 {
     const QString shown = ShownText(QFileInfo(path).fileName());
-    return type == ExportType::Csv ? QStringLiteral("Cannot write the series to %1: %2").arg(shown, reason)
-                                   : QStringLiteral("Cannot write the chart to %1: %2").arg(shown, reason);
+    switch (type) {
+    case ExportType::Csv:
+    case ExportType::SpreadsheetCsv:
+        return QStringLiteral("Cannot write the series to %1: %2").arg(shown, reason);
+    case ExportType::Protocol:
+        return QStringLiteral("Cannot write the protocol to %1: %2").arg(shown, reason);
+    default:
+        return QStringLiteral("Cannot write the chart to %1: %2").arg(shown, reason);
+    }
 }
 
 ExportType TypeOfName(const QString &path)
@@ -26,15 +34,23 @@ ExportType TypeOfName(const QString &path)
     return *type;
 }
 
-} // namespace
-
-void WriteExportFile(const QString &path, ExportType type, const TPotentialSeries &series, bool fixed,
-                     const QString &decimalSeparator, int scale)
+void Write(const QString &path, ExportType type, const ProtocolSource &source, const TPotentialSeries &series,
+           bool fixed, const QString &decimalSeparator, int scale)
 {
     QByteArray bytes;
-    if (type == ExportType::Csv) {
+    switch (type) {
+    case ExportType::Csv:
         bytes = SeriesCsv(series);
-    } else {
+        break;
+    case ExportType::SpreadsheetCsv:
+        bytes = SpreadsheetCsv(series);
+        break;
+    case ExportType::Protocol:
+        bytes = ProtocolPdfBytes(source, series, fixed, decimalSeparator);
+        if (bytes.isEmpty())
+            throw FileError(CannotWrite(type, path, QStringLiteral("the pages could not be made")));
+        break;
+    default:
         bytes = ChartFileBytes(type, series, fixed, decimalSeparator, scale);
         if (bytes.isEmpty())
             throw FileError(CannotWrite(type, path, QStringLiteral("the picture could not be made")));
@@ -48,6 +64,20 @@ void WriteExportFile(const QString &path, ExportType type, const TPotentialSerie
     }
 }
 
+} // namespace
+
+void WriteExportFile(const QString &path, ExportType type, const TPotentialSeries &series, bool fixed,
+                     const QString &decimalSeparator, int scale)
+{
+    Write(path, type, ProtocolSource{}, series, fixed, decimalSeparator, scale);
+}
+
+void WriteProtocolFile(const QString &path, const ProtocolSource &source, const TPotentialSeries &series,
+                       bool fixed, const QString &decimalSeparator)
+{
+    Write(path, ExportType::Protocol, source, series, fixed, decimalSeparator, 1);
+}
+
 void WriteExportFile(const QString &path, const TPotentialSeries &series, bool fixed,
                      const QString &decimalSeparator, int scale)
 {
@@ -58,10 +88,19 @@ void ExportSeriesFile(const QString &seriesPath, const QString &outPath, int ste
                       const QString &decimalSeparator)
 {
     // A wrong file type is a wrong argument: no need to read anything first.
-    const ExportType type = TypeOfName(outPath);
+    ExportSeriesFile(seriesPath, outPath, TypeOfName(outPath), step, fixed, decimalSeparator);
+}
+
+void ExportSeriesFile(const QString &seriesPath, const QString &outPath, ExportType type, int step, bool fixed,
+                      const QString &decimalSeparator)
+{
     TPotentialSeries series;
-    LoadSeries(seriesPath, series);
+    try {
+        LoadSeries(seriesPath, series);
+    } catch (const FileError &error) {
+        throw SeriesReadError(error);
+    }
     if (step != 0)
         series.MoveToStep(step, fixed);
-    WriteExportFile(outPath, type, series, fixed, decimalSeparator);
+    Write(outPath, type, ProtocolSourceOfFile(seriesPath), series, fixed, decimalSeparator, 1);
 }

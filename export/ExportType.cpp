@@ -10,11 +10,13 @@
 
 namespace {
 
-constexpr std::array<std::pair<ExportType, const char16_t *>, 4> Types{{
+constexpr std::array<std::pair<ExportType, const char16_t *>, 6> Types{{
     {ExportType::Png, u"png"},
     {ExportType::Svg, u"svg"},
     {ExportType::Pdf, u"pdf"},
     {ExportType::Csv, u"csv"},
+    {ExportType::SpreadsheetCsv, u"spreadsheet"},
+    {ExportType::Protocol, u"protocol"},
 }};
 
 } // namespace
@@ -34,7 +36,10 @@ std::optional<ExportType> ExportTypeOfName(const QString &path)
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot < 0)
         return std::nullopt;
-    return ExportTypeOfWord(name.mid(dot + 1));
+    const std::optional<ExportType> type = ExportTypeOfWord(name.mid(dot + 1));
+    if (type && ExportTypeWord(*type) != ExportTypeExtension(*type))
+        return std::nullopt;
+    return type;
 }
 
 QString ExportTypeWord(ExportType type)
@@ -46,7 +51,24 @@ QString ExportTypeWord(ExportType type)
     return {};
 }
 
+QString ExportTypeExtension(ExportType type)
+{
+    switch (type) {
+    case ExportType::SpreadsheetCsv:
+        return QStringLiteral("csv");
+    case ExportType::Protocol:
+        return QStringLiteral("pdf");
+    default:
+        return ExportTypeWord(type);
+    }
+}
+
 QString UnknownExportTypeText(const QString &given)
 {
     return QStringLiteral("Unknown file type \"%1\": use png, svg, pdf or csv").arg(ShownField(given));
+}
+
+QString UnknownFormatText(const QString &given)
+{
+    return QStringLiteral("Unknown format \"%1\": use png, svg, pdf, csv, spreadsheet or protocol").arg(ShownField(given));
 }

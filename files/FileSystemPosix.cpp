@@ -15,16 +15,21 @@
 
 namespace {
 
+// The folder that holds the file of that native path.
+QByteArray FolderOf(const QByteArray &native)
+{
+    const qsizetype slash = native.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : native.left(slash);
+}
+
 // The error for a failed system call on the file of that native path, with
 // SystemErrorText's message (whose ENOENT wording looks at the folder).
 FileError SystemFileError(int error, const QByteArray &native)
 {
     bool folderExists = true;
     if (error == ENOENT) {
-        const qsizetype slash = native.lastIndexOf('/');
-        const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : native.left(slash);
         struct stat info;
-        folderExists = ::stat(folder.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+        folderExists = ::stat(FolderOf(native).constData(), &info) == 0 && S_ISDIR(info.st_mode);
     }
     return FileError(SystemErrorText(error, folderExists));
 }
@@ -93,8 +98,7 @@ private:
 // A rename or a removal lasts only once the folder's entry is on the disk too.
 void SyncFolderOf(const QByteArray &target)
 {
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    const QByteArray folder = FolderOf(target);
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         Fail(errno, folder);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SystemErrorText.h"
 
+#include <QDir>
 #include <QtGlobal>
 
 #ifdef Q_OS_WIN
@@ -71,6 +72,11 @@ QString DeviceErrorText()
 QString NotRegularFileText()
 {
     return QStringLiteral("Not a regular file");
+}
+
+QString ShownPath(const QString &path)
+{
+    return ShownText(QDir::toNativeSeparators(path));
 }
 
 QString ShownText(const QString &text)

@@ -21,6 +21,10 @@ QString NotRegularFileText();
 // character (below 32, and 127) as \xHH, so that none reaches a terminal.
 QString ShownText(const QString &text);
 
+// A file's name as a message shows it: in the system's own form (on Windows
+// with backslashes), as ShownText.
+QString ShownPath(const QString &path);
+
 // A field of a file quoted in a message: ShownText of its first 40 characters,
 // and "…" after them when there are more.
 QString ShownField(const QString &text);

@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include "FilePath.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -108,11 +110,12 @@ void RecoveryFolder::Adopt(OrphanRecovery &&orphan)
     m_ownFile = orphan.Path;
 }
 
-bool RecoveryFolder::Discard(OrphanRecovery &orphan)
+void RecoveryFolder::Discard(OrphanRecovery &orphan)
 {
-    const bool removed = QFile::remove(orphan.Path) || !QFile::exists(orphan.Path);
-    orphan.Lock.reset();
-    return removed;
+    // Unlocked only once the file is gone, or has stayed: a live program
+    // claiming it meanwhile would find the lock taken.
+    const std::unique_ptr<QLockFile> lock = std::move(orphan.Lock);
+    RemoveFile(orphan.Path);
 }
 
 QString RecoveryFolder::SetAside(OrphanRecovery &orphan)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "FileError.h"
 #include "RecoveryState.h"
 
 #include <QDateTime>
@@ -54,8 +55,10 @@ public:
     // name locked by Open is given up.
     void Adopt(OrphanRecovery &&orphan);
 
-    // Deletes the orphan's file and lock.
-    static bool Discard(OrphanRecovery &orphan);
+    // Deletes the orphan's file (RemoveFile) and its lock. The lock goes
+    // either way; a file that cannot be removed throws FileError with the
+    // file layer's message.
+    static void Discard(OrphanRecovery &orphan);
 
     // Renames an unreadable orphan to a free name ending in ".damaged" and
     // returns that name; empty if it could not be renamed. Never deleted.

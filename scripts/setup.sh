@@ -5,11 +5,13 @@
 ILVOR_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev zlib1g-dev
-    fonts-dejavu-core fonts-dejavu-extra xvfb xauth xdotool openbox qt6-qpa-plugins
+    fonts-dejavu-core fonts-dejavu-extra xvfb xauth xdotool x11-utils openbox qt6-qpa-plugins
     qt6-translations-l10n fontconfig
     libbenchmark-dev
     desktop-file-utils shared-mime-info libxml2-utils w3c-sgml-lib librsvg2-bin dpkg-dev file appstream lintian
-    ghostscript
+    ghostscript poppler-utils
+    # The test of the Windows build's Qt archives packs and unpacks them.
+    xz-utils
     # The accessibility tree read as a screen reader reads it, with the keyboard layouts.
     at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi x11-xkb-utils
 )

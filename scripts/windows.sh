@@ -24,6 +24,10 @@ ILVOR_WINDOWS_QT_PATCHES=$ILVOR_ROOT/scripts/windows/patches
 # (made absolute: Qt's install prefix is one).
 ILVOR_WINDOWS_CACHE=$(realpath -m "${ILVOR_WINDOWS_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ilvor}")
 
+# Build jobs for Qt and the programs: every core, unless ILVOR_WINDOWS_JOBS says
+# fewer (on a machine shared with other builds).
+ILVOR_WINDOWS_JOBS=${ILVOR_WINDOWS_JOBS:-$(nproc)}
+
 # The source of the installed qt6-base-dev, whose host tools (moc, rcc, uic)
 # build the Qt for Windows and must be of its very version.
 ilvor_windows_qt_version() {
@@ -151,45 +155,118 @@ ilvor_windows_qt_key() {
     done
 }
 
-# ilvor_windows_qt: prints the folder of the Qt for Windows, building it first
-# when the cache has none for the current key. The install goes to a temporary
-# folder renamed when complete, so a broken build is never taken for a cached one.
-ilvor_windows_qt() {
-    local version hash name qt work
+# The cache folder's name for the current key: qt-VERSION-HASH.
+ilvor_windows_qt_name() {
+    local version hash
     version=$(ilvor_windows_qt_version) || return 1
     hash=$(ilvor_windows_qt_key | sha256sum | cut -c1-16)
-    name=qt-$(echo "$version" | tr -c 'A-Za-z0-9.+\n-' '_')-$hash
+    echo "qt-$(echo "$version" | tr -c 'A-Za-z0-9.+\n-' '_')-$hash"
+}
+
+# ilvor_windows_qt: prints the folder of the Qt for Windows, and on standard
+# error one line saying where it came from: the cache; else, when the folder
+# ILVOR_WINDOWS_QT_ARCHIVES holds NAME.tar.xz for the current key, that
+# archive once checked; else a build from the source. Both go to a temporary
+# folder renamed when complete, so a broken build or a half-unpacked archive
+# is never taken for a cached Qt.
+ilvor_windows_qt() {
+    local name qt
+    name=$(ilvor_windows_qt_name) || return 1
     qt=$ILVOR_WINDOWS_CACHE/$name
     if [ -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+        echo "Qt for Windows from the cache: $qt" >&2
         echo "$qt"
         return 0
     fi
     mkdir -p "$ILVOR_WINDOWS_CACHE" || return 1
-    # Two runs at once build it once: the second waits for the first.
+    # Two runs at once unpack or build it once: the second waits for the first.
     local lock
     exec {lock}>"$ILVOR_WINDOWS_CACHE/$name.lock" || return 1
     if ! flock -n "$lock"; then
-        echo "Waiting for another run that builds this Qt ($ILVOR_WINDOWS_CACHE/$name.work/build.log)" >&2
+        echo "Waiting for another run that makes this Qt ($ILVOR_WINDOWS_CACHE/$name.work/build.log)" >&2
         flock "$lock"
     fi
     if [ -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ]; then
         exec {lock}>&-
+        echo "Qt for Windows from the cache: $qt" >&2
         echo "$qt"
         return 0
     fi
-    work=$ILVOR_WINDOWS_CACHE/$name.work
-    echo "Building Qt $version for Windows into $qt (once; log: $work/build.log)" >&2
+    if [ -n "${ILVOR_WINDOWS_QT_ARCHIVES:-}" ] && [ -e "$ILVOR_WINDOWS_QT_ARCHIVES/$name.tar.xz" ] &&
+        ilvor_windows_qt_unpack "$ILVOR_WINDOWS_QT_ARCHIVES" "$name"; then
+        exec {lock}>&-
+        rm -f "$ILVOR_WINDOWS_CACHE/$name.lock"
+        echo "Qt for Windows from the archive $name.tar.xz ($ILVOR_WINDOWS_QT_ARCHIVES), unpacked into $qt" >&2
+        echo "$qt"
+        return 0
+    fi
+    if [ -n "${ILVOR_WINDOWS_QT_ARCHIVES:-}" ] && ! [ -e "$ILVOR_WINDOWS_QT_ARCHIVES/$name.tar.xz" ]; then
+        echo "No Qt archive of this run's key ($name.tar.xz) in $ILVOR_WINDOWS_QT_ARCHIVES" >&2
+    fi
+    local work=$ILVOR_WINDOWS_CACHE/$name.work
+    echo "Building Qt $(ilvor_windows_qt_version) for Windows into $qt (once; log: $work/build.log)" >&2
     local start=$SECONDS
     if ! ilvor_windows_build_qt "$work" "$qt"; then
         exec {lock}>&-
         return 1
     fi
-    echo "Qt for Windows built in $(((SECONDS - start) / 60)) min $(((SECONDS - start) % 60)) s," \
-        "$(du -sh "$qt" | cut -f1) installed" >&2
+    echo "Qt for Windows built from the source in $(((SECONDS - start) / 60)) min $(((SECONDS - start) % 60)) s," \
+        "$(du -sh "$qt" | cut -f1) installed: $qt" >&2
     rm -rf "$work"
     exec {lock}>&-
     rm -f "$ILVOR_WINDOWS_CACHE/$name.lock"
     echo "$qt"
+}
+
+# ilvor_windows_qt_unpack FOLDER NAME: FOLDER/NAME.tar.xz into the cache as
+# NAME, once its SHA-256 matches FOLDER/NAME.tar.xz.sha256 and the key it was
+# built with is the current one. A refused archive is said, naming it, and
+# nothing of it is left in the cache. Called with the cache's lock held.
+ilvor_windows_qt_unpack() {
+    local folder=$1 name=$2
+    local file=$name.tar.xz
+    local archive=$folder/$file unpack=$ILVOR_WINDOWS_CACHE/$name.unpack
+    # refuse REASON: says so, and leaves nothing of the archive in the cache.
+    refuse() {
+        echo "Refusing the Qt archive $archive, building Qt from the source instead: $*" >&2
+        rm -rf "$unpack"
+    }
+    # The checksum file names the bare archive, and nothing else: a line for
+    # another file would check that one instead.
+    [ -f "$archive.sha256" ] || { refuse "there is no $file.sha256 beside it"; return 1; }
+    if ! awk -v file="$file" 'NR == 1 && $1 ~ /^[0-9a-f]+$/ && length($1) == 64 && substr($0, 65) == "  " file { ok = 1 }
+            END { exit !(ok && NR == 1) }' "$archive.sha256"; then
+        refuse "$file.sha256 is not one sha256sum line naming $file"
+        return 1
+    fi
+    if ! (cd "$folder" && sha256sum -c --strict --status "$file.sha256"); then
+        refuse "its SHA-256 is not the one in $file.sha256 (damaged or changed)"
+        return 1
+    fi
+    local out
+    rm -rf "$unpack"
+    mkdir "$unpack" || { refuse "cannot make $unpack"; return 1; }
+    if ! out=$(tar -xJf "$archive" -C "$unpack" --no-same-owner --no-same-permissions 2>&1); then
+        refuse "it does not unpack: $out"
+        return 1
+    fi
+    # One folder of the archive's own name at its top, holding a Qt.
+    if [ "$(ls -A "$unpack")" != "$name" ] || ! [ -d "$unpack/$name" ]; then
+        refuse "its top holds $(ls -A "$unpack" | tr '\n' ' '), not the one folder $name"
+        return 1
+    fi
+    if ! [ -f "$unpack/$name/lib/cmake/Qt6/Qt6Config.cmake" ] || ! [ -f "$unpack/$name/ilvor-build-key.txt" ]; then
+        refuse "$name in it holds no lib/cmake/Qt6/Qt6Config.cmake and ilvor-build-key.txt"
+        return 1
+    fi
+    local difference
+    if ! difference=$(diff -u --label "the archive's ilvor-build-key.txt" --label "this run's key" \
+            "$unpack/$name/ilvor-build-key.txt" <(ilvor_windows_qt_key)); then
+        refuse "it was built with another key:"$'\n'"$difference"
+        return 1
+    fi
+    mv "$unpack/$name" "$ILVOR_WINDOWS_CACHE/$name" || { refuse "cannot move it into the cache"; return 1; }
+    rmdir "$unpack"
 }
 
 # ilvor_windows_build_qt WORK PREFIX: fetch, configure, build, install.
@@ -209,7 +286,7 @@ ilvor_windows_build_qt() {
             -DCMAKE_INSTALL_PREFIX="$qt" \
             -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
             "${options[@]}" >"$log" 2>&1 ||
-        ! nice -n 10 cmake --build "$work/build" --parallel 2 >>"$log" 2>&1; then
+        ! nice -n 10 cmake --build "$work/build" --parallel "$ILVOR_WINDOWS_JOBS" >>"$log" 2>&1; then
         tail -n 40 "$log" >&2
         echo "The Qt for Windows did not build (log: $log)" >&2
         return 1

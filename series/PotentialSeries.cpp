@@ -18,28 +18,30 @@ void TPotentialSeries::Clear()
         comment.clear();
 }
 
+void TPotentialSeries::Store(std::int32_t value, std::string_view comment)
+{
+    Values[CurrentStep] = value;
+    Comments[CurrentStep] = comment;
+    if (CurrentStep < MaxStep)
+        ++CurrentStep;
+    if (LastStep < CurrentStep)
+        LastStep = CurrentStep;
+}
+
 bool TPotentialSeries::StoreEntry(std::string_view valueText, std::string_view commentText)
 {
     const auto value = ParseValueText(valueText);
     if (!value)
         return false;
-
-    Values[CurrentStep] = *value;
-    Comments[CurrentStep] = commentText;
-    if (CurrentStep < MaxStep)
-        ++CurrentStep;
-    if (LastStep < CurrentStep)
-        LastStep = CurrentStep;
+    Store(*value, commentText);
     return true;
 }
 
-TStepTexts TPotentialSeries::MoveToStep(std::int32_t step, bool fixed)
+void TPotentialSeries::MoveToStep(std::int32_t step, bool fixed)
 {
     CurrentStep = std::clamp(step, 1, MaxStep);
     if (!fixed && CurrentStep > LastStep)
         LastStep = CurrentStep;
-
-    return TextsOf(CurrentStep);
 }
 
 TStepTexts TPotentialSeries::TextsOf(std::int32_t step) const

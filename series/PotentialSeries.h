@@ -32,13 +32,19 @@ struct TPotentialSeries {
 
     void Clear();
 
-    // Stores the reading and comment at CurrentStep and advances. When the value
-    // text does not convert, nothing changes and it returns false: the reading
-    // being corrected stays as it was, so a typo never destroys a reading.
+    // The entry rule: stores the reading and comment at CurrentStep and
+    // advances to the next step, which LastStep reaches at least; at MaxStep it
+    // stays there, so that the next entry overwrites it.
+    void Store(std::int32_t value, std::string_view comment);
+
+    // Store for the typed value text. When the text does not convert, nothing
+    // changes and it returns false: the reading being corrected stays as it
+    // was, so a typo never destroys a reading.
     bool StoreEntry(std::string_view valueText, std::string_view commentText);
 
     // The step is the slider position; anything outside 1..MaxStep is clamped.
-    TStepTexts MoveToStep(std::int32_t step, bool fixed);
+    // Unless fixed, LastStep reaches it at least.
+    void MoveToStep(std::int32_t step, bool fixed);
 
     // What the window shows for a step 1..MaxStep, without moving to it.
     TStepTexts TextsOf(std::int32_t step) const;

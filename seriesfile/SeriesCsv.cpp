@@ -31,9 +31,7 @@ void AppendComment(QByteArray &out, const std::string &text)
     out.append('"');
 }
 
-} // namespace
-
-QByteArray SeriesCsv(const TPotentialSeries &series)
+QByteArray Csv(const TPotentialSeries &series, QByteArray out, char separator)
 {
     int lastRow = std::clamp(series.LastStep, 1, MaxStep);
     for (int step = MaxStep; step > lastRow; --step) {
@@ -43,17 +41,29 @@ QByteArray SeriesCsv(const TPotentialSeries &series)
         }
     }
 
-    QByteArray out = "step,seconds,value,comment\r\n";
     for (int step = 1; step <= lastRow; ++step) {
         out.append(IntToText(step).c_str());
-        out.append(',');
+        out.append(separator);
         out.append(IntToText(std::int64_t{step} * series.StepSeconds).c_str());
-        out.append(',');
+        out.append(separator);
         if (series.HasValue(step))
             out.append(IntToText(series.Values[step]).c_str());
-        out.append(',');
+        out.append(separator);
         AppendComment(out, series.Comments[step]);
         out.append("\r\n");
     }
     return out;
+}
+
+} // namespace
+
+QByteArray SeriesCsv(const TPotentialSeries &series)
+{
+    return Csv(series, "step,seconds,value,comment\r\n", ',');
+}
+
+QByteArray SpreadsheetCsv(const TPotentialSeries &series)
+{
+    // The byte-order mark tells a spreadsheet the text is UTF-8.
+    return Csv(series, QByteArray("\xEF\xBB\xBF") + "Шаг;Секунды;УПП;Комментарий\r\n", ';');
 }

@@ -14,3 +14,8 @@
 // which spreadsheets show as text rather than evaluate as a formula. Only this
 // export changes the comment: the series file keeps it as typed.
 QByteArray SeriesCsv(const TPotentialSeries &series);
+
+// The same rows for a spreadsheet opened by a double click where the list
+// separator is ";" (as on a Russian system): a UTF-8 byte-order mark, ";"
+// between the fields and the header row "Шаг;Секунды;УПП;Комментарий".
+QByteArray SpreadsheetCsv(const TPotentialSeries &series);

@@ -210,9 +210,10 @@ QByteArrayView Bytes(std::string_view text)
     return QByteArrayView(text.data(), qsizetype(text.size()));
 }
 
-FileError ConversionError(FileCodec &codec, std::string_view text)
+FileError ConversionError(FileCodec &codec, std::string_view text, int line)
 {
-    return FileError(QStringLiteral("'%1' is not a valid integer value").arg(ShownField(codec.Decode(Bytes(text)))));
+    return FileError(QStringLiteral("'%1' is not a valid integer value").arg(ShownField(codec.Decode(Bytes(text)))),
+                     line);
 }
 
 FileError LineTooLong(int line)
@@ -244,13 +245,13 @@ void ReadSeries(ByteSource &source, TPotentialSeries &series)
         const auto step = TextToInt(stepText);
         // The step indexes the slots, so a number outside them is as bad as no number.
         if (!step || *step < 1 || *step > MaxStep)
-            throw ConversionError(codec, stepText);
+            throw ConversionError(codec, stepText, i);
 
         const std::string_view valueText = tab1 != none && tab2 > tab1 ? line.substr(tab1 + 1, tab2 - tab1 - 1)
                                                                        : std::string_view();
         const auto value = TextToInt(valueText);
         if (!value)
-            throw ConversionError(codec, valueText);
+            throw ConversionError(codec, valueText, i);
 
         // Any comment read can be typed on and saved again.
         const std::string_view commentBytes = tab2 != none ? line.substr(tab2 + 1) : line;

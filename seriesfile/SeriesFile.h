@@ -39,8 +39,8 @@ void WriteSeriesFile(const QString &path, const TPotentialSeries &series);
 
 // Fills Values, Comments and LastStep of a series that has just been cleared;
 // CurrentStep is left to the caller. A device is read until it gives no more
-// bytes. On a malformed field it throws the conversion error, keeping the
-// steps read before it; a step number outside 1..99 counts as malformed, and
+// bytes. On a malformed field it throws the conversion error with the line
+// it is in (FileError::line), keeping the steps read before it; a step number outside 1..99 counts as malformed, and
 // a line too long (see MaxLineLength, MaxCommentLength) stops reading as well.
 // The path is opened without blocking and must name a regular file: a pipe or
 // a device is refused before anything is read.

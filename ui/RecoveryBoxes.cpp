@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecoveryBoxes.h"
 
+#include "ErrorBox.h"
+#include "FileError.h"
 #include "Presentation.h"
 #include "RecoverySession.h"
 #include "SeriesDocument.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -38,6 +41,7 @@ bool OfferRecovery(QWidget *parent, RecoverySession &session, TSeriesDocument &d
 {
     std::vector<OrphanRecovery> orphans = session.ClaimOrphans();
     QStringList keptAs;
+    QStringList notRemoved;
     bool restored = false;
     for (OrphanRecovery &orphan : orphans) {
         if (!orphan.State) {
@@ -52,12 +56,19 @@ bool OfferRecovery(QWidget *parent, RecoverySession &session, TSeriesDocument &d
             session.Adopt(std::move(orphan));
             restored = true;
         } else {
-            RecoveryFolder::Discard(orphan);
+            try {
+                RecoveryFolder::Discard(orphan);
+            } catch (const FileError &error) {
+                notRemoved << QStringLiteral("Cannot remove the recovery file %1: %2")
+                                  .arg(QDir::toNativeSeparators(orphan.Path), error.message());
+            }
         }
     }
     // The orphans' locks go before the box waits for the operator.
     orphans.clear();
     if (!keptAs.isEmpty())
         ShowDamagedRecoveryBox(parent, keptAs);
+    if (!notRemoved.isEmpty())
+        ShowErrorBox(parent, notRemoved.join(QStringLiteral(".\n")));
     return restored;
 }

@@ -22,6 +22,8 @@ void ShowDamagedRecoveryBox(QWidget *parent, const QStringList &keptAs);
 // At start-up: offers the files of runs that ended without saving, newest
 // first, until one is restored into the document (the window holds one series:
 // older runs wait for the next start); declined ones are discarded, and those
-// that cannot be read are set aside and named in one box. True when one was
-// restored, its file then being the session's own.
+// that cannot be read are set aside and named in one box. Declined files that
+// cannot be removed (and so come back at the next start) are named in one
+// error box with the file layer's message. True when one was restored, its
+// file then being the session's own.
 bool OfferRecovery(QWidget *parent, RecoverySession &session, TSeriesDocument &document);

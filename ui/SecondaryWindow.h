@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-class QPoint;
 class QWidget;
 
 // The help and about windows' common set-up: closing only hides the window, so
 // it keeps its state for the next showing, and Escape closes it; the windows'
-// face; the outer corner where the window first appears.
-void SetUpSecondaryWindow(QWidget *window, const QPoint &corner);
+// face.
+void SetUpSecondaryWindow(QWidget *window);
 
 // Shows a secondary window, or brings it back to the front when it is already
-// open or minimised.
+// open or minimised. Shown from hidden, it opens centred over its main window
+// and wholly inside the available area of that window's screen, moved rather
+// than resized where it would cross an edge; a window that stays open keeps
+// wherever the operator put it.
 void BringToFront(QWidget *window);

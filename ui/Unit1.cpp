@@ -3,11 +3,12 @@
 
 #include "ChartDescription.h"
 #include "ChartDraw.h"
-#include "ChartExport.h"
-#include "ExportFile.h"
+#include "ChartOutputCommands.h"
 #include "CommentValidator.h"
 #include "EnterPressesButton.h"
+#include "FileDialogs.h"
 #include "ErrorBox.h"
+#include "FieldBrowsing.h"
 #include "LabelFit.h"
 #include "Presentation.h"
 #include "QtCanvas.h"
@@ -25,26 +26,20 @@
 #include "ui_Unit1.h"
 
 #include <QAbstractItemView>
-#include <QItemSelectionModel>
 #include <QApplication>
-#include <QClipboard>
-#include <QCompleter>
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -67,38 +62,6 @@ constexpr int ClientHeight = 547;
 QString FromStd(const std::string &text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-// Qt's own file dialog everywhere, whatever the desktop's theme offers: the one
-// that is tested. Its name completion list is a window of its own, which an
-// Enter that confirms the name can leave open over the main window, taking
-// every key that follows; it goes with the dialog, and the keys go back to
-// the main window even where no window manager hands them over.
-QFileDialog *MakeDialog(QWidget *parent, const char *name)
-{
-    auto *dialog = new QFileDialog(parent);
-    dialog->setObjectName(QString::fromLatin1(name));
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    QObject::connect(dialog, &QDialog::finished, parent, [dialog, parent] {
-        for (QCompleter *completer : dialog->findChildren<QCompleter *>()) {
-            if (completer->popup())
-                completer->popup()->hide();
-        }
-        parent->activateWindow();
-    });
-    return dialog;
-}
-
-QFileDialog *MakeFileDialog(QWidget *parent, const char *name, QFileDialog::AcceptMode mode)
-{
-    QFileDialog *dialog = MakeDialog(parent, name);
-    dialog->setAcceptMode(mode);
-    // Any name is taken as it is: a missing file to open is for the reader to
-    // report, and saving replaces a file without asking.
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    dialog->setNameFilter(QStringLiteral("Ormivo ILVOR(G) Files (*.ilg)"));
-    return dialog;
 }
 
 // The file name field of a file dialog.
@@ -145,63 +108,6 @@ bool TitleOnAScreen(const QRect &frame)
     return false;
 }
 
-// A choice of an export dialog: its type, and the picture's scale.
-struct ExportChoice {
-    ExportType Type;
-    int Scale;
-    const char *Label; // before the pattern of the type's extension
-};
-
-constexpr ExportChoice ChartChoices[] = {
-    {ExportType::Png, 1, "PNG"},
-    {ExportType::Png, 2, "PNG, 2×"},
-    {ExportType::Svg, 1, "SVG"},
-    {ExportType::Pdf, 1, "PDF"},
-};
-constexpr ExportChoice CsvChoices[] = {{ExportType::Csv, 1, "CSV"}};
-
-// "PNG, 2× (*.png)"
-QString FilterOf(const ExportChoice &choice)
-{
-    return QStringLiteral("%1 (*.%2)").arg(QString::fromUtf8(choice.Label), ExportTypeWord(choice.Type));
-}
-
-template <std::size_t N>
-const ExportChoice &ChoiceOf(const ExportChoice (&choices)[N], const QString &filter)
-{
-    for (const ExportChoice &choice : choices) {
-        if (FilterOf(choice) == filter)
-            return choice;
-    }
-    return choices[0];
-}
-
-// A save dialog for the exports; unlike the series file's, it asks before
-// replacing a file. A name without an extension gets its filter's, which goes
-// on before the dialog checks for a file to replace.
-template <std::size_t N>
-QFileDialog *MakeExportDialog(QWidget *parent, const char *name, const ExportChoice (&choices)[N])
-{
-    QFileDialog *dialog = MakeDialog(parent, name);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    QStringList filters;
-    for (const ExportChoice &choice : choices)
-        filters << FilterOf(choice);
-    dialog->setNameFilters(filters);
-    dialog->setDefaultSuffix(ExportTypeWord(choices[0].Type));
-    QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, &choices](const QString &filter) {
-        dialog->setDefaultSuffix(ExportTypeWord(ChoiceOf(choices, filter).Type));
-    });
-    return dialog;
-}
-
-// The name chosen in an export dialog, with its filter's extension when it has none.
-QString ChosenExportPath(const QFileDialog *dialog, const ExportChoice &choice)
-{
-    const QString path = dialog->selectedFiles().value(0);
-    return QFileInfo(path).suffix().isEmpty() ? path + u'.' + ExportTypeWord(choice.Type) : path;
-}
-
 // The series file a drag carries: one local file whose name ends in ".ilg" in
 // any letter case; otherwise empty.
 QString DraggedSeriesFile(const QMimeData *data)
@@ -231,6 +137,7 @@ bool AcceptSeriesDrop(QDropEvent *event)
 TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TForm1>())
+    , m_output(new ChartOutputCommands(this, m_document, [this] { return LastFolder(); }))
 {
     // Set before the controls exist, so that no change has to reach them.
     setFont(WindowFont(11));
@@ -277,6 +184,10 @@ TForm1::TForm1(QWidget *parent)
     // The same keys on every system; the fields' own text undo gives way to them.
     ui->UndoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     ui->RedoItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // The keys of other programs beside the window's own: the menu shows F2,
+    // the first; Exit had none.
+    ui->N2->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_O)});
+    ui->N4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     setAcceptDrops(true);
     for (QLineEdit *field : {ui->Edit2, ui->Edit1})
@@ -295,11 +206,7 @@ TForm1::TForm1(QWidget *parent)
     // them is seen before, and the first paint need not wait for them.
 }
 
-TForm1::~TForm1()
-{
-    // The print dialog uses the printer, and the members go before the children.
-    delete PrintDialog;
-}
+TForm1::~TForm1() = default;
 
 void TForm1::Run(void (TForm1::*handler)())
 {
@@ -337,6 +244,8 @@ void TForm1::Connect()
     connect(ui->N3, &QAction::triggered, this, on(&TForm1::N3Click));
     connect(ui->ExportChartItem, &QAction::triggered, this, on(&TForm1::ExportChartItemClick));
     connect(ui->ExportCsvItem, &QAction::triggered, this, on(&TForm1::ExportCsvItemClick));
+    connect(ui->ExportProtocolItem, &QAction::triggered, this, on(&TForm1::ExportProtocolItemClick));
+    connect(ui->PreviewItem, &QAction::triggered, this, on(&TForm1::PreviewItemClick));
     connect(ui->PrintItem, &QAction::triggered, this, on(&TForm1::PrintItemClick));
     connect(ui->N4, &QAction::triggered, this, on(&TForm1::N4Click));
     connect(ui->N6, &QAction::triggered, this, on(&TForm1::N6Click));
@@ -475,6 +384,18 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         && IsHistoryKey(static_cast<QKeyEvent *>(event))) {
         event->ignore();
         return true;
+    }
+    // The slider's keys browse from the fields too; the fields' own use of
+    // them gives way. Accepting the override brings the key here as a press.
+    if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
+        const std::optional<int> step =
+            BrowseTarget(*static_cast<QKeyEvent *>(event), *ui->TrackBar1, m_document.Series().LastStep);
+        if (step) {
+            event->accept();
+            if (type == QEvent::KeyPress)
+                Run([this, step] { BrowseToStep(*step); });
+            return true;
+        }
     }
     // The fields take dragged text; a dragged series file is the window's
     // wherever it is dropped.
@@ -629,6 +550,13 @@ void TForm1::TrackBar1Change()
     FocusValueField();
 }
 
+void TForm1::BrowseToStep(int step)
+{
+    // As a move of the slider to the step: typed text not stored gives way.
+    m_document.MoveToStep(step);
+    FocusValueField();
+}
+
 void TForm1::TrackBar1ActionTriggered()
 {
     // The slider already stands where the action takes it; when that is where
@@ -763,80 +691,52 @@ void TForm1::OpenRecentFile(const QString &path)
 
 void TForm1::ExportChartItemClick()
 {
-    if (!ExportChartDialog) {
-        ExportChartDialog = MakeExportDialog(this, "ExportChartDialog", ChartChoices);
-        connect(ExportChartDialog, &QDialog::accepted, this, [this] { Run(&TForm1::ExportChartDialogCanClose); });
-    }
-    ExportChartDialog->open();
+    m_output->OpenChartExportDialog([this] { Run(&TForm1::ExportChartDialogCanClose); });
 }
 
 void TForm1::ExportChartDialogCanClose()
 {
-    // The type goes by the name's extension; the filter adds one where the name has none.
-    const ExportChoice &choice = ChoiceOf(ChartChoices, ExportChartDialog->selectedNameFilter());
-    WriteExportFile(ChosenExportPath(ExportChartDialog, choice), m_document.Series(), m_document.Fixed(),
-                    QLocale().decimalPoint(), choice.Scale);
+    m_output->WriteChartExport();
 }
 
 void TForm1::ExportCsvItemClick()
 {
-    if (!ExportCsvDialog) {
-        ExportCsvDialog = MakeExportDialog(this, "ExportCsvDialog", CsvChoices);
-        connect(ExportCsvDialog, &QDialog::accepted, this, [this] { Run(&TForm1::ExportCsvDialogCanClose); });
-    }
-    ExportCsvDialog->open();
+    m_output->OpenCsvExportDialog([this] { Run(&TForm1::ExportCsvDialogCanClose); });
 }
 
 void TForm1::ExportCsvDialogCanClose()
 {
-    // CSV whatever the name's extension: the dialog offers nothing else.
-    WriteExportFile(ChosenExportPath(ExportCsvDialog, CsvChoices[0]), ExportType::Csv, m_document.Series(),
-                    m_document.Fixed(), QLocale().decimalPoint());
+    m_output->WriteCsvExport();
+}
+
+void TForm1::ExportProtocolItemClick()
+{
+    m_output->OpenProtocolExportDialog([this] { Run(&TForm1::ExportProtocolDialogCanClose); });
+}
+
+void TForm1::ExportProtocolDialogCanClose()
+{
+    m_output->WriteProtocolExport();
+}
+
+void TForm1::PreviewItemClick()
+{
+    m_output->OpenPrintPreview();
 }
 
 void TForm1::PrintItemClick()
 {
-#ifdef Q_OS_WIN
-    // The system's print dialog offers only the printers installed, and with
-    // none it does not come up at all.
-    if (!PrintDialog && QPrinterInfo::availablePrinters().isEmpty())
-        throw FileError(QStringLiteral("Cannot print the chart: no printer is installed"));
-#endif
-    if (!PrintDialog) {
-        // Not with the window: a printer asks the print system for its settings.
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_printer->setPageOrientation(QPageLayout::Landscape);
-        PrintDialog = new QPrintDialog(m_printer.get(), this);
-        PrintDialog->setObjectName(QStringLiteral("PrintDialog"));
-        connect(PrintDialog, &QDialog::accepted, this, [this] { Run(&TForm1::PrintDialogCanClose); });
-    }
-    PrintDialog->open();
+    m_output->OpenPrintDialog([this] { Run(&TForm1::PrintDialogCanClose); });
 }
 
 void TForm1::PrintDialogCanClose()
 {
-    QPrinter &printer = *PrintDialog->printer();
-    const auto failed = [&printer] {
-        const QString file = printer.outputFileName();
-        return FileError(file.isEmpty()
-                                    ? QStringLiteral("Cannot print the chart on %1").arg(printer.printerName())
-                                    : QStringLiteral("Cannot print the chart to %1").arg(QFileInfo(file).fileName()));
-    };
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw failed();
-    // The painter starts at the printable area's corner; the chart fills as
-    // much of it as its proportions allow.
-    PaintChart(painter, QRectF(0, 0, printer.width(), printer.height()), m_document.Series(), m_document.Fixed(),
-               QLocale().decimalPoint());
-    if (!painter.end())
-        throw failed();
+    m_output->Print();
 }
 
 void TForm1::CopyChartShortcutActivated()
 {
-    QGuiApplication::clipboard()->setImage(
-        RenderChartImage(m_document.Series(), m_document.Fixed(), QLocale().decimalPoint()));
+    m_output->CopyChart();
 }
 
 void TForm1::N6Click()

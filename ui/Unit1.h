@@ -8,10 +8,9 @@
 
 #include "SeriesDocument.h"
 
+class ChartOutputCommands;
 class QDropEvent;
 class QFileDialog;
-class QPrintDialog;
-class QPrinter;
 class RecoverySession;
 class QKeyEvent;
 class TForm2;
@@ -85,6 +84,8 @@ private:
     void BitBtn1Click();
     void TrackBar1Change();
     void TrackBar1ActionTriggered();
+    // What a move of the slider to the step does, for the browsing keys of the fields.
+    void BrowseToStep(int step);
     void N8Click();
     void N2Click();
     void N3Click();
@@ -93,11 +94,14 @@ private:
     void N7Click();
     void ExportChartItemClick();
     void ExportCsvItemClick();
+    void ExportProtocolItemClick();
+    void PreviewItemClick();
     void PrintItemClick();
     void OpenDialog1CanClose();
     void SaveDialog1CanClose();
     void ExportChartDialogCanClose();
     void ExportCsvDialogCanClose();
+    void ExportProtocolDialogCanClose();
     void PrintDialogCanClose();
     void RecentMenuAboutToShow();
     void OpenRecentFile(const QString &path);
@@ -128,13 +132,12 @@ private:
     // each opens again with the name and folder last chosen in it.
     QFileDialog *OpenDialog1 = nullptr;
     QFileDialog *SaveDialog1 = nullptr;
-    QFileDialog *ExportChartDialog = nullptr;
-    QFileDialog *ExportCsvDialog = nullptr;
-    QPrintDialog *PrintDialog = nullptr;
 
     std::unique_ptr<Ui::TForm1> ui;
     TSeriesDocument m_document;
-    std::unique_ptr<QPrinter> m_printer;
+    // The exports, the printer and the clipboard, with their dialogs: a child
+    // of the window, as the dialogs are.
+    ChartOutputCommands *m_output;
     // None until StartRecovery, and again once the window has closed.
     std::unique_ptr<RecoverySession> m_recovery;
     TForm2 *m_form2 = nullptr;

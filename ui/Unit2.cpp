@@ -20,9 +20,8 @@ TForm2::TForm2(QWidget *parent)
     , ui(std::make_unique<Ui::TForm2>())
 {
     ui->setupUi(this);
-    // The form holds the client area; with its frame the window is 509 x 544,
-    // its outer corner at (481, 263).
-    SetUpSecondaryWindow(this, QPoint(481, 263));
+    // The form holds the client area; with its frame the window is 509 x 544.
+    SetUpSecondaryWindow(this);
 
     SetFontPixels(ui->StaticText2, 19);
     SetFontPixels(ui->StaticText1, 27);

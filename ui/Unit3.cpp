@@ -17,9 +17,8 @@ TForm3::TForm3(QWidget *parent)
     , ui(std::make_unique<Ui::TForm3>())
 {
     ui->setupUi(this);
-    // The form holds the client area; with its frame the window is 317 x 324,
-    // its outer corner at (192, 87).
-    SetUpSecondaryWindow(this, QPoint(192, 87));
+    // The form holds the client area; with its frame the window is 317 x 324.
+    SetUpSecondaryWindow(this);
 
     ui->StaticText4->setText(AboutVersionText());
     SetFontPixels(ui->StaticText2, 19);

@@ -18,8 +18,8 @@ class CommandLineTest : public QObject {
 private slots:
     void initTestCase();
 
-    void isCommandLineRun_data();
-    void isCommandLineRun();
+    void parseCommandLine_qtOptionsCountForNothing_data();
+    void parseCommandLine_qtOptionsCountForNothing();
     void parseCommandLine_data();
     void parseCommandLine();
 
@@ -28,6 +28,10 @@ private slots:
     void planBatchExport_folderGivesItsSeriesFiles();
     void planBatchExport_twoInputsForOneOutput_throwsNamingBoth_data();
     void planBatchExport_twoInputsForOneOutput_throwsNamingBoth();
+
+    void runCommandLine_printsWhatTheRequestAsks_data();
+    void runCommandLine_printsWhatTheRequestAsks();
+    void runCommandLine_help_listsOursNotQts();
 
     void runExport_drawsTheSeriesAsOpenLeavesIt_data();
     void runExport_drawsTheSeriesAsOpenLeavesIt();
@@ -48,34 +52,48 @@ void CommandLineTest::initTestCase()
     WriteSeriesFile(m_seriesPath, SampleSeries(4, 4));
 }
 
-void CommandLineTest::isCommandLineRun_data()
+using Kind = CommandLineRequest::Kind;
+
+// The whole argument list, the program's name first, as the system gives it
+// before the application object takes Qt's own options out.
+void CommandLineTest::parseCommandLine_qtOptionsCountForNothing_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("commandLine");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("file");
 
-    QTest::newRow("no arguments: the window") << QStringList{"ilvor"} << false;
-    QTest::newRow("a file only: the window") << QStringList{"ilvor", "s.ilg"} << false;
-    QTest::newRow("Qt's own options: the window") << QStringList{"ilvor", "-platform", "xcb"} << false;
-    QTest::newRow("a Qt option holding v and h: the window") << QStringList{"ilvor", "-reverse", "-nograb"} << false;
-    QTest::newRow("the program's name is no option") << QStringList{"--export"} << false;
-    QTest::newRow("--export") << QStringList{"ilvor", "--export", "c.png", "s.ilg"} << true;
-    QTest::newRow("--export=") << QStringList{"ilvor", "s.ilg", "--export=c.png"} << true;
-    QTest::newRow("--step without --export") << QStringList{"ilvor", "--step", "3"} << true;
-    QTest::newRow("--fixed") << QStringList{"ilvor", "--fixed"} << true;
-    QTest::newRow("-h") << QStringList{"ilvor", "-h"} << true;
-    QTest::newRow("--help-all") << QStringList{"ilvor", "--help-all"} << true;
-    QTest::newRow("-v") << QStringList{"ilvor", "-v"} << true;
+    QTest::newRow("no arguments: the window") << QStringList{"ilvor"} << Kind::Window << "";
+    QTest::newRow("a file only: the window") << QStringList{"ilvor", "s.ilg"} << Kind::Window << "s.ilg";
+    QTest::newRow("Qt's own options: the window") << QStringList{"ilvor", "-platform", "xcb"} << Kind::Window << "";
+    QTest::newRow("a Qt option holding v and h: the window")
+        << QStringList{"ilvor", "-reverse", "-nograb"} << Kind::Window << "";
+    QTest::newRow("Qt's options around the file")
+        << QStringList{"ilvor", "-style", "fusion", "s.ilg", "--reverse", "-qwindowtitle", "t"} << Kind::Window
+        << "s.ilg";
+    QTest::newRow("Qt's option with =") << QStringList{"ilvor", "-style=fusion", "s.ilg"} << Kind::Window << "s.ilg";
+    QTest::newRow("the program's name is no option") << QStringList{"--export"} << Kind::Window << "";
+    QTest::newRow("Qt's options with --export")
+        << QStringList{"ilvor", "-platform", "offscreen", "--export", "c.png", "s.ilg"} << Kind::Export << "s.ilg";
+    QTest::newRow("--export=") << QStringList{"ilvor", "s.ilg", "--export=c.png"} << Kind::Export << "s.ilg";
+    QTest::newRow("--step without --export") << QStringList{"ilvor", "--step", "3"} << Kind::Error << "";
+    QTest::newRow("--fixed") << QStringList{"ilvor", "--fixed"} << Kind::Error << "";
+    QTest::newRow("unknown option beside Qt's") << QStringList{"ilvor", "-reverse", "--bogus"} << Kind::Error << "";
+    QTest::newRow("Qt's option without its value") << QStringList{"ilvor", "-style"} << Kind::Error << "";
+    QTest::newRow("-h") << QStringList{"ilvor", "-h"} << Kind::Help << "";
+    QTest::newRow("--help-all") << QStringList{"ilvor", "--help-all"} << Kind::Help << "";
+    QTest::newRow("-v") << QStringList{"ilvor", "-v"} << Kind::Version << "";
 }
 
-void CommandLineTest::isCommandLineRun()
+void CommandLineTest::parseCommandLine_qtOptionsCountForNothing()
 {
     QFETCH(QStringList, arguments);
-    QFETCH(bool, commandLine);
+    QFETCH(Kind, kind);
+    QFETCH(QString, file);
 
-    QCOMPARE(IsCommandLineRun(arguments), commandLine);
+    const CommandLineRequest request = ParseCommandLine(arguments);
+    QCOMPARE(request.Action, kind);
+    QCOMPARE(kind == Kind::Export ? request.Export.SeriesPath : request.OpenPath, file);
 }
-
-using Kind = CommandLineRequest::Kind;
 
 void CommandLineTest::parseCommandLine_data()
 {
@@ -111,7 +129,7 @@ void CommandLineTest::parseCommandLine_data()
     failure("step not a number", {"--export", "c.png", "--step", "5x", "s.ilg"},
             R"(Bad --step "5x": the step is a number from 1 to 99)");
     failure("no series file", {"--export", "c.png"},
-            "No series file given: ilvor --export OUT [--step N] [--fixed] FILE.ilg");
+            "No series file given: ilvor --export OUT [--format TYPE] [--step N] [--fixed] FILE.ilg");
     failure("two series files", {"--export", "c.png", "a.ilg", "b.ilg"}, "One series file at a time, not 2");
     failure("window with two files", {"a.ilg", "b.ilg"}, "One series file at a time, not 2");
     failure("no --export", {"--fixed", "s.ilg"}, "Nothing to do: --export OUT names the file to write");
@@ -119,7 +137,7 @@ void CommandLineTest::parseCommandLine_data()
     failure("--export without its value", {"--export"}, "Missing value after '--export'.");
     failure("unknown option", {"--export", "c.png", "--bogus", "s.ilg"}, "Unknown option 'bogus'.");
 
-    QTest::newRow("version") << QStringList{"--version"} << Kind::Version << "" << "" << 0 << false << QStringLiteral("ilvor %1\n").arg(ProgramVersion);
+    QTest::newRow("version") << QStringList{"--version"} << Kind::Version << "" << "" << 0 << false << "";
     QTest::newRow("help") << QStringList{"--help"} << Kind::Help << "" << "" << 0 << false << "";
 }
 
@@ -135,10 +153,7 @@ void CommandLineTest::parseCommandLine()
 
     const CommandLineRequest request = ParseCommandLine(QStringList{"ilvor"} + arguments);
     QCOMPARE(request.Action, kind);
-    if (kind == Kind::Help)
-        QVERIFY2(request.Text.contains(u"--export <out>"), qPrintable(request.Text));
-    else
-        QCOMPARE(request.Text, text);
+    QCOMPARE(request.Text, text);
     if (kind == Kind::Window)
         QCOMPARE(request.OpenPath, file);
     if (kind == Kind::Export) {
@@ -169,15 +184,13 @@ void CommandLineTest::parseBatchExport_data()
         QTest::newRow(name) << arguments << Kind::Error << "" << QStringList{} << 0 << false << text;
     };
     failure("unknown format", {"--export-dir", "out", "--format", "gif", "a.ilg"},
-            R"(Unknown file type "gif": use png, svg, pdf or csv)");
+            R"(Unknown format "gif": use png, svg, pdf, csv, spreadsheet or protocol)");
     failure("no input", {"--export-dir", "out"},
-            "No series file given: ilvor --export-dir OUTDIR [--format png|svg|pdf|csv] [--step N] [--fixed] "
-            "FILE.ilg|FOLDER...");
+            "No series file given: ilvor --export-dir OUTDIR [--format png|svg|pdf|csv|spreadsheet|protocol] "
+            "[--step N] [--fixed] FILE.ilg|FOLDER...");
     failure("empty folder name", {"--export-dir=", "a.ilg"}, "--export-dir needs the folder to write into");
     failure("with --export", {"--export-dir", "out", "--export", "c.png", "a.ilg"},
             "--export writes one file and --export-dir many: give one of them");
-    failure("--format with --export", {"--export", "c.png", "--format", "svg", "a.ilg"},
-            "--format goes with --export-dir; --export takes the type from the file name");
     failure("--format alone", {"--format", "svg", "a.ilg"}, "Nothing to do: --export OUT names the file to write");
     failure("bad step", {"--export-dir", "out", "--step", "100", "a.ilg"},
             R"(Bad --step "100": the step is a number from 1 to 99)");
@@ -193,7 +206,6 @@ void CommandLineTest::parseBatchExport()
     QFETCH(bool, fixed);
     QFETCH(QString, text);
 
-    QVERIFY(IsCommandLineRun(QStringList{"ilvor"} + arguments));
     const CommandLineRequest request = ParseCommandLine(QStringList{"ilvor"} + arguments);
     QCOMPARE(request.Action, kind);
     QCOMPARE(request.Text, text);
@@ -254,9 +266,59 @@ void CommandLineTest::planBatchExport_twoInputsForOneOutput_throwsNamingBoth()
         PlanBatchExport(request);
         QFAIL("no clash reported");
     } catch (const FileError &error) {
+        // Named in the system's own form.
         QCOMPARE(error.message(), QStringLiteral("%1 and %2 would both be written to %3")
-                                      .arg(request.Inputs[0], request.Inputs[1], dir.filePath(QStringLiteral("out/a.png"))));
+                                      .arg(QDir::toNativeSeparators(request.Inputs[0]),
+                                           QDir::toNativeSeparators(request.Inputs[1]),
+                                           QDir::toNativeSeparators(dir.filePath(QStringLiteral("out/a.png")))));
     }
+}
+
+void CommandLineTest::runCommandLine_printsWhatTheRequestAsks_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("version") << QStringList{"--version"} << 0 << QStringLiteral("ilvor %1\n").arg(ProgramVersion)
+                             << "";
+    QTest::newRow("failure, in the error box's form")
+        << QStringList{"--export", "c.png", "--bogus"} << 1 << "" << "Unknown option 'bogus'.\n";
+    QTest::newRow("nothing to do") << QStringList{"--fixed"} << 1 << ""
+                                   << "Nothing to do: --export OUT names the file to write.\n";
+    // A window start has nothing for the command line to run.
+    QTest::newRow("window") << QStringList{"s.ilg"} << 1 << ""
+                            << "Nothing to do: --export OUT names the file to write.\n";
+}
+
+void CommandLineTest::runCommandLine_printsWhatTheRequestAsks()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    QString printed;
+    QString messages;
+    QTextStream outStream(&printed);
+    QTextStream errStream(&messages);
+    QCOMPARE(RunCommandLine(ParseCommandLine(QStringList{"ilvor"} + arguments), outStream, errStream), status);
+    QCOMPARE(printed, out);
+    QCOMPARE(messages, err);
+}
+
+void CommandLineTest::runCommandLine_help_listsOursNotQts()
+{
+    QString printed;
+    QString messages;
+    QTextStream out(&printed);
+    QTextStream err(&messages);
+    QCOMPARE(RunCommandLine(ParseCommandLine({"ilvor", "--help"}), out, err), 0);
+    QCOMPARE(messages, QString());
+    QVERIFY2(printed.contains(u"--export <out>") && printed.contains(u"--export-dir <outdir>"), qPrintable(printed));
+    QVERIFY2(printed.contains(QCoreApplication::arguments().constFirst()), qPrintable(printed));
+    QVERIFY2(!printed.contains(u"platform") && !printed.contains(u"reverse"), qPrintable(printed));
 }
 
 void CommandLineTest::runExport_drawsTheSeriesAsOpenLeavesIt_data()
@@ -297,15 +359,18 @@ void CommandLineTest::runExport_failure_printsTheErrorBoxTextAndWritesNothing_da
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("missing series file") << "missing.ilg" << "chart.png" << "File not found.\n";
+    // %1: the series file, as the system writes its name.
+    QTest::newRow("missing series file") << "missing.ilg" << "chart.png" << "%1: File not found.\n";
     QTest::newRow("series file cut short") << "short.ilg" << "chart.png" << "";
+    QTest::newRow("CSV file, not a series") << "table.csv" << "chart.png"
+                                            << "%1, line 1: '' is not a valid integer value.\n";
     QTest::newRow("unknown file type") << "sample" << "chart.gif"
                                        << "Unknown file type \"chart.gif\": use png, svg, pdf or csv.\n";
     QTest::newRow("missing folder for the picture") << "sample" << "no/chart.png"
                                                     << "Cannot write the chart to chart.png: ";
     QTest::newRow("missing folder for the CSV") << "sample" << "no/series.csv"
                                                 << "Cannot write the series to series.csv: ";
-    QTest::newRow("CSV of a missing series file") << "missing.ilg" << "series.csv" << "File not found.\n";
+    QTest::newRow("CSV of a missing series file") << "missing.ilg" << "series.csv" << "%1: File not found.\n";
 }
 
 void CommandLineTest::runExport_failure_printsTheErrorBoxTextAndWritesNothing()
@@ -329,9 +394,15 @@ void CommandLineTest::runExport_failure_printsTheErrorBoxTextAndWritesNothing()
             ReadSeriesFile(seriesPath, series);
             QFAIL("the reader takes 98 lines");
         } catch (const FileError &error) {
-            message = ErrorBoxText(error.message()) + u'\n';
+            message = "%1, line 99: " + ErrorBoxText(error.message()) + u'\n';
         }
     }
+    if (input == u"table.csv") {
+        QFile file(seriesPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("step,seconds,value,comment\r\n1,6,12,\"start\"\r\n");
+    }
+    message.replace(QStringLiteral("%1"), QDir::toNativeSeparators(seriesPath));
     const QStringList before = Entries(dir.path());
 
     QString messages;

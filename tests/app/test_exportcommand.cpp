@@ -47,9 +47,12 @@ struct Run {
 // limit of that many bytes, with SIGXFSZ as a shell leaves it, so that only the
 // program can ignore it.
 Run Ilvor(const QStringList &arguments, const QProcessEnvironment &extra = {}, const QString &errFile = QString(),
-          rlim_t limitFileSize = 0, const QString &program = QStringLiteral(ILVOR_BINARY))
+          rlim_t limitFileSize = 0, const QString &program = QStringLiteral(ILVOR_BINARY),
+          const QString &workingDirectory = QString())
 {
     QProcess process;
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
     if (!errFile.isEmpty())
         process.setStandardErrorFile(errFile);
     if (limitFileSize > 0) {
@@ -145,7 +148,10 @@ private slots:
     void export_writesThePicture_data();
     void export_writesThePicture();
     void export_csv_writesOneRowPerStep();
-    void missingSeriesFile_failsWithTheErrorBoxText();
+    void unreadableSeriesFile_namedAsGiven_data();
+    void unreadableSeriesFile_namedAsGiven();
+    void badCommandLine_withoutDisplay_reportedFirst_data();
+    void badCommandLine_withoutDisplay_reportedFirst();
     void version();
     void windowWithoutDisplay_saysSoInOneLine_data();
     void windowWithoutDisplay_saysSoInOneLine();
@@ -245,15 +251,46 @@ void ExportCommandTest::export_csv_writesOneRowPerStep()
     QCOMPARE(csv.count("\r\n"), 100);
 }
 
-void ExportCommandTest::missingSeriesFile_failsWithTheErrorBoxText()
+void ExportCommandTest::unreadableSeriesFile_namedAsGiven_data()
 {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("err");
+
+    const QByteArray notInteger = "'' is not a valid integer value.\n";
+    QTest::newRow("missing file") << QStringList{"--export", "chart.png", "missing.ilg"}
+                                  << QByteArray("missing.ilg: File not found.\n");
+    QTest::newRow("CSV file, not a series") << QStringList{"--export", "chart.png", "table.csv"}
+                                            << "table.csv, line 1: " + notInteger;
+    QTest::newRow("batch: missing file") << QStringList{"--export-dir", "out", "missing.ilg"}
+                                         << QByteArray("missing.ilg: File not found.\n0 written, 1 failed\n");
+    QTest::newRow("batch: a folder's file that is not a series")
+        << QStringList{"--export-dir", "out", "сырые"}
+        << "сырые/Битый файл.ilg, line 1: " + notInteger + "0 written, 1 failed\n";
+}
+
+void ExportCommandTest::unreadableSeriesFile_namedAsGiven()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, err);
+
     QTemporaryDir dir;
-    const QString out = dir.filePath(QStringLiteral("chart.png"));
-    const Run run = Ilvor({QStringLiteral("--export"), out, dir.filePath(QStringLiteral("missing.ilg"))});
-    QCOMPARE(run.Err, QByteArray("File not found.\n"));
+    QVERIFY(dir.isValid());
+    const QByteArray csv = "step,seconds,value,comment\r\n1,6,12,\"start\"\r\n";
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("сырые")));
+    for (const QString &name : {QStringLiteral("table.csv"), QStringLiteral("сырые/Битый файл.ilg")}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(csv);
+    }
+    const QStringList before = Entries(dir.path());
+    const Run run = Ilvor(arguments, {}, {}, 0, QStringLiteral(ILVOR_BINARY), dir.path());
+    QCOMPARE(run.Err, err);
     QCOMPARE(run.Status, 1);
     QCOMPARE(run.Out, QByteArray());
-    QVERIFY2(QDir(dir.path()).isEmpty(), "no picture left behind");
+    QStringList after = Entries(dir.path());
+    after.removeAll(QStringLiteral("out"));
+    QCOMPARE(after, before);
+    QCOMPARE(Entries(dir.filePath(QStringLiteral("out"))), QStringList());
 }
 
 void ExportCommandTest::version()
@@ -330,7 +367,7 @@ void ExportCommandTest::batchExport_failedFiles_othersWrittenAndCounted()
     QCOMPARE(run.Status, 1);
     QCOMPARE(QString::fromUtf8(run.Err),
              missing + QStringLiteral(": File not found.\n") + malformed +
-                 QStringLiteral(": 'ten' is not a valid integer value.\n") + blocked +
+                 QStringLiteral(", line 1: 'ten' is not a valid integer value.\n") + blocked +
                  QStringLiteral(": Cannot write the chart to blocked.png: File access denied.\n"
                                 "2 written, 3 failed\n"));
     QCOMPARE(Entries(outDir), (QStringList{"blocked.png", "good1.png", "good2.png"}));
@@ -398,29 +435,62 @@ void ExportCommandTest::windowWithoutDisplay_saysSoInOneLine_data()
 {
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("platform");
+    QTest::addColumn<QStringList>("qtOptions");
 
-    QTest::newRow("no display") << QString() << QString();
+    QTest::newRow("no display") << QString() << QString() << QStringList();
     // A remote session's display that nothing answers at.
-    QTest::newRow("unreachable display") << QStringLiteral("127.0.0.1:97") << QString();
-    QTest::newRow("unreachable display, X named") << QStringLiteral("127.0.0.1:97") << QStringLiteral("xcb");
+    QTest::newRow("unreachable display") << QStringLiteral("127.0.0.1:97") << QString() << QStringList();
+    QTest::newRow("unreachable display, X named") << QStringLiteral("127.0.0.1:97") << QStringLiteral("xcb")
+                                                  << QStringList();
+    // Qt's own options go to Qt: the window is what they ask for.
+    QTest::newRow("no display, Qt's options")
+        << QString() << QString() << QStringList{"-platform", "xcb", "-style", "fusion", "-reverse"};
 }
 
 void ExportCommandTest::windowWithoutDisplay_saysSoInOneLine()
 {
     QFETCH(QString, display);
     QFETCH(QString, platform);
+    QFETCH(QStringList, qtOptions);
     QProcessEnvironment extra;
     if (!display.isEmpty())
         extra.insert(QStringLiteral("DISPLAY"), display);
     if (!platform.isEmpty())
         extra.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    const Run run = Ilvor({m_seriesPath}, extra);
+    const Run run = Ilvor(qtOptions + QStringList{m_seriesPath}, extra);
     // Not Qt's abort with a core dump.
     QCOMPARE(run.Status, 1);
     QCOMPARE(run.Out, QByteArray());
     QCOMPARE(run.Err.count('\n'), 1);
     QVERIFY2(run.Err.endsWith('\n'), run.Err.constData());
     QVERIFY2(run.Err.contains("desktop session") && run.Err.contains("--export"), run.Err.constData());
+}
+
+// No display, no platform named: the command line's own message, not the
+// window's need of a display.
+void ExportCommandTest::badCommandLine_withoutDisplay_reportedFirst_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("err");
+
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << QByteArray("Unknown option 'bogus'.\n");
+    QTest::newRow("unknown option after Qt's")
+        << QStringList{"-style", "fusion", "-reverse", "--bogus", "s.ilg"} << QByteArray("Unknown option 'bogus'.\n");
+    QTest::newRow("two series files for the window")
+        << QStringList{"a.ilg", "b.ilg"} << QByteArray("One series file at a time, not 2.\n");
+    QTest::newRow("option without its output") << QStringList{"--step", "3", "s.ilg"}
+                                               << QByteArray("Nothing to do: --export OUT names the file to write.\n");
+}
+
+void ExportCommandTest::badCommandLine_withoutDisplay_reportedFirst()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, err);
+
+    const Run run = Ilvor(arguments);
+    QCOMPARE(run.Err, err);
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(run.Out, QByteArray());
 }
 
 void ExportCommandTest::export_fullDiskOrSizeLimit_failsAndKeepsTheOldFile_data()
@@ -453,17 +523,18 @@ void ExportCommandTest::export_hostileInput_failsAtOnceWithAShortMessage_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QByteArray>("message");
 
+    // %1: the series file's name.
     const QByteArray rest = "\t1\t\r\n";
-    QTest::newRow("pipe without a writer") << "pipe" << QByteArray() << QByteArray("Not a regular file.\n");
-    QTest::newRow("endless device") << "/dev/zero" << QByteArray() << QByteArray("Not a regular file.\n");
+    QTest::newRow("pipe without a writer") << "pipe" << QByteArray() << QByteArray("%1: Not a regular file.\n");
+    QTest::newRow("endless device") << "/dev/zero" << QByteArray() << QByteArray("%1: Not a regular file.\n");
     QTest::newRow("sparse file of 50 GiB without a line end")
-        << "sparse" << QByteArray() << QByteArray("Line 1 is longer than a series file holds.\n");
+        << "sparse" << QByteArray() << QByteArray("%1: Line 1 is longer than a series file holds.\n");
     QTest::newRow("step field of 60000 characters")
         << "file" << QByteArray(60000, '7') + "x" + rest
-        << "'" + QByteArray(40, '7') + "\xe2\x80\xa6' is not a valid integer value.\n";
+        << "%1, line 1: '" + QByteArray(40, '7') + "\xe2\x80\xa6' is not a valid integer value.\n";
     QTest::newRow("terminal escape sequence")
         << "file" << QByteArray("\x1b]0;owned\x07\x1b[2J") + rest
-        << QByteArray("'\\x1B]0;owned\\x07\\x1B[2J' is not a valid integer value.\n");
+        << QByteArray("%1, line 1: '\\x1B]0;owned\\x07\\x1B[2J' is not a valid integer value.\n");
 }
 
 void ExportCommandTest::export_hostileInput_failsAtOnceWithAShortMessage()
@@ -487,7 +558,7 @@ void ExportCommandTest::export_hostileInput_failsAtOnceWithAShortMessage()
     }
     const QString out = dir.filePath(QStringLiteral("out.csv"));
     const Run run = Ilvor({QStringLiteral("--export"), out, input});
-    QCOMPARE(run.Err, message);
+    QCOMPARE(run.Err, message.replace("%1", input.toUtf8()));
     QCOMPARE(run.Status, 1);
     QVERIFY(!QFile::exists(out));
 }

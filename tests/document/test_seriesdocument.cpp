@@ -650,6 +650,8 @@ void SeriesDocumentTest::undoRedo_takesBackAndStoresAgain()
     QCOMPARE(Flags(canRedo).value(canRedo.count() - 1, false), true);
     QCOMPARE(changed.count(), 1);
 
+    // Redo too stores at the entry's own step, wherever the window stands.
+    document.MoveToStep(1);
     canUndo.clear();
     canRedo.clear();
     document.Redo();
@@ -663,7 +665,7 @@ void SeriesDocumentTest::undoRedo_takesBackAndStoresAgain()
     QCOMPARE(document.CanRedo(), false);
     QCOMPARE(Flags(canUndo).value(canUndo.count() - 1, false), true);
     QCOMPARE(Flags(canRedo).value(canRedo.count() - 1, true), false);
-    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.count(), 3);
 }
 
 void SeriesDocumentTest::newEntryAfterUndo_discardsRedo()

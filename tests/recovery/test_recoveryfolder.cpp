@@ -12,6 +12,7 @@
 #include <string>
 
 #include "RecoverySession.h"
+#include "UndeletableFile.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ private slots:
     void otherProgram_whileRunning_keepsItsFile_afterKillItIsClaimed();
     void otherProgramWithNothingUnsaved_afterKill_leavesNoLock();
     void discard_removesFileAndLock();
+    void discard_fileThatStays_throwsAndReleasesTheLock();
     void setAside_renamesToAFreeName_keepingTheBytes();
     void adopt_makesTheOrphanOurFile_andFreesTheOldName();
 
@@ -190,8 +192,33 @@ void RecoveryFolderTest::discard_removesFileAndLock()
     RecoveryFolder folder(m_folder);
     auto orphans = folder.ClaimOrphans();
     QVERIFY(QFile::exists(path + ".lock"));
-    QVERIFY(RecoveryFolder::Discard(orphans[0]));
+    RecoveryFolder::Discard(orphans[0]);
     QCOMPARE(QDir(m_folder).entryList(QDir::Files), QStringList());
+    QVERIFY(!orphans[0].Lock);
+}
+
+void RecoveryFolderTest::discard_fileThatStays_throwsAndReleasesTheLock()
+{
+    const QString path = m_folder + "/held.ilvor-recovery";
+    WriteOrphan(path, EncodeRecoveryState(Changed(1, QDateTime::currentDateTimeUtc())));
+    RecoveryFolder folder(m_folder);
+    auto orphans = folder.ClaimOrphans();
+    QCOMPARE(orphans.size(), std::size_t(1));
+    {
+        const UndeletableFile held(path);
+        if (!held.ok())
+            QSKIP(qPrintable(held.reason()));
+        try {
+            RecoveryFolder::Discard(orphans[0]);
+            QFAIL("the file was removed");
+        } catch (const FileError &error) {
+            QCOMPARE(error.message(), UndeletableFile::RemovalFailure());
+        }
+        QVERIFY(!orphans[0].Lock);
+        QVERIFY(QFile::exists(path));
+    }
+    // Offered again at the next claim: the lock went with the failure.
+    QCOMPARE(folder.ClaimOrphans().size(), std::size_t(1));
 }
 
 void RecoveryFolderTest::setAside_renamesToAFreeName_keepingTheBytes()

@@ -215,7 +215,7 @@ void SeriesTest::storeEntry_noValueMarker_showsAsZero()
     TPotentialSeries series;
     QVERIFY(series.StoreEntry("101010", ""));
     QVERIFY(!series.HasValue(1));
-    QCOMPARE(QString::fromStdString(series.MoveToStep(1, false).Value), QString("0"));
+    QCOMPARE(QString::fromStdString(series.TextsOf(1).Value), QString("0"));
 }
 
 void SeriesTest::moveToStep_extendsLastStepOnlyWhenNotFixed()
@@ -242,12 +242,14 @@ void SeriesTest::moveToStep_texts()
 {
     TPotentialSeries series;
     series.StoreEntry("-7", "событие");
-    const TStepTexts shown = series.MoveToStep(1, false);
+    series.MoveToStep(1, false);
+    const TStepTexts shown = series.TextsOf(series.CurrentStep);
     QCOMPARE(QString::fromStdString(shown.Comment), QString("событие"));
     QCOMPARE(QString::fromStdString(shown.Value), QString("-7"));
     QCOMPARE(QString::fromStdString(shown.Step), QString("1"));
 
-    const TStepTexts empty = series.MoveToStep(12, false);
+    series.MoveToStep(12, false);
+    const TStepTexts empty = series.TextsOf(series.CurrentStep);
     QCOMPARE(QString::fromStdString(empty.Value), QString("0"));
     QCOMPARE(QString::fromStdString(empty.Step), QString("12"));
     QVERIFY(empty.Comment.empty());

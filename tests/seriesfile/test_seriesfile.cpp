@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QtTest>
 
-#include "FilePath.h"
 #include "SeriesFile.h"
 #include "Windows1251.h"
 
@@ -13,11 +12,7 @@
 #include <windows.h>
 #include <psapi.h>
 #else
-#include "FileSystemLimits.h"
-
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -55,8 +50,9 @@ QByteArray Write(const TPotentialSeries &series)
     return buffer.data();
 }
 
-// The message of the failure, or an empty text when the read succeeded.
-QString Read(const QByteArray &file, TPotentialSeries &series)
+// The message of the failure, or an empty text when the read succeeded; line
+// gets the line the failure names apart from its message.
+QString Read(const QByteArray &file, TPotentialSeries &series, int *line = nullptr)
 {
     QBuffer buffer;
     buffer.setData(file);
@@ -64,6 +60,8 @@ QString Read(const QByteArray &file, TPotentialSeries &series)
     try {
         ReadSeriesFile(buffer, series);
     } catch (const FileError &error) {
+        if (line)
+            *line = error.line();
         return error.message();
     }
     return {};
@@ -111,27 +109,6 @@ QStringList Tree(const QString &folder)
 }
 
 #ifdef Q_OS_WIN
-// The file as another program holds it open, sharing it with nobody.
-class HeldOpen {
-public:
-    explicit HeldOpen(const QString &path)
-        : m_handle(::CreateFileW(QDir::toNativeSeparators(path).toStdWString().c_str(), GENERIC_READ | GENERIC_WRITE,
-                                 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
-    {
-    }
-    ~HeldOpen()
-    {
-        if (ok())
-            ::CloseHandle(m_handle);
-    }
-    HeldOpen(const HeldOpen &) = delete;
-    HeldOpen &operator=(const HeldOpen &) = delete;
-    bool ok() const { return m_handle != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE m_handle;
-};
-
 // The peak of the process's memory so far, in KiB.
 qint64 PeakMemoryKiB()
 {
@@ -142,24 +119,6 @@ qint64 PeakMemoryKiB()
     return qint64(counters.PeakWorkingSetSize / 1024);
 }
 #else
-// Permission checks mean nothing to root, so run as nobody for the while.
-class Unprivileged {
-public:
-    Unprivileged() : m_wasRoot(geteuid() == 0), m_ok(!m_wasRoot || seteuid(65534) == 0) {}
-    ~Unprivileged()
-    {
-        if (m_wasRoot && m_ok && seteuid(0) != 0)
-            qFatal("cannot return to root");
-    }
-    Unprivileged(const Unprivileged &) = delete;
-    Unprivileged &operator=(const Unprivileged &) = delete;
-    bool ok() const { return m_ok; }
-
-private:
-    bool m_wasRoot;
-    bool m_ok;
-};
-
 qint64 PeakMemoryKiB()
 {
     rusage usage{};
@@ -199,34 +158,11 @@ private slots:
     void storableComment();
 
     void saveAndOpen_onDisk_replacesWholeFile();
-    void save_overExistingFile_keepsItsPermissions();
-    void open_systemErrors_data();
-    void open_systemErrors();
-    void save_failure_leavesFolderUnchanged_data();
-    void save_failure_leavesFolderUnchanged();
-#ifndef Q_OS_WIN
-    void tooManyOpenFiles_failsOpenAndSave();
-    void save_fullDisk_leavesOldFileAndNoOther();
-#endif
-    void open_notRegularFile_refusedWithoutWaiting_data();
-    void open_notRegularFile_refusedWithoutWaiting();
-#ifdef Q_OS_WIN
-    void save_deviceName_refusedAndNothingWritten_data();
-    void save_deviceName_refusedAndNothingWritten();
-#else
-    void save_overPipe_refusedAndPipeKept();
-#endif
+    void pathFailure_givesFileLayersTextAndChangesNothing_data();
+    void pathFailure_givesFileLayersTextAndChangesNothing();
     void open_hugeSparseFile_stopsAtFirstLineInBoundedMemory();
-    void nativePath_data();
-    void nativePath();
-    void saveAndOpen_cyrillicName_listedByItsName();
-#ifndef Q_OS_WIN
-    void saveAndOpen_nameNotUtf8_usesTheNamesBytes();
-#endif
 
 private:
-    void makeFixture();
-
     std::unique_ptr<QTemporaryDir> m_dir;
     QString path(const QString &relative) const { return m_dir->filePath(relative); }
 };
@@ -239,9 +175,6 @@ void SeriesFileTest::init()
 
 void SeriesFileTest::cleanup()
 {
-    // Lets the temporary folder go also when the test does not run as root.
-    if (QFileInfo::exists(path("locked")))
-        QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_dir.reset();
 }
 
@@ -466,7 +399,10 @@ void SeriesFileTest::read_malformed_failsAndKeepsStepsBefore()
     QFETCH(int, stepsKept);
 
     TPotentialSeries series;
-    QCOMPARE(Read(file, series), message);
+    int line = -1;
+    QCOMPARE(Read(file, series, &line), message);
+    // The line after the last one kept: the field's own.
+    QCOMPARE(line, stepsKept + 1);
     for (int step = 1; step <= MaxStep; ++step) {
         const bool kept = step <= stepsKept;
         QCOMPARE(series.Values[step], kept ? step * 10 : NoValue);
@@ -506,8 +442,11 @@ void SeriesFileTest::read_longLine()
 
     const QByteArray file = Readings(1, 4) + line + Readings(6, 99);
     TPotentialSeries series;
-    const QString failure = Read(file, series);
+    int failedLine = -1;
+    const QString failure = Read(file, series, &failedLine);
     QCOMPARE(failure, read ? QString() : QString("Line 5 is longer than a series file holds"));
+    // The message names the line already.
+    QCOMPARE(failedLine, read ? -1 : 0);
     QCOMPARE(series.Values[4], 40);
     QCOMPARE(Comment(series, 4), QString("c4"));
     QCOMPARE(series.Values[6], read ? 60 : NoValue);
@@ -601,299 +540,65 @@ void SeriesFileTest::saveAndOpen_onDisk_replacesWholeFile()
     QCOMPARE(loaded.LastStep, 30);
 }
 
-void SeriesFileTest::save_overExistingFile_keepsItsPermissions()
+// Opening and saving by path go through the file layer (tests/files): its
+// words come through unchanged, a failed open leaves the series as it was and
+// a failed save leaves the folder as it was.
+void SeriesFileTest::pathFailure_givesFileLayersTextAndChangesNothing_data()
 {
-    const QString file = path("run.ilg");
-    WriteSeriesFile(file, TPotentialSeries());
-#ifdef Q_OS_WIN
-    const std::wstring native = QDir::toNativeSeparators(file).toStdWString();
-    QVERIFY(::SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_HIDDEN));
-#else
-    const QFile::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
-    QVERIFY(QFile::setPermissions(file, kept));
-#endif
-    TPotentialSeries saved;
-    saved.Values[2] = 9;
-    WriteSeriesFile(file, saved);
-    QCOMPARE(Contents(file), Write(saved));
-    QCOMPARE(Tree(m_dir->path()), QStringList{"run.ilg"});
-#ifdef Q_OS_WIN
-    QCOMPARE(::GetFileAttributesW(native.c_str()) & FILE_ATTRIBUTE_HIDDEN, DWORD(FILE_ATTRIBUTE_HIDDEN));
-#else
-    const QFile::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                        | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
-                                        | QFile::ExeOther;
-    QCOMPARE(QFile::permissions(file) & modeBits, kept);
-#endif
-}
-
-// The files a failing save must leave as they were.
-const char *const FixtureFiles[] = {"plain.ilg", "locked.ilg", "locked/run.ilg", "busy.ilg"};
-
-// A folder open to all holding plain.ilg (open to all), folder/, locked.ilg (no
-// permissions at all) and locked/ (not writable) with run.ilg in it, and
-// busy.ilg. On Windows locked.ilg is read-only and busy.ilg is what a test
-// holds open.
-void SeriesFileTest::makeFixture()
-{
-    QVERIFY(QDir(m_dir->path()).mkdir("folder"));
-    QVERIFY(QDir(m_dir->path()).mkdir("locked"));
-    for (const char *name : FixtureFiles) {
-        QFile file(path(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("old ") + name);
-    }
-#ifdef Q_OS_WIN
-    // The read-only attribute: what Qt sets for a file no one may write.
-    QVERIFY(QFile::setPermissions(path("locked.ilg"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    QVERIFY(::GetFileAttributesW(QDir::toNativeSeparators(path("locked.ilg")).toStdWString().c_str())
-            & FILE_ATTRIBUTE_READONLY);
-#else
-    const QFile::Permissions readAndSearch = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
-                                             | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-    const QFile::Permissions writeAll = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    QVERIFY(QFile::setPermissions(m_dir->path(), readAndSearch | writeAll));
-    QVERIFY(QFile::setPermissions(path("plain.ilg"), readAndSearch | writeAll));
-    QVERIFY(QFile::setPermissions(path("locked.ilg"), {}));
-    QVERIFY(QFile::setPermissions(path("locked"), readAndSearch));
-#endif
-}
-
-void SeriesFileTest::open_systemErrors_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("message");
-
-    QTest::newRow("missing file") << "none.ilg" << "File not found";
-    QTest::newRow("missing folder") << "none/run.ilg" << "Invalid filename";
-    QTest::newRow("missing folders") << "none/deeper/run.ilg" << "Invalid filename";
-    QTest::newRow("file in a folder's place") << "plain.ilg/run.ilg" << "Invalid filename";
-    QTest::newRow("folder given as the file") << "folder" << "File access denied";
-#ifdef Q_OS_WIN
-    QTest::newRow("held open by another program") << "busy.ilg" << "I/O error 32";
-#else
-    QTest::newRow("no read permission") << "locked.ilg" << "File access denied";
-#endif
-}
-
-void SeriesFileTest::open_systemErrors()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, message);
-
-    makeFixture();
-    if (QTest::currentTestFailed())
-        return;
-    TPotentialSeries series;
-#ifdef Q_OS_WIN
-    const HeldOpen busy(path("busy.ilg"));
-    QVERIFY(busy.ok());
-#else
-    const Unprivileged nobody;
-    QVERIFY2(nobody.ok(), "cannot drop root privileges");
-#endif
-    try {
-        ReadSeriesFile(path(name), series);
-        QFAIL("the file was read");
-    } catch (const FileError &error) {
-        QCOMPARE(error.message(), message);
-    }
-    QCOMPARE(series.Values, TPotentialSeries().Values);
-}
-
-void SeriesFileTest::save_failure_leavesFolderUnchanged_data()
-{
+    QTest::addColumn<bool>("save");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("comment");
-    QTest::addColumn<int>("sizeLimit"); // 0 for none
     QTest::addColumn<QString>("message");
 
-    const int none = 0;
-    QTest::newRow("missing folder") << "none/run.ilg" << "" << none << "Invalid filename";
-    QTest::newRow("file in a folder's place") << "plain.ilg/run.ilg" << "" << none << "Invalid filename";
-    QTest::newRow("folder given as the file") << "folder" << "" << none << "File access denied";
+    QTest::newRow("open a missing file") << false << "none.ilg" << "" << "File not found";
+    QTest::newRow("open in a missing folder") << false << "none/run.ilg" << "" << "Invalid filename";
+    QTest::newRow("open a folder") << false << "folder" << "" << "File access denied";
 #ifdef Q_OS_WIN
-    QTest::newRow("read-only file") << "locked.ilg" << "" << none << "File access denied";
-    QTest::newRow("held open by another program") << "busy.ilg" << "" << none << "I/O error 32";
+    QTest::newRow("open a device") << false << "NUL" << "" << "Not a regular file";
+    QTest::newRow("save over a device") << true << "con.ilg" << "" << "Not a regular file";
 #else
-    QTest::newRow("file not writable") << "locked.ilg" << "" << none << "File access denied";
-    QTest::newRow("folder not writable") << "locked/run.ilg" << "" << none << "File access denied";
-    QTest::newRow("written part-way up to the size limit")
-        << "plain.ilg" << "" << 100 << "I/O error 112";
+    QTest::newRow("open a device") << false << "/dev/null" << "" << "Not a regular file";
 #endif
-    QTest::newRow("unstorable comment") << "plain.ilg" << "a\nb" << none
+    QTest::newRow("save into a missing folder") << true << "none/run.ilg" << "" << "Invalid filename";
+    QTest::newRow("save over a folder") << true << "folder" << "" << "File access denied";
+    QTest::newRow("unstorable comment") << true << "plain.ilg" << "a\nb"
                                         << "The comment of step 1 holds a line break or a character that a "
                                            "series file cannot store";
 }
 
-void SeriesFileTest::save_failure_leavesFolderUnchanged()
+void SeriesFileTest::pathFailure_givesFileLayersTextAndChangesNothing()
 {
+    QFETCH(bool, save);
     QFETCH(QString, name);
     QFETCH(QString, comment);
-    QFETCH(int, sizeLimit);
     QFETCH(QString, message);
 
-    makeFixture();
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(QDir(m_dir->path()).mkdir("folder"));
+    {
+        QFile plain(path("plain.ilg"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.write("old");
+    }
     const QStringList tree = Tree(m_dir->path());
     TPotentialSeries series;
     series.Values[1] = 5;
     series.Comments[1] = comment.toStdString();
-    {
-#ifdef Q_OS_WIN
-        QCOMPARE(sizeLimit, 0);
-        const HeldOpen busy(path("busy.ilg"));
-        QVERIFY(busy.ok());
-#else
-        const Unprivileged nobody;
-        QVERIFY2(nobody.ok(), "cannot drop root privileges");
-        const Limit limit(RLIMIT_FSIZE, sizeLimit > 0 ? rlim_t(sizeLimit) : RLIM_INFINITY);
-        QVERIFY2(limit.ok(), "cannot set the file size limit");
-#endif
-        try {
-            WriteSeriesFile(path(name), series);
-            QFAIL("the file was written");
-        } catch (const FileError &error) {
-            QCOMPARE(error.message(), message);
-        }
+    const TPotentialSeries before = series;
+    try {
+        const QString file = QDir::isAbsolutePath(name) ? name : path(name);
+        if (save)
+            WriteSeriesFile(file, series);
+        else
+            ReadSeriesFile(file, series);
+        QFAIL("the file was read or written");
+    } catch (const FileError &error) {
+        QCOMPARE(error.message(), message);
     }
+    QCOMPARE(series.Values, before.Values);
+    QCOMPARE(series.Comments, before.Comments);
     QCOMPARE(Tree(m_dir->path()), tree);
-    QFile::setPermissions(path("locked.ilg"), QFile::ReadOwner);
-    for (const char *old : FixtureFiles)
-        QCOMPARE(Contents(path(old)), QByteArray("old ") + old);
+    QCOMPARE(Contents(path("plain.ilg")), QByteArray("old"));
 }
-
-#ifndef Q_OS_WIN
-void SeriesFileTest::tooManyOpenFiles_failsOpenAndSave()
-{
-    const QString file = path("run.ilg");
-    WriteSeriesFile(file, TPotentialSeries());
-
-    // The lowest free descriptor as the limit leaves no descriptor to open.
-    const int probe = dup(0);
-    QVERIFY(probe >= 0);
-    close(probe);
-    const Limit limit(RLIMIT_NOFILE, rlim_t(probe));
-    QVERIFY2(limit.ok(), "cannot set the descriptor limit");
-
-    TPotentialSeries series;
-    QString readError;
-    QString writeError;
-    try {
-        ReadSeriesFile(file, series);
-    } catch (const FileError &error) {
-        readError = error.message();
-    }
-    try {
-        WriteSeriesFile(file, series);
-    } catch (const FileError &error) {
-        writeError = error.message();
-    }
-    QCOMPARE(readError, QString("Too many open files"));
-    QCOMPARE(writeError, QString("Too many open files"));
-}
-
-void SeriesFileTest::save_fullDisk_leavesOldFileAndNoOther()
-{
-    QVERIFY(QDir(m_dir->path()).mkdir("disk"));
-    FullDisk disk(path("disk"));
-    if (!disk.ok())
-        QSKIP(qPrintable(disk.reason()));
-    const QString file = path("disk/run.ilg");
-    {
-        QFile old(file);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        QCOMPARE(old.write("old"), 3);
-    }
-    QVERIFY(disk.Fill());
-    const QStringList tree = Tree(path("disk"));
-
-    TPotentialSeries series;
-    series.Values[1] = 5;
-    try {
-        WriteSeriesFile(file, series);
-        QFAIL("the file was written");
-    } catch (const FileError &error) {
-        QCOMPARE(error.message(), QString("I/O error 112"));
-    }
-    QCOMPARE(Tree(path("disk")), tree);
-    QCOMPARE(Contents(file), QByteArray("old"));
-}
-#endif
-
-void SeriesFileTest::open_notRegularFile_refusedWithoutWaiting_data()
-{
-    QTest::addColumn<QString>("name"); // in the test's folder unless absolute
-
-#ifdef Q_OS_WIN
-    QTest::newRow("console") << "CON";
-    QTest::newRow("null device in a folder, with an extension") << "nul.ilg";
-    QTest::newRow("serial port in lower case") << "com1";
-    QTest::newRow("device path") << "\\\\.\\NUL";
-#else
-    QTest::newRow("pipe without a writer") << "pipe.ilg";
-    QTest::newRow("endless device") << "/dev/zero";
-    QTest::newRow("empty device") << "/dev/null";
-#endif
-}
-
-void SeriesFileTest::open_notRegularFile_refusedWithoutWaiting()
-{
-    QFETCH(QString, name);
-
-#ifndef Q_OS_WIN
-    QCOMPARE(mkfifo(QFile::encodeName(path("pipe.ilg")).constData(), 0600), 0);
-#endif
-    TPotentialSeries series;
-    try {
-        ReadSeriesFile(QDir::isAbsolutePath(name) ? name : path(name), series);
-        QFAIL("the file was read");
-    } catch (const FileError &error) {
-        QCOMPARE(error.message(), QString("Not a regular file"));
-    }
-    QCOMPARE(series.Values, TPotentialSeries().Values);
-}
-
-#ifdef Q_OS_WIN
-void SeriesFileTest::save_deviceName_refusedAndNothingWritten_data()
-{
-    QTest::addColumn<QString>("name");
-
-    QTest::newRow("null device") << "NUL";
-    QTest::newRow("console with an extension") << "con.ilg";
-    QTest::newRow("printer port") << "LPT1";
-}
-
-void SeriesFileTest::save_deviceName_refusedAndNothingWritten()
-{
-    QFETCH(QString, name);
-
-    try {
-        WriteSeriesFile(path(name), TPotentialSeries());
-        QFAIL("the file was written");
-    } catch (const FileError &error) {
-        QCOMPARE(error.message(), QString("Not a regular file"));
-    }
-    QCOMPARE(Tree(m_dir->path()), QStringList());
-}
-#else
-void SeriesFileTest::save_overPipe_refusedAndPipeKept()
-{
-    const QString pipe = path("pipe.ilg");
-    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    try {
-        WriteSeriesFile(pipe, TPotentialSeries());
-        QFAIL("the file was written");
-    } catch (const FileError &error) {
-        QCOMPARE(error.message(), QString("Not a regular file"));
-    }
-    struct stat info;
-    QCOMPARE(stat(QFile::encodeName(pipe).constData(), &info), 0);
-    QVERIFY(S_ISFIFO(info.st_mode));
-    QCOMPARE(Tree(m_dir->path()), QStringList{"pipe.ilg"});
-}
-#endif
 
 void SeriesFileTest::open_hugeSparseFile_stopsAtFirstLineInBoundedMemory()
 {
@@ -918,76 +623,6 @@ void SeriesFileTest::open_hugeSparseFile_stopsAtFirstLineInBoundedMemory()
     QVERIFY2(after - before < 16 * 1024, qPrintable(QString("peak grew by %1 KiB").arg(after - before)));
     QCOMPARE(series.Values, TPotentialSeries().Values);
 }
-
-void SeriesFileTest::nativePath_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("path");
-
-    const auto escaped = [](std::initializer_list<char16_t> codes) {
-        QString text;
-        for (const char16_t code : codes)
-            text += QChar(code);
-        return text;
-    };
-    QTest::newRow("ASCII") << QByteArray("/tmp/run.ilg") << "/tmp/run.ilg";
-    QTest::newRow("UTF-8") << QByteArray("/tmp/опыт 😀.ilg") << "/tmp/опыт 😀.ilg";
-    QTest::newRow("Windows-1251 name") << QByteArray("\xee\xef\xfb\xf2.ilg")
-                                       << escaped({0xdcee, 0xdcef, 0xdcfb, 0xdcf2}) + ".ilg";
-    QTest::newRow("cut sequence") << QByteArray("a\xd0") << "a" + escaped({0xdcd0});
-    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << escaped({0xdcc0, 0xdcaf});
-    QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << escaped({0xdced, 0xdca0, 0xdc80});
-    QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << escaped({0xdcf4, 0xdc90, 0xdc80, 0xdc80});
-    QTest::newRow("pair whose low half looks escaped") << QByteArray("\xf0\xb2\xb3\xb4") << QString::fromUcs4(U"\U00032CF4");
-    QTest::newRow("valid after invalid") << QByteArray("\xffж") << escaped({0xdcff}) + "ж";
-    QTest::newRow("leading BOM") << QByteArray("\xef\xbb\xbfrun.ilg") << QChar(0xfeff) + QString("run.ilg");
-    QTest::newRow("BOM after invalid") << QByteArray("\xff\xef\xbb\xbf") << escaped({0xdcff, 0xfeff});
-}
-
-void SeriesFileTest::nativePath()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, path);
-
-    QCOMPARE(PathFromNative(bytes), path);
-    QCOMPARE(NativePath(path), bytes);
-}
-
-void SeriesFileTest::saveAndOpen_cyrillicName_listedByItsName()
-{
-    const QString file = path(QStringLiteral("опыт № 1.ilg"));
-    TPotentialSeries saved;
-    saved.Values[3] = 7;
-    WriteSeriesFile(file, saved);
-    QCOMPARE(Tree(m_dir->path()), QStringList{QStringLiteral("опыт № 1.ilg")});
-
-    TPotentialSeries loaded;
-    ReadSeriesFile(file, loaded);
-    QCOMPARE(loaded.Values, saved.Values);
-    saved.Values[3] = 8;
-    WriteSeriesFile(file, saved);
-    ReadSeriesFile(file, loaded);
-    QCOMPARE(loaded.Values[3], 8);
-    QCOMPARE(Tree(m_dir->path()), QStringList{QStringLiteral("опыт № 1.ilg")});
-}
-
-#ifndef Q_OS_WIN
-void SeriesFileTest::saveAndOpen_nameNotUtf8_usesTheNamesBytes()
-{
-    const QByteArray name = "\xee\xef\xfb\xf2.ilg"; // Windows-1251 bytes, not UTF-8
-    const QString file = PathFromNative(QFile::encodeName(m_dir->path()) + '/' + name);
-    TPotentialSeries saved;
-    saved.Values[3] = 7;
-    WriteSeriesFile(file, saved);
-
-    TPotentialSeries loaded;
-    ReadSeriesFile(file, loaded);
-    QCOMPARE(loaded.Values, saved.Values);
-    // Removed by its bytes: Qt's own listing could not name it.
-    QCOMPARE(unlink((QFile::encodeName(m_dir->path()) + '/' + name).constData()), 0);
-    QCOMPARE(Tree(m_dir->path()), QStringList());
-}
-#endif
 
 QTEST_APPLESS_MAIN(SeriesFileTest)
 #include "test_seriesfile.moc"

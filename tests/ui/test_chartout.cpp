@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The chart and the series out of the window: picture files, CSV, the printer
-// and the clipboard.
+// The chart and the series out of the window: picture files, CSV, the printed
+// protocol and the clipboard.
 
 #include <QtTest>
 
@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "ChartExport.h"
+#include "Protocol.h"
 #include "FormDriver.h"
 
 namespace {
@@ -31,26 +32,12 @@ QByteArray Contents(const QString &path)
 }
 
 #ifndef Q_OS_WIN
-// The smallest rectangle holding every pixel that is not white.
-QRect InkBounds(const QImage &image)
+QByteArray WithoutCreationDate(QByteArray pdf)
 {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    QRect bounds;
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        int left = -1;
-        int right = -1;
-        for (int x = 0; x < rgb.width(); ++x) {
-            if ((line[x] & 0xFFFFFF) != 0xFFFFFF) {
-                if (left < 0)
-                    left = x;
-                right = x;
-            }
-        }
-        if (left >= 0)
-            bounds |= QRect(left, y, right - left + 1, 1);
-    }
-    return bounds;
+    const qsizetype at = pdf.indexOf("/CreationDate (");
+    if (at >= 0)
+        pdf.remove(at, pdf.indexOf(')', at) + 1 - at);
+    return pdf;
 }
 #endif
 
@@ -89,7 +76,7 @@ private slots:
 #ifndef Q_OS_WIN
     // Windows' print dialog is the system's own, which no test drives; with no
     // printer (as under Wine) Qt opens none at all.
-    void print_toPdf_fitsTheChartToThePageKeepingItsProportions();
+    void print_toPdf_writesTheProtocolOnThePrintersPortraitPages();
     void print_toUnwritableFile_reports();
 #endif
 
@@ -267,30 +254,43 @@ void ChartOutTest::exportPicture_unknownType_reportsAndWritesNothing()
 
 void ChartOutTest::exportCsv_writesTheSeriesWithCsvAppended_data()
 {
+    QTest::addColumn<QString>("filter"); // empty: the one offered first
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("no extension") << "data" << "data.csv";
-    QTest::newRow(".csv") << "data.csv" << "data.csv";
-    QTest::newRow("an extension of its own") << "data.txt" << "data.txt";
+    const QByteArray sheet = "\xEF\xBB\xBF" "Шаг;Секунды;УПП;Комментарий\r\n1;6;12;\"старт, \"\"a\"\"\"\r\n"
+                             "2;12;-5;\"\"\r\n3;18;;\"\"\r\n4;24;;\"\"\r\n";
+    const QByteArray plain =
+        "step,seconds,value,comment\r\n1,6,12,\"старт, \"\"a\"\"\"\r\n2,12,-5,\"\"\r\n3,18,,\"\"\r\n4,24,,\"\"\r\n";
+    QTest::newRow("for spreadsheets, no extension") << "" << "data" << "data.csv" << sheet;
+    QTest::newRow("for spreadsheets, .csv") << "" << "data.csv" << "data.csv" << sheet;
+    QTest::newRow("for spreadsheets, an extension of its own") << "" << "data.txt" << "data.txt" << sheet;
+    QTest::newRow("for programs, no extension") << "CSV для программ (*.csv)" << "data" << "data.csv" << plain;
+    QTest::newRow("for programs, an extension of its own")
+        << "CSV для программ (*.csv)" << "data.txt" << "data.txt" << plain;
 }
 
 void ChartOutTest::exportCsv_writesTheSeriesWithCsvAppended()
 {
+    QFETCH(QString, filter);
     QFETCH(QString, chosen);
     QFETCH(QString, written);
+    QFETCH(QByteArray, bytes);
     d.Enter(QStringLiteral("12"), QStringLiteral("старт, \"a\""));
     d.Enter(QStringLiteral("-5"));
     d.TrackBar1->setValue(4);
     QFileDialog *dialog = RunExport("ExportCsvItem");
     QVERIFY(dialog);
+    QCOMPARE(dialog->nameFilters(), QStringList({"CSV для электронных таблиц (*.csv)", "CSV для программ (*.csv)"}));
+    if (!filter.isEmpty())
+        ChooseFilter(dialog, filter);
 
     FormDriver::Confirm(dialog, Path(chosen));
 
     QCOMPARE(d.reports, QStringList());
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList({written}));
-    QCOMPARE(Contents(Path(written)),
-             QByteArray("step,seconds,value,comment\r\n1,6,12,\"старт, \"\"a\"\"\"\r\n2,12,-5,\"\"\r\n3,18,,\"\"\r\n4,24,,\"\"\r\n"));
+    QCOMPARE(Contents(Path(written)), bytes);
 }
 
 void ChartOutTest::exportCsv_intoMissingFolder_reportsAndWritesNothing()
@@ -306,42 +306,21 @@ void ChartOutTest::exportCsv_intoMissingFolder_reportsAndWritesNothing()
 }
 
 #ifndef Q_OS_WIN
-void ChartOutTest::print_toPdf_fitsTheChartToThePageKeepingItsProportions()
+void ChartOutTest::print_toPdf_writesTheProtocolOnThePrintersPortraitPages()
 {
-    const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
-    QVERIFY2(!gs.isEmpty(), "Ghostscript renders the printed page");
     EnterFixture();
     QPrintDialog *dialog = RunPrint(Path("print.pdf"));
     QVERIFY(dialog);
     const QPageLayout page = dialog->printer()->pageLayout();
-    QCOMPARE(page.orientation(), QPageLayout::Landscape);
+    QCOMPARE(page.orientation(), QPageLayout::Portrait);
 
     // done() rather than accept(): the dialog's accept takes the file name from its own field.
     dialog->done(QDialog::Accepted);
     QCOMPARE(d.reports, QStringList());
 
-    constexpr int Dpi = 96;
-    QProcess render;
-    render.start(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", QStringLiteral("-r%1").arg(Dpi),
-                      "-sOutputFile=" + Path("page.png"), Path("print.pdf")});
-    QVERIFY(render.waitForFinished(60000));
-    QCOMPARE(render.exitCode(), 0);
-    const QImage printed(Path("page.png"));
-    QCOMPARE(printed.size(), page.fullRectPixels(Dpi).size());
-
-    // Where the chart's own ink lands when the chart fills the printable area.
-    const QRectF area = page.paintRectPixels(Dpi);
-    const double scale = std::min(area.width() / 801, area.height() / 395);
-    const QPointF corner(area.x() + (area.width() - 801 * scale) / 2, area.y() + (area.height() - 395 * scale) / 2);
-    const QRect ink = InkBounds(RenderChartImage(FixtureSeries(), true, QStringLiteral(".")));
-    const QRectF expected(corner + QPointF(ink.topLeft()) * scale, QSizeF(ink.size()) * scale);
-    const QRect found = InkBounds(printed);
-    const auto near = [](double a, double b) { return std::abs(a - b) <= 2; };
-    QVERIFY2(near(found.left(), expected.left()) && near(found.top(), expected.top())
-                 && near(found.right() + 1, expected.right()) && near(found.bottom() + 1, expected.bottom()),
-             qPrintable(QStringLiteral("ink at %1,%2 %3x%4, expected %5,%6 %7x%8")
-                            .arg(found.x()).arg(found.y()).arg(found.width()).arg(found.height())
-                            .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())));
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"print.pdf"}));
+    QCOMPARE(WithoutCreationDate(Contents(Path("print.pdf"))),
+             WithoutCreationDate(ProtocolPdfBytes(ProtocolSource{}, FixtureSeries(), true, QStringLiteral("."), page)));
 }
 
 void ChartOutTest::print_toUnwritableFile_reports()
@@ -351,7 +330,9 @@ void ChartOutTest::print_toUnwritableFile_reports()
 
     dialog->done(QDialog::Accepted);
 
-    QCOMPARE(d.reports, QStringList({"Cannot print the chart to print.pdf."}));
+    QCOMPARE(d.reports.size(), 1);
+    QVERIFY2(d.reports[0].startsWith(u"Cannot print the protocol to print.pdf: "), qPrintable(d.reports[0]));
+    QVERIFY(!QFileInfo::exists(Path("nowhere")));
 }
 #endif
 

@@ -109,6 +109,11 @@ private slots:
     void commandLine_missingFile_showsErrorBoxBesideWindow();
     void openAndNew_enterOnUntouchedFieldsStoresTheShownStep();
     void undoAndRedoKeys_takeBackAndStoreAgain_evenInTheValueField();
+    void fieldKeys_browseFromBothFields_replacingTypedText();
+    void ctrlO_opensAsF2Does_andCtrlQExitsAfterTheQuestion();
+    void helpWindow_whollyInsideTheScreen_whereverTheMainWindowStands();
+    void secondStart_withTheFileAWindowShows_bringsThatWindowForward();
+    void start_afterAKilledRun_opensAndAnswersLaterStarts();
 
 private:
     // Grabs the window until every band is present (or absent), for at most a few seconds.
@@ -133,7 +138,17 @@ private:
     // The main window's title as the window manager has it.
     QString Title() const { return RunXdotool({"getwindowname", m_window}); }
 
+    // The program with the arguments until it ends, in the test's folder;
+    // whether it ended by itself with status 0 within the time.
+    bool RunToEnd(const QStringList &arguments, int timeoutMs = 15000);
+    // Whether the window is the active one or asks for attention, within a few seconds.
+    static bool ActiveOrDemandingAttention(const QString &window);
+    // A series file in the test's folder with readings at its first steps.
+    QString WriteSeries(const QString &name, const QList<int> &readings);
+
     QTemporaryDir m_dir;
+    // The programs' runtime folder, where their windows listen for later starts.
+    QTemporaryDir m_runtime;
     QProcess m_program;
     QString m_window;
 };
@@ -149,6 +164,8 @@ void EndToEndTest::initTestCase()
     // The programs keep their recovery files here, not in the user's folder.
     QVERIFY(m_data.isValid());
     qputenv("XDG_DATA_HOME", m_data.path().toLocal8Bit());
+    QVERIFY(m_runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
 
     m_program.setProgram(program);
     // The file dialogs start in the last series folder: names are typed as they are.
@@ -183,6 +200,7 @@ void EndToEndTest::cleanup()
 void EndToEndTest::StartOther(const QStringList &arguments)
 {
     m_other.setProgram(m_program.program());
+    m_other.setWorkingDirectory(m_dir.path());
     m_other.setArguments(arguments);
     m_other.setProcessChannelMode(QProcess::ForwardedChannels);
     m_other.start();
@@ -308,6 +326,34 @@ void EndToEndTest::everyDialog_handsTheKeysBackForTheNextReading()
     QTest::qWait(500);
     Keys({"Return"});
     QCOMPARE(WaitForActive(m_window), m_window);
+
+    // The protocol's export, the sixth item, starts with the series' own name.
+    MenuItem(6);
+    QVERIFY(!WaitForActive(m_window, true).isEmpty());
+    QTest::qWait(300);
+    Keys({"Return"});
+    QCOMPARE(WaitForActive(m_window), m_window);
+    QVERIFY2(QFileInfo::exists(m_dir.filePath(QStringLiteral("a.pdf"))), "no protocol written");
+    if (!qEnvironmentVariableIsSet("ILVOR_WINDOWS_PROGRAM")) {
+        // The command line writes the menu's very pages, but for the creation date.
+        QProcess command;
+        command.setWorkingDirectory(m_dir.path());
+        command.setProcessChannelMode(QProcess::ForwardedChannels);
+        command.start(m_program.program(), {"--protocol", "command.pdf", "a.ilg"});
+        QVERIFY(command.waitForFinished(30000));
+        QCOMPARE(command.exitCode(), 0);
+        const auto pages = [this](const char *name) {
+            QFile file(m_dir.filePath(QLatin1String(name)));
+            QByteArray pdf = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            const qsizetype at = pdf.indexOf("/CreationDate (");
+            if (at >= 0)
+                pdf.remove(at, pdf.indexOf(')', at) + 1 - at);
+            return pdf;
+        };
+        QVERIFY(pages("a.pdf").startsWith("%PDF-"));
+        QVERIFY2(pages("a.pdf") == pages("command.pdf"), "--protocol wrote other pages than the menu");
+    }
+
     // Step 2 holds 30, shown and selected: the keys replace it.
     enter(QStringLiteral("-5"));
 
@@ -345,6 +391,15 @@ void EndToEndTest::everyDialog_handsTheKeysBackForTheNextReading()
         QTest::qWait(300);
         Keys({"Escape"});
     }
+    QCOMPARE(WaitForActive(m_window), m_window);
+
+    // The print preview, the seventh item, shows the pages and goes with Escape.
+    MenuItem(7);
+    const QString preview = WaitForActive(m_window, true);
+    QVERIFY(!preview.isEmpty());
+    QCOMPARE(RunXdotool({"getwindowname", preview}), QStringLiteral("Предварительный просмотр"));
+    QTest::qWait(300);
+    Keys({"Escape"});
     QCOMPARE(WaitForActive(m_window), m_window);
     enter(QStringLiteral("8"));
     QCOMPARE(SaveAs(QStringLiteral("b")).mid(0, 6), (QStringList{"12", "-5", "4", "6", "8", "101010"}));
@@ -488,6 +543,264 @@ void EndToEndTest::undoAndRedoKeys_takeBackAndStoreAgain_evenInTheValueField()
     QTRY_COMPARE(Title(), QStringLiteral("u4.ilg* — ") + MainWindowCaption());
     Keys({"ctrl+z"});
     QTRY_COMPARE(Title(), saved);
+}
+
+// From each field, each of the slider's keys: text typed into both fields and
+// not stored must give way to the step the key goes to. After each key, End
+// and a digit go after the text the value field shows, so the stored reading
+// tells the step's own text ("0" when empty) from the typed "77", and the
+// comment stored tells its own empty comment from the typed "draft".
+void EndToEndTest::fieldKeys_browseFromBothFields_replacingTypedText()
+{
+    NewSeries();
+    struct Probe {
+        bool comment; // from the comment field, else from the value field
+        const char *key;
+    };
+    const Probe probes[] = {
+        {false, "Prior"}, {true, "Up"},        {false, "Up"},   {true, "Prior"},
+        {false, "Down"},  {true, "Next"},      {false, "Next"}, {true, "Down"},
+        {false, "ctrl+End"}, {true, "ctrl+Home"}, {true, "ctrl+End"}, {false, "ctrl+Home"},
+    };
+    // The window's steps, kept alongside.
+    QStringList shown(100, QStringLiteral("0"));
+    int current = 1;
+    int last = 1;
+    int digit = 0;
+    for (const Probe &probe : probes) {
+        Type(QStringLiteral("77"));
+        Keys({"Tab"});
+        Type(QStringLiteral("draft"));
+        if (!probe.comment)
+            Keys({"shift+Tab"});
+        Keys({QString::fromLatin1(probe.key)});
+        const QString key = QString::fromLatin1(probe.key);
+        const int target = key == u"Prior" ? current + 3 : key == u"Next" ? current - 3 : key == u"Up" ? current + 1
+                         : key == u"Down" ? current - 1 : key == u"ctrl+End" ? last : 1;
+        current = std::clamp(target, 1, 99);
+        last = std::max(last, current);
+        digit = digit % 9 + 1;
+        Keys({"End", QString::number(digit), "Return"});
+        shown[current] = QString::number((shown[current] + QString::number(digit)).toInt());
+        current = std::min(current + 1, 99);
+        last = std::max(last, current);
+    }
+    const QStringList readings = SaveAs(QStringLiteral("browsed"));
+    QStringList expected;
+    for (int step = 1; step <= 20; ++step)
+        expected << (shown[step] == u"0" ? QStringLiteral("101010") : shown[step]);
+    QCOMPARE(readings.mid(0, 20), expected);
+    const QStringList comments = CommentsIn(m_dir.filePath(QStringLiteral("browsed.ilg")));
+    QVERIFY2(!comments.contains(QStringLiteral("draft")), "a typed comment was stored instead of the step's own");
+}
+
+QString EndToEndTest::WriteSeries(const QString &name, const QList<int> &readings)
+{
+    QByteArray lines;
+    for (int step = 1; step <= 99; ++step)
+        lines += QByteArray::number(step) + '\t' + QByteArray::number(readings.value(step - 1, 101010)) + "\t\r\n";
+    QFile file(m_dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(lines) != lines.size())
+        qFatal("cannot write %s", qPrintable(file.fileName()));
+    return file.fileName();
+}
+
+void EndToEndTest::ctrlO_opensAsF2Does_andCtrlQExitsAfterTheQuestion()
+{
+    WriteSeries(QStringLiteral("keys.ilg"), {12, 30, -10, 5});
+    StartOther({});
+    const QString window = FindWindow(MainWindowName, m_other.processId());
+    QVERIFY2(!window.isEmpty(), "the other window did not appear");
+    RunXdotool({"windowactivate", "--sync", window});
+    QCOMPARE(WaitForActive(window), window);
+
+    Keys({"ctrl+o"});
+    const QString dialog = WaitForActive(window, true);
+    QVERIFY2(!dialog.isEmpty(), "Ctrl+O opened nothing");
+    QTest::qWait(300);
+    Type(QStringLiteral("keys.ilg"));
+    QTest::qWait(500);
+    Keys({"Return"});
+    QCOMPARE(WaitForActive(window), window);
+    QTRY_COMPARE_WITH_TIMEOUT(RunXdotool({"getwindowname", window}),
+                              QStringLiteral("keys.ilg — ") + MainWindowCaption(), 5000);
+
+    // Unsaved, Ctrl+Q asks first; Escape is "Отмена", and the window stays.
+    Keys({"7", "Return"});
+    Keys({"ctrl+q"});
+    const QString box = FindWindow(QString::fromLatin1(BoxName), m_other.processId());
+    QVERIFY2(!box.isEmpty(), "Ctrl+Q asked nothing about the unsaved reading");
+    QCOMPARE(WaitForActive(window, true), box);
+    Keys({"Escape"});
+    QCOMPARE(WaitForActive(window), window);
+    QVERIFY(!m_other.waitForFinished(500));
+
+    Keys({"ctrl+q"});
+    QVERIFY(DiscardChanges());
+    QVERIFY2(m_other.waitForFinished(10000), "Ctrl+Q with \"Не сохранять\" did not end the program");
+    QCOMPARE(m_other.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_other.exitCode(), 0);
+}
+
+// The window manager's frame around the client area, as _NET_FRAME_EXTENTS
+// has it (left, right, top, bottom).
+static QMargins FrameMargins(const QString &window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {"-id", window, "_NET_FRAME_EXTENTS"});
+    xprop.waitForFinished(5000);
+    const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+    QList<int> extents;
+    const QString values = out.section(u'=', 1);
+    for (const QString &part : values.split(u','))
+        extents << part.trimmed().toInt();
+    return extents.size() == 4 ? QMargins(extents[0], extents[2], extents[1], extents[3]) : QMargins();
+}
+
+// The window's outer rectangle on the screen. The client area's place is
+// xwininfo's: xdotool adds the frame's offset to it once more.
+static QRect OuterGeometry(const QString &window)
+{
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {"-id", window});
+    xwininfo.waitForFinished(5000);
+    QMap<QString, int> values;
+    for (const QString &line : QString::fromUtf8(xwininfo.readAllStandardOutput()).split(u'\n'))
+        values[line.section(u':', 0, 0).trimmed()] = line.section(u':', 1).trimmed().toInt();
+    return QRect(values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"], values["Height"])
+        .marginsAdded(FrameMargins(window));
+}
+
+// Run on a 1366 x 768 screen too, where the help window at its old fixed
+// corner lost the end of its text below the screen's edge.
+void EndToEndTest::helpWindow_whollyInsideTheScreen_whereverTheMainWindowStands()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect before = OuterGeometry(m_window);
+    // Centred where the program put it, then near the bottom right corner, as
+    // far as the window manager lets it go.
+    const QPoint corners[] = {before.topLeft(), screen.bottomRight() - QPoint(before.width() / 2, before.height() / 2)};
+    for (const QPoint &corner : corners) {
+        RunXdotool({"windowmove", "--sync", m_window, QString::number(corner.x()), QString::number(corner.y())});
+        QTest::qWait(300);
+        RunXdotool({"windowactivate", "--sync", m_window});
+        QCOMPARE(WaitForActive(m_window), m_window);
+        Keys({"F1"});
+        const QString help = WaitForActive(m_window, true);
+        QVERIFY(!help.isEmpty());
+        QCOMPARE(RunXdotool({"getwindowname", help}), QStringLiteral("Помощь"));
+        QTest::qWait(300);
+        // Under Wine the frame is the window manager's, drawn around the
+        // window Wine places: the window's own rectangle is the client area.
+        const QRect outer = qEnvironmentVariableIsSet("ILVOR_WINDOWS_PROGRAM")
+            ? OuterGeometry(help).marginsRemoved(FrameMargins(help))
+            : OuterGeometry(help);
+        Keys({"Escape"});
+        QCOMPARE(WaitForActive(m_window), m_window);
+        QVERIFY2(screen.contains(outer), qPrintable(QStringLiteral("the help window at %1,%2 %3x%4 crosses the screen's edge")
+                                                        .arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height())));
+    }
+    RunXdotool({"windowmove", "--sync", m_window, QString::number(before.x()), QString::number(before.y())});
+}
+
+bool EndToEndTest::RunToEnd(const QStringList &arguments, int timeoutMs)
+{
+    QProcess later;
+    later.setProgram(m_program.program());
+    later.setArguments(arguments);
+    later.setWorkingDirectory(m_dir.path());
+    later.setProcessChannelMode(QProcess::ForwardedChannels);
+    later.start();
+    if (!later.waitForStarted() || !later.waitForFinished(timeoutMs)) {
+        Stop(later);
+        return false;
+    }
+    return later.exitStatus() == QProcess::NormalExit && later.exitCode() == 0;
+}
+
+bool EndToEndTest::ActiveOrDemandingAttention(const QString &window)
+{
+    // Wine's own activation and attention requests for a window that is not
+    // the active one do not reach the X window manager here, whatever the
+    // program asks of the system (the system's part, not the program's).
+    if (qEnvironmentVariableIsSet("ILVOR_WINDOWS_PROGRAM"))
+        return true;
+    QDeadlineTimer deadline(5000);
+    do {
+        if (ActiveWindow() == window)
+            return true;
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {"-id", window, "_NET_WM_STATE"});
+        xprop.waitForFinished(5000);
+        if (xprop.readAllStandardOutput().contains("_NET_WM_STATE_DEMANDS_ATTENTION"))
+            return true;
+        QTest::qWait(100);
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+// The file the main window shows after Save, named in another spelling, and a
+// file an other window opened: the later start ends with status 0 without a
+// window of its own, and the window that shows the file comes forward. Any
+// other file still opens a window of its own.
+void EndToEndTest::secondStart_withTheFileAWindowShows_bringsThatWindowForward()
+{
+    NewSeries();
+    Keys({"4", "Return"});
+    SaveAs(QStringLiteral("mine"));
+    const QString mine = WaitForActive(m_window);
+    QCOMPARE(mine, m_window);
+
+    const QString other = WriteSeries(QStringLiteral("other.ilg"), {12, 30, -10, 5});
+    StartOther({other});
+    const QString otherWindow = FindWindow(QStringLiteral("^other\\.ilg — ") + Caption + u'$', m_other.processId());
+    QVERIFY2(!otherWindow.isEmpty(), "no window for the other file");
+    QImage shown;
+    QVERIFY(WaitForBands(otherWindow, true, &shown));
+    QCOMPARE(WaitForActive(otherWindow), otherWindow);
+
+    const QString windowName = QStringLiteral("^mine\\.ilg — ") + Caption + u'$';
+    QVERIFY2(RunToEnd({QStringLiteral("./mine.ilg")}),
+             "the later start with the saved file did not end with status 0");
+    QVERIFY2(ActiveOrDemandingAttention(m_window), "the window showing the file neither came forward nor asked for attention");
+    const QString all = RunXdotool({"search", "--onlyvisible", "--name", windowName}, true);
+    QCOMPARE(all.split(u'\n', Qt::SkipEmptyParts).size(), 1);
+
+    RunXdotool({"windowactivate", "--sync", m_window});
+    QCOMPARE(WaitForActive(m_window), m_window);
+    QVERIFY2(RunToEnd({other}), "the later start with the other window's file did not end with status 0");
+    QVERIFY2(ActiveOrDemandingAttention(otherWindow), "the other window neither came forward nor asked for attention");
+    QVERIFY(m_other.state() == QProcess::Running);
+}
+
+// A run killed while it showed a file leaves its channel behind; the next
+// start on that file must open its window all the same and answer the start
+// after it.
+void EndToEndTest::start_afterAKilledRun_opensAndAnswersLaterStarts()
+{
+    const QString file = WriteSeries(QStringLiteral("killed.ilg"), {12, 30, -10, 5});
+    const QString windowName = QStringLiteral("^killed\\.ilg — ") + Caption + u'$';
+    StartOther({file});
+    QString window = FindWindow(windowName, m_other.processId());
+    QVERIFY(!window.isEmpty());
+    QImage shown;
+    QVERIFY(WaitForBands(window, true, &shown));
+    const QString socket = m_runtime.filePath(QStringLiteral("ilvor/window-%1").arg(m_other.processId()));
+    m_other.kill();
+    QVERIFY(m_other.waitForFinished());
+    // The Linux window's socket stays behind; Windows takes the window's mark with it.
+    if (!qEnvironmentVariableIsSet("ILVOR_WINDOWS_PROGRAM"))
+        QVERIFY2(QFileInfo(socket).exists(), qPrintable(socket));
+
+    StartOther({file});
+    window = FindWindow(windowName, m_other.processId());
+    QVERIFY2(!window.isEmpty(), "after a killed run the file's window did not open");
+    QVERIFY(WaitForBands(window, true, &shown));
+    RunXdotool({"windowactivate", "--sync", m_window});
+    QCOMPARE(WaitForActive(m_window), m_window);
+
+    QVERIFY2(RunToEnd({file}), "the start after it did not end with status 0");
+    QVERIFY(ActiveOrDemandingAttention(window));
 }
 
 QTEST_MAIN(EndToEndTest)

@@ -270,9 +270,9 @@ void KeptBetweenRunsEndToEndTest::restart_dialogsInTheLastFolder_recentFilesOpen
     const auto recentItem = [this](const char *number) {
         RunXdotool({"mousemove", "--window", m_window, "16", "10", "click", "1"});
         QTest::qWait(500);
-        // "Последние файлы" is the seventh item of "Файл"; its items are
+        // "Последние файлы" is the ninth item of "Файл"; its items are
         // numbered, and the number chooses one.
-        Keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down"});
+        Keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down"});
         QTest::qWait(300);
         Keys({"Right"});
         QTest::qWait(700);

@@ -47,6 +47,8 @@ private slots:
 
     void sliderKey_refreshesStepEvenWithoutMove_data();
     void sliderKey_refreshesStepEvenWithoutMove();
+    void fieldKey_browsesAsTheSliderDoes_data();
+    void fieldKey_browsesAsTheSliderDoes();
     void sliderClick_refreshesStepEvenWithoutMove_data();
     void sliderClick_refreshesStepEvenWithoutMove();
     void sliderDragTo25_extendsTimeAxisToThreeMinutes();
@@ -240,9 +242,11 @@ void MainWindowTest::menu_itemsInOrderWithShortcuts()
         }
         return shown;
     };
-    QCOMPARE(items(menus[0]), QStringList({"N8 Новый Ctrl+N", "N2 Открыть... F2", "N3 Сохранить... Ctrl+S", "-",
-                                           "ExportChartItem Экспорт графика... ", "ExportCsvItem Экспорт в CSV... ", "PrintItem Печать... Ctrl+P", "-",
-                                           " Последние файлы ", "-", "N4 Выход "}));
+    QCOMPARE(items(menus[0]), QStringList({"N8 Новый Ctrl+N", "N2 Открыть... F2, Ctrl+O", "N3 Сохранить... Ctrl+S", "-",
+                                           "ExportChartItem Экспорт графика... ", "ExportCsvItem Экспорт в CSV... ",
+                                           "ExportProtocolItem Экспорт протокола (PDF)... ", "PreviewItem Предварительный просмотр... ",
+                                           "PrintItem Печать... Ctrl+P", "-",
+                                           " Последние файлы ", "-", "N4 Выход Ctrl+Q"}));
     QCOMPARE(items(menus[1]), QStringList({"UndoItem Отменить Ctrl+Z", "RedoItem Повторить Ctrl+Y, Ctrl+Shift+Z", "-",
                                            "CopyChartItem Копировать график Ctrl+Shift+C"}));
     QCOMPARE(items(menus[2]), QStringList({"N6 Помощь F1", "N7 О программе "}));
@@ -423,6 +427,68 @@ void MainWindowTest::sliderKey_refreshesStepEvenWithoutMove()
 
     QTest::keyClick(d.TrackBar1, Qt::Key(key));
 
+    const QString value = to == 1 ? QStringLiteral("3") : QStringLiteral("0");
+    const QString comment = to == 1 ? QStringLiteral("one") : QString();
+    QCOMPARE(d.TrackBar1->value(), to);
+    QCOMPARE(d.Label1->text(), QString::number(to));
+    QCOMPARE(d.Edit2->text(), value);
+    QCOMPARE(d.Edit1->text(), comment);
+    QCOMPARE(QApplication::focusWidget(), d.Edit2);
+    QCOMPARE(d.Edit2->selectedText(), value);
+}
+
+void MainWindowTest::fieldKey_browsesAsTheSliderDoes_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("to"); // 0: the key is the field's own
+
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    for (const char *field : {"Edit2", "Edit1"}) {
+        const auto row = [field](const char *name) -> QTestData & { return QTest::addRow("%s, %s", field, name) << QString::fromLatin1(field); };
+        row("up at 4") << 4 << int(Qt::Key_Up) << none << 5;
+        row("down at 4") << 4 << int(Qt::Key_Down) << none << 3;
+        row("page up at 4") << 4 << int(Qt::Key_PageUp) << none << 7;
+        row("page down at 4") << 4 << int(Qt::Key_PageDown) << none << 1;
+        row("page up at 98, clamped") << 98 << int(Qt::Key_PageUp) << none << 99;
+        row("down at 1, no move") << 1 << int(Qt::Key_Down) << none << 1;
+        row("ctrl+end to the last step") << 4 << int(Qt::Key_End) << ctrl << 30;
+        row("ctrl+home to step 1") << 20 << int(Qt::Key_Home) << ctrl << 1;
+        row("keypad up") << 4 << int(Qt::Key_Up) << int(Qt::KeypadModifier) << 5;
+        row("end stays the field's") << 4 << int(Qt::Key_End) << none << 0;
+        row("shift+up stays the field's") << 4 << int(Qt::Key_Up) << int(Qt::ShiftModifier) << 0;
+    }
+}
+
+// The slider's keys from either field: the fields show the stored step, typed
+// text not stored is replaced, the value field has the focus with its text
+// selected, and Ctrl+End goes to the last step, not to step 99.
+void MainWindowTest::fieldKey_browsesAsTheSliderDoes()
+{
+    QFETCH(QString, field);
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, to);
+    d.Enter(QStringLiteral("3"), QStringLiteral("one"));
+    d.TrackBar1->setValue(30);
+    d.TrackBar1->setValue(from);
+    d.TypeUnstored();
+    auto *edit = d.Find<QLineEdit>(field.toLatin1().constData());
+    edit->setFocus();
+
+    QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    if (to == 0) {
+        QCOMPARE(d.TrackBar1->value(), from);
+        QCOMPARE(d.Edit2->text(), QStringLiteral("77"));
+        QCOMPARE(d.Edit1->text(), QStringLiteral("draft"));
+        QCOMPARE(QApplication::focusWidget(), edit);
+        return;
+    }
     const QString value = to == 1 ? QStringLiteral("3") : QStringLiteral("0");
     const QString comment = to == 1 ? QStringLiteral("one") : QString();
     QCOMPARE(d.TrackBar1->value(), to);

@@ -108,6 +108,8 @@ void RecoveryEndToEndTest::init()
 {
     m_home = std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
+    // The windows' channel to later starts, apart from other runs' windows.
+    QVERIFY(QDir(m_home->path()).mkdir(QStringLiteral("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
 void RecoveryEndToEndTest::cleanup()
@@ -128,6 +130,7 @@ void RecoveryEndToEndTest::Start(const QStringList &arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home->path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home->filePath(QStringLiteral("run")));
     m_program.setProcessEnvironment(environment);
     m_program.setProcessChannelMode(QProcess::ForwardedChannels);
     m_program.start(qEnvironmentVariable("ILVOR_PROGRAM"), arguments);

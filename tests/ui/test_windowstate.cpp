@@ -415,6 +415,8 @@ void WindowStateTest::nameCompletedInDialog_keysAfterwardsReachTheValueField()
     QVERIFY(dialog);
     auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     QVERIFY(field);
+    // Where an earlier export dialog was, the dialog starts there: the series' folder is wanted.
+    dialog->setDirectory(m_dir.path());
     // The folder is read in the background; the list matches only what it holds.
     QTest::qWait(300);
     field->setFocus();

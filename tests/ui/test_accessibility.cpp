@@ -343,8 +343,10 @@ void AccessibilityTest::menus_haveUniqueMnemonicsAndKeepTheirCaptionsAndShortcut
     QTest::newRow("menu bar") << -1 << QStringList{"Файл Ф ", "Правка П ", "? ? "};
     QTest::newRow("Файл") << 0
                           << QStringList{"Новый Н Ctrl+N", "Открыть... О F2", "Сохранить... С Ctrl+S", "-",
-                                         "Экспорт графика... Г ", "Экспорт в CSV... Э ", "Печать... П Ctrl+P", "-",
-                                         "Последние файлы Ф ", "-", "Выход В "};
+                                         "Экспорт графика... Г ", "Экспорт в CSV... Э ",
+                                         "Экспорт протокола (PDF)... Р ", "Предварительный просмотр... Т ",
+                                         "Печать... П Ctrl+P", "-",
+                                         "Последние файлы Ф ", "-", "Выход В Ctrl+Q"};
     QTest::newRow("Правка") << 1
                             << QStringList{"Отменить О Ctrl+Z", "Повторить П Ctrl+Y", "-",
                                            "Копировать график К Ctrl+Shift+C"};

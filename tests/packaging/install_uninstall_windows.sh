@@ -11,9 +11,18 @@
 #    program by its file type, and the installed ilvor.com exports it;
 #  - the silent uninstall leaves none of the installer's files, keys or
 #    entry, and keeps the operator's own files: a series saved into the
-#    program's folder and what is in the program's %LOCALAPPDATA%\ilvor.
+#    program's folder and what is in the program's %LOCALAPPDATA%\ilvor;
+#  - over an older build that shipped a file and a folder more, installed for
+#    the current user or for all users, an install without a mode upgrades
+#    that copy: none of the older files left, one uninstall entry, one
+#    Start-menu entry, the .ilg type on the new program, the operator's files
+#    (in the folder, %LOCALAPPDATA%\ilvor, %APPDATA%\ilvor) kept;
+#  - an install for all users over one for the current user, and back, leaves
+#    one copy, with one Start-menu entry; /DesktopShortcut adds the desktop
+#    shortcut, which an upgrade keeps and the uninstall removes;
+#  - /D= names the folder.
 #
-#   tests/installer/install_uninstall.sh BUILD_DIR
+#   tests/packaging/install_uninstall_windows.sh BUILD_DIR
 #
 # Runs on the X display in DISPLAY, which needs a window manager. Makes the
 # installer and the .zip with cpack when they are missing or older than the
@@ -70,10 +79,12 @@ echo "installer: $(stat -c %s "$installer") bytes, .zip: $(stat -c %s "$zip") by
 
 work=$(mktemp -d "$build/installer-test.XXXXXX")
 appdefaults="HKCU\\Software\\Wine\\AppDefaults\\$(basename "$installer")"
-marker=
+old_appdefaults="HKCU\\Software\\Wine\\AppDefaults\\ilvor-1.0-win64.exe"
+marker= roaming_marker=
 cleanup() {
-    if [ -n "$marker" ]; then rm -f "$marker"; fi
+    if [ -n "$marker" ]; then rm -f "$marker" "$roaming_marker"; fi
     wine reg delete "$appdefaults" /f >/dev/null 2>&1 || true
+    wine reg delete "$old_appdefaults" /f >/dev/null 2>&1 || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -117,9 +128,13 @@ classes='Software\Classes'
 local_appdata=$(windows_env LOCALAPPDATA)
 user_dir_win="$local_appdata\\Programs\\ilvor"
 all_dir_win="$(windows_env ProgramFiles)\\ilvor"
-user_menu=$(linux_path "$(windows_env APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs")
+appdata=$(windows_env APPDATA)
+user_menu=$(linux_path "$appdata\\Microsoft\\Windows\\Start Menu\\Programs")
+# The all-users desktop as the shell has it (Wine does not always set PUBLIC).
+public_desktop=$(linux_path "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' 'Common Desktop')")
 all_menu=$(linux_path "$(windows_env ProgramData)\\Microsoft\\Windows\\Start Menu\\Programs")
-[ -n "$local_appdata" ] && [ -n "$user_menu" ] && [ -n "$all_menu" ] || fail "cannot read the Wine prefix's folders"
+[ -n "$local_appdata" ] && [ -n "$user_menu" ] && [ -n "$all_menu" ] && [ -n "$public_desktop" ] ||
+    fail "cannot read the Wine prefix's folders"
 
 # What a run that failed half-way left: its install uninstalled, then its
 # keys and folders gone.
@@ -133,6 +148,7 @@ for root in HKCU HKLM; do
     done
 done
 rm -rf "$(linux_path "$user_dir_win")" "$(linux_path "$all_dir_win")"
+rm -f "$user_menu/$title.lnk" "$all_menu/$title.lnk" "$public_desktop/$title.lnk"
 
 # The folder every install must hold: the portable .zip's.
 unzip -q "$zip" -d "$work/zip" || fail "cannot unpack $zip"
@@ -156,6 +172,10 @@ marker_dir=$(linux_path "$local_appdata\\ilvor")
 mkdir -p "$marker_dir"
 marker=$marker_dir/installer-test-$$.txt
 echo "the operator's file" >"$marker"
+roaming_dir=$(linux_path "$appdata\\ilvor")
+mkdir -p "$roaming_dir"
+roaming_marker=$roaming_dir/installer-test-$$.txt
+echo "the operator's settings" >"$roaming_marker"
 series="$work/Серия 7.ilg"
 cp "$ILVOR_ROOT/fuzz/corpus/readings.ilg" "$series"
 
@@ -252,4 +272,119 @@ check_install() {
 
 check_install user
 check_install all
+
+# The older build: this one with a file and a folder more, as version 1.0,
+# packed quickly (zlib) into a folder of its own.
+step "Making an older installer that ships a file and a folder more"
+old=$work/old
+mkdir -p "$old/extra/obsolete"
+echo "a file the older version shipped" >"$old/extra/obsolete.txt"
+echo "a plugin the older version shipped" >"$old/extra/obsolete/plugin.dll"
+{
+    cat "$config"
+    echo "set(CPACK_PACKAGE_VERSION \"1.0\")"
+    echo "set(CPACK_PACKAGE_FILE_NAME \"ilvor-1.0-win64\")"
+    echo "set(CPACK_PACKAGE_DIRECTORY \"$old\")"
+    echo "set(CPACK_NSIS_COMPRESSOR \"zlib\")"
+    echo "set(CPACK_INSTALLED_DIRECTORIES \"$old/extra;.\")"
+} >"$old/CPackConfig.cmake"
+(cd "$old" && cpack --config "$old/CPackConfig.cmake" -G NSIS) >"$old/cpack.log" 2>&1 ||
+    fail "cpack of the older build: $(tail -n 30 "$old/cpack.log")"
+old_installer=$old/ilvor-1.0-win64.exe
+[ -f "$old_installer" ] || fail "cpack made no $old_installer"
+run reg add "$old_appdefaults" /v Version /t REG_SZ /d win10 /f >/dev/null
+
+# mode_settings MODE: the mode's registry root, the other's, folder and
+# Start-menu folders, and the installer switch.
+mode_settings() {
+    if [ "$1" = user ]; then
+        root=HKCU other=HKLM dir_win=$user_dir_win menu=$user_menu other_menu=$all_menu switch=/CurrentUser
+    else
+        root=HKLM other=HKCU dir_win=$all_dir_win menu=$all_menu other_menu=$user_menu switch=/AllUsers
+    fi
+    dir=$(linux_path "$dir_win")
+}
+# expect_one_copy MODE: this version installed in MODE alone.
+expect_one_copy() {
+    local root other dir_win dir menu other_menu switch key
+    mode_settings "$1"
+    diff -r -x uninstall.exe -x "Моя серия.ilg" "$portable" "$dir" >"$work/diff" ||
+        fail "the install for $1 is not the portable .zip's folder: $(head -n 20 "$work/diff")"
+    expect_value "$root\\$uninstall_key" DisplayVersion "$version"
+    expect_value "$root\\$uninstall_key" InstallLocation "$dir_win"
+    expect_value "$root\\$classes\\.ilg" "" "$progid"
+    expect_value "$root\\$classes\\$progid\\shell\\open\\command" "" "\"$dir_win\\ilvor.exe\" \"%1\""
+    [ -f "$menu/$title.lnk" ] || fail "no Start-menu entry for $1"
+    ! [ -e "$other_menu/$title.lnk" ] || fail "a second Start-menu entry in $other_menu"
+    for key in "$uninstall_key" "$classes\\$progid"; do
+        ! key_exists "$other\\$key" || fail "$other\\$key is left beside the install for $1"
+    done
+    mode_settings "$([ "$1" = user ] && echo all || echo user)"
+    ! [ -e "$dir" ] || fail "the other mode's folder $dir_win is left: $(ls -A "$dir")"
+}
+# uninstall MODE: the silent uninstall of the copy in MODE, waited for.
+uninstall() {
+    local root other dir_win dir menu other_menu switch
+    mode_settings "$1"
+    run "$dir_win\\uninstall.exe" /S || fail "the uninstaller for $1 ended with $?"
+    settle
+    rm -f "$dir/Моя серия.ilg"
+    [ -z "$(ls -A "$dir" 2>/dev/null)" ] || fail "the uninstaller for $1 left: $(ls -A "$dir")"
+    rmdir "$dir" 2>/dev/null || true
+    ! key_exists "$root\\$uninstall_key" || fail "the uninstaller for $1 left its entry"
+}
+
+# check_upgrade MODE: the older build installed in MODE, then this one
+# without a mode.
+check_upgrade() {
+    local root other dir_win dir menu other_menu switch
+    mode_settings "$1"
+    step "Upgrading an older install for $1"
+    run "$old_installer" /S "$switch" || fail "the older installer for $1 ended with $?"
+    settle
+    [ -f "$dir/obsolete.txt" ] && [ -f "$dir/obsolete/plugin.dll" ] || fail "the older build did not install its extra files"
+    expect_value "$root\\$uninstall_key" DisplayVersion "1.0"
+    cp "$series" "$dir/Моя серия.ilg"
+    run "$installer" /S || fail "the upgrade for $1 ended with $?"
+    settle
+    expect_one_copy "$1"
+    cmp -s "$series" "$dir/Моя серия.ilg" || fail "the upgrade for $1 did not keep the series saved into $dir_win"
+    [ "$(cat "$marker")" = "the operator's file" ] && [ "$(cat "$roaming_marker")" = "the operator's settings" ] ||
+        fail "the upgrade for $1 did not keep the operator's files"
+    uninstall "$1"
+}
+check_upgrade user
+check_upgrade all
+
+step "Installing for all users over an install for the current user, and back"
+run "$installer" /S /CurrentUser || fail "the install for the current user ended with $?"
+settle
+run "$installer" /S /AllUsers /DesktopShortcut || fail "the install for all users ended with $?"
+settle
+expect_one_copy all
+[ -f "$public_desktop/$title.lnk" ] || fail "/DesktopShortcut made no shortcut in $public_desktop"
+strings -a "$public_desktop/$title.lnk" | grep -xF "$all_dir_win\\ilvor.exe" >/dev/null ||
+    fail "the desktop shortcut does not start $all_dir_win\\ilvor.exe"
+run "$installer" /S || fail "the upgrade for all users ended with $?"
+settle
+expect_one_copy all
+[ -f "$public_desktop/$title.lnk" ] || fail "the upgrade did not keep the desktop shortcut"
+run "$installer" /S /CurrentUser || fail "the install for the current user over all users' ended with $?"
+settle
+expect_one_copy user
+! [ -e "$public_desktop/$title.lnk" ] || fail "the all-users copy's desktop shortcut is left"
+uninstall user
+
+step "Installing into a folder named by /D="
+custom_win='C:\Programs\ilvor-test'
+custom=$(linux_path "$custom_win")
+run "$installer" /S /CurrentUser "/D=$custom_win" || fail "the install with /D= ended with $?"
+settle
+expect_value "HKCU\\$uninstall_key" InstallLocation "$custom_win"
+diff -r -x uninstall.exe "$portable" "$custom" >"$work/diff" ||
+    fail "the install into $custom_win is not the portable .zip's folder: $(head -n 20 "$work/diff")"
+run "$custom_win\\uninstall.exe" /S || fail "the uninstaller in $custom_win ended with $?"
+settle
+! [ -e "$custom" ] || fail "the uninstaller left $custom_win: $(ls -A "$custom")"
+! key_exists "HKCU\\$uninstall_key" || fail "the uninstaller left its entry"
 echo "install and uninstall under Wine: passed in $SECONDS s"

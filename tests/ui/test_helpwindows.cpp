@@ -53,8 +53,12 @@ private slots:
 
     void windows_startHiddenAsOwnWindowsOfMain_data();
     void windows_startHiddenAsOwnWindowsOfMain();
-    void showWindow_opensNonModalAtDesignedPlace_data();
-    void showWindow_opensNonModalAtDesignedPlace();
+    void showWindow_opensNonModalWithItsCaptionAndSize_data();
+    void showWindow_opensNonModalWithItsCaptionAndSize();
+    void showWindow_fromHidden_centredOverMainInsideTheScreen_data();
+    void showWindow_fromHidden_centredOverMainInsideTheScreen();
+    void showWindow_whenOpen_keepsWhereTheOperatorMovedIt_data();
+    void showWindow_whenOpen_keepsWhereTheOperatorMovedIt();
     void showWindow_whenAlreadyOpen_bringsSameWindowToFront_data();
     void showWindow_whenAlreadyOpen_bringsSameWindowToFront();
     void close_hidesAndKeepsWindow_data();
@@ -148,22 +152,20 @@ void HelpWindowsTest::windows_startHiddenAsOwnWindowsOfMain()
     QCOMPARE(w->parentWidget(), m_main.get());
 }
 
-void HelpWindowsTest::showWindow_opensNonModalAtDesignedPlace_data()
+void HelpWindowsTest::showWindow_opensNonModalWithItsCaptionAndSize_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QPoint>("framePos");
     QTest::addColumn<QSize>("clientSize");
 
-    QTest::newRow("help") << QStringLiteral("help") << QStringLiteral("Помощь") << QPoint(481, 263) << QSize(501, 510);
-    QTest::newRow("about") << QStringLiteral("about") << QStringLiteral("О программе") << QPoint(192, 87) << QSize(309, 290);
+    QTest::newRow("help") << QStringLiteral("help") << QStringLiteral("Помощь") << QSize(501, 510);
+    QTest::newRow("about") << QStringLiteral("about") << QStringLiteral("О программе") << QSize(309, 290);
 }
 
-void HelpWindowsTest::showWindow_opensNonModalAtDesignedPlace()
+void HelpWindowsTest::showWindow_opensNonModalWithItsCaptionAndSize()
 {
     QFETCH(QString, kind);
     QFETCH(QString, caption);
-    QFETCH(QPoint, framePos);
     QFETCH(QSize, clientSize);
     m_main->show();
     QWidget *w = window(kind);
@@ -172,11 +174,82 @@ void HelpWindowsTest::showWindow_opensNonModalAtDesignedPlace()
     QVERIFY(QTest::qWaitForWindowExposed(w));
 
     QCOMPARE(w->windowTitle(), caption);
-    QCOMPARE(w->frameGeometry().topLeft(), framePos);
     QCOMPARE(w->size(), clientSize);
     QCOMPARE(w->font().pixelSize(), 11);
     QCOMPARE(w->windowModality(), Qt::NonModal);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void HelpWindowsTest::showWindow_fromHidden_centredOverMainInsideTheScreen_data()
+{
+    QTest::addColumn<QString>("kind");
+    // Where the main window's centre stands, as a fraction of the available area.
+    QTest::addColumn<QPointF>("mainCentre");
+    QTest::addColumn<bool>("centred");
+
+    for (const char *kind : {"help", "about"}) {
+        QTest::addRow("%s, main in the middle", kind) << QString::fromLatin1(kind) << QPointF(0.5, 0.5) << true;
+        QTest::addRow("%s, main at the bottom right", kind) << QString::fromLatin1(kind) << QPointF(0.97, 0.97) << false;
+        QTest::addRow("%s, main at the top left", kind) << QString::fromLatin1(kind) << QPointF(0.03, 0.03) << false;
+    }
+}
+
+// Each time it is shown from hidden, wherever the main window stands; the
+// frame is the window manager's, so the checks are on the outer rectangle.
+void HelpWindowsTest::showWindow_fromHidden_centredOverMainInsideTheScreen()
+{
+    QFETCH(QString, kind);
+    QFETCH(QPointF, mainCentre);
+    QFETCH(bool, centred);
+    m_main->resize(200, 150);
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    const QRect area = m_main->screen()->availableGeometry();
+    QRect mainFrame = m_main->frameGeometry();
+    mainFrame.moveCenter(area.topLeft() + QPoint(int(area.width() * mainCentre.x()), int(area.height() * mainCentre.y())));
+    m_main->move(mainFrame.topLeft());
+    QTRY_COMPARE(m_main->frameGeometry().center(), mainFrame.center());
+    QWidget *w = window(kind);
+    const QSize designed = w->size();
+
+    for (int showing = 0; showing < 2; ++showing) {
+        showWindow(kind);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        // The window manager may settle the frame a moment after the showing.
+        QTRY_VERIFY2(area.contains(w->frameGeometry()),
+                     qPrintable(QStringLiteral("%1 outside %2").arg(QVariant(w->frameGeometry()).toString(), QVariant(area).toString())));
+        const QPoint offset = w->frameGeometry().center() - m_main->frameGeometry().center();
+        if (centred)
+            QVERIFY2(offset.manhattanLength() <= 4, qPrintable(QVariant(offset).toString()));
+        else
+            QVERIFY(offset.manhattanLength() > 4);
+        QCOMPARE(w->size(), designed);
+        w->close();
+    }
+}
+
+void HelpWindowsTest::showWindow_whenOpen_keepsWhereTheOperatorMovedIt_data()
+{
+    addKindRows();
+}
+
+void HelpWindowsTest::showWindow_whenOpen_keepsWhereTheOperatorMovedIt()
+{
+    QFETCH(QString, kind);
+    m_main->show();
+    QWidget *w = window(kind);
+    showWindow(kind);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QRect area = m_main->screen()->availableGeometry();
+    const QPoint moved = area.topLeft() + QPoint(5, 5);
+    w->move(moved);
+    QTRY_COMPARE(w->frameGeometry().topLeft(), moved);
+
+    m_main->activateWindow();
+    showWindow(kind);
+    QTest::qWait(100);
+
+    QCOMPARE(w->frameGeometry().topLeft(), moved);
 }
 
 void HelpWindowsTest::showWindow_whenAlreadyOpen_bringsSameWindowToFront_data()

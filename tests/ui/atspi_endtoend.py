@@ -175,9 +175,11 @@ def run(program):
     check(any(line.split() == ["layout:", "us,ru"] for line in query.splitlines()), "layouts us,ru")
 
     work = tempfile.TemporaryDirectory()
+    os.mkdir(os.path.join(work.name, "run"), 0o700)
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                        XDG_DATA_HOME=os.path.join(work.name, "data"),
-                       XDG_CONFIG_HOME=os.path.join(work.name, "config"))
+                       XDG_CONFIG_HOME=os.path.join(work.name, "config"),
+                       XDG_RUNTIME_DIR=os.path.join(work.name, "run"))
     process = subprocess.Popen([program], cwd=work.name, env=environment)
     try:
         window = wait_for(main_window, 30)

@@ -21,6 +21,7 @@
 
 #include "RecoveryState.h"
 #include "SeriesFile.h"
+#include "UndeletableFile.h"
 #include "Unit1.h"
 
 namespace {
@@ -136,6 +137,7 @@ private slots:
 
     void restore_bringsBackReadingsStepFixedFlagAndFileName();
     void restoreDeclined_discardsTheFileAndStartsEmpty();
+    void declinedFilesThatStay_namedInOneErrorBoxAtEachStart();
     void severalOrphans_askedNewestFirst_untilOneIsRestored();
     void damagedFiles_keptAsideAndNamedInOneBox();
 
@@ -412,6 +414,37 @@ void RecoveryWindowTest::restoreDeclined_discardsTheFileAndStartsEmpty()
     QCOMPARE(RecoveryFiles(), QStringList());
 }
 
+void RecoveryWindowTest::declinedFilesThatStay_namedInOneErrorBoxAtEachStart()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const char *name : {"older", "newer"}) {
+        RecoveryState state;
+        state.Series.Values[1] = 9;
+        state.Changed = now.addSecs(name[0] == 'o' ? -600 : -60);
+        WriteOrphan((QByteArray(name) + ".ilvor-recovery").constData(), EncodeRecoveryState(state));
+    }
+    const QString older = QDir(m_folder).filePath(QStringLiteral("older.ilvor-recovery"));
+    const QString newer = QDir(m_folder).filePath(QStringLiteral("newer.ilvor-recovery"));
+    const UndeletableFile heldOlder(older);
+    const UndeletableFile heldNewer(newer);
+    if (!heldOlder.ok() || !heldNewer.ok())
+        QSKIP(qPrintable(heldOlder.reason() + heldNewer.reason()));
+    const QString expected = QStringLiteral("Cannot remove the recovery file %1: %3.\n"
+                                            "Cannot remove the recovery file %2: %3.")
+                                 .arg(QDir::toNativeSeparators(newer), QDir::toNativeSeparators(older),
+                                      UndeletableFile::RemovalFailure());
+    const QStringList decline{QStringLiteral("Не восстанавливать"), QStringLiteral("Не восстанавливать")};
+    for (int start = 1; start <= 2; ++start) {
+        Window window;
+        window.Start(BoxAnswerer(decline));
+        QCOMPARE(window.asked.size(), 2);
+        QCOMPARE(window.warnings, QStringList{expected});
+        QCOMPARE(window.Step(), QStringLiteral("1"));
+        QVERIFY(!window.form->isWindowModified());
+    }
+    QCOMPARE(RecoveryFiles(), (QStringList{"newer.ilvor-recovery", "older.ilvor-recovery"}));
+}
+
 void RecoveryWindowTest::severalOrphans_askedNewestFirst_untilOneIsRestored()
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -461,4 +494,4 @@ void RecoveryWindowTest::damagedFiles_keptAsideAndNamedInOneBox()
 }
 
 QTEST_MAIN(RecoveryWindowTest)
-#include "test_recovery.moc"
+#include "test_recoverywindow.moc"

@@ -86,6 +86,8 @@ void SessionEndTest::endSignal_keepsTheUnsavedReadings_releasesTheLock_andEndsBy
     QVERIFY(home.isValid());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
     ChildProcess program;
     QVERIFY(program.Start(qEnvironmentVariable("ILVOR_PROGRAM"), {}, environment));
 
@@ -129,6 +131,8 @@ void SessionEndTest::endSignal_lastWriteFails_saysSoOnStandardError_andStillEnds
     QVERIFY(home.isValid());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
     // Under a file size limit of 200 bytes the lock file fits and no recovery
     // file does: every write of it fails with EFBIG, as on a full disk.
     ChildProcess program;

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// One window per series file. Every window of the user keeps a channel open
+// from its first paint on; a later start that is to open a file first asks
+// each running window whether it shows that file now (a window's file changes
+// with Open and Save), and the one that does comes to the front instead of a
+// second window opening on the same file.
+//
+// On Linux each window listens on a local socket of its own in the user's
+// runtime folder ($XDG_RUNTIME_DIR/ilvor/, else a folder of the user's own in
+// the temporary folder); a socket a killed run left behind is passed over and
+// removed. On Windows each main window carries a property named for the
+// user's local application data folder and answers WM_COPYDATA; a window goes
+// with its process, so nothing is ever left behind.
+
+// Whether two names are the same file: their canonical paths, compared
+// without regard to case on Windows. A file that does not exist is none.
+bool SameSeriesFile(const QString &a, const QString &b);
+
+// The running window's side.
+class TWindowChannel : public QObject {
+    Q_OBJECT
+
+public:
+    // Whether this window shows the file (a canonical path); if it does, it
+    // brings itself to the front. Called on the GUI thread.
+    using Question = std::function<bool(const QString &path)>;
+
+    explicit TWindowChannel(QObject *parent = nullptr);
+    ~TWindowChannel() override;
+
+    // Answers later starts from now on. window is the main window's native
+    // handle. False with the reason in error; the window works on without.
+    bool Listen(quintptr window, Question question, QString *error);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// The later start's side: asks the user's running windows, one at a time,
+// whether one shows the file; true when one does and has been asked to come
+// to the front. A window that does not answer within a few seconds counts as
+// showing another file.
+bool AskRunningWindows(const QString &path);

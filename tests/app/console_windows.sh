@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# ilvor.com under Wine, as typed in a console: a command line it cannot run is
+# reported and returns 1 rather than starting ilvor.exe, and a series file
+# that cannot be read is named as given, in Windows' own form (backslashes),
+# by --export and --export-dir alike. Needs WINEPREFIX. Argument: the folder
+# of ilvor.com.
+set -euo pipefail
+bin=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# expect STATUS ERR ARGUMENT...: ilvor.com in the work folder ends with STATUS,
+# prints nothing to standard output and ERR (lines without their CR) to
+# standard error.
+expect() {
+    local want_status=$1 want_err=$2
+    shift 2
+    local status=0
+    (cd "$work" && wine "$bin/ilvor.com" "$@" >"$work/stdout" 2>"$work/stderr") || status=$?
+    local err
+    err=$(tr -d '\r' <"$work/stderr")
+    [ "$status" -eq "$want_status" ] || fail "ilvor.com $*: status $status, not $want_status: $err"
+    [ "$err" = "$want_err" ] || fail "ilvor.com $*: printed '$err', not '$want_err'"
+    [ ! -s "$work/stdout" ] || fail "ilvor.com $*: printed on standard output: $(cat "$work/stdout")"
+}
+
+expect 1 "Unknown option 'bogus'." --bogus
+expect 1 "Unknown option 'bogus'." -style fusion --bogus run.ilg
+expect 1 "One series file at a time, not 2." a.ilg b.ilg
+expect 1 "missing.ilg: File not found." --export chart.png missing.ilg
+
+mkdir "$work/raw"
+printf 'step,seconds,value,comment\r\n' >"$work/raw/bad file.ilg"
+expect 1 "raw\\bad file.ilg, line 1: '' is not a valid integer value.
+0 written, 1 failed" --export-dir out raw
+[ -z "$(ls "$work/out" 2>/dev/null)" ] || fail "--export-dir left files behind"
+echo "ilvor.com: the messages name what failed"

@@ -1,0 +1,282 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The protocol: the pages read back as text and as pictures by poppler's
+// tools, and written as every export is written.
+
+#include <QtTest>
+
+#include <QDir>
+#include <QImage>
+#include <QPageLayout>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "ExportFile.h"
+#include "FileError.h"
+#include "Protocol.h"
+
+namespace {
+
+// The checking tools are Linux programs of the test set-up; under Wine they
+// are not there to run.
+bool ToolMissing(const QString &program)
+{
+#ifdef Q_OS_WIN
+    return QStandardPaths::findExecutable(program).isEmpty();
+#else
+    Q_UNUSED(program)
+    return false;
+#endif
+}
+
+// Runs a tool; one that is missing or fails fails the test with what it said.
+QByteArray RunTool(const QString &program, const QStringList &arguments, QString &failure)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000)) {
+        failure = program + QStringLiteral(" cannot be run (scripts/setup.sh installs it): ") + process.errorString();
+        return {};
+    }
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        failure = program + QStringLiteral(" did not finish");
+        return {};
+    }
+    const QByteArray output = process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        failure = QStringLiteral("%1 failed: %2").arg(program, QString::fromUtf8(process.readAllStandardError()));
+    return output;
+}
+
+QByteArray WithoutCreationDate(QByteArray pdf)
+{
+    const qsizetype at = pdf.indexOf("/CreationDate (");
+    if (at >= 0)
+        pdf.remove(at, pdf.indexOf(')', at) + 1 - at);
+    return pdf;
+}
+
+QString CommentOf(int step)
+{
+    // Words of several lengths, a word too long for any line, and the step's own mark first.
+    QString text = QStringLiteral("метка%1 оператор отметил событие: пациент открыл глаза, затем закрыл их и "
+                                  "попросил воды; показания прибора колебались, электроды проверены")
+                       .arg(step);
+    if (step % 3 == 0)
+        text += QStringLiteral(" ") + QString(120, QChar(u'ж'));
+    if (step % 4 == 1)
+        text += QStringLiteral(" — повтор: ") + text;
+    return text;
+}
+
+// 40 readings from -10 to 30, and long Cyrillic comments on every other step
+// up to 60, some past the last reading.
+TPotentialSeries LongSeries()
+{
+    TPotentialSeries series;
+    series.Clear();
+    for (int step = 1; step <= 40; ++step)
+        series.Values[step] = -10 + (step - 1) * 40 / 39;
+    for (int step = 1; step <= 60; step += 2)
+        series.Comments[step] = CommentOf(step).toStdString();
+    series.LastStep = 40;
+    series.CurrentStep = 40;
+    return series;
+}
+
+QStringList Words(const QString &text)
+{
+    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// Whether needle's words come in haystack's from position from on, in order,
+// with other words allowed between; where the last one was found, or -1.
+qsizetype FindInOrder(const QStringList &haystack, const QStringList &needle, qsizetype from)
+{
+    qsizetype at = from;
+    for (const QString &word : needle) {
+        while (at < haystack.size() && haystack[at] != word)
+            ++at;
+        if (at == haystack.size())
+            return -1;
+        ++at;
+    }
+    return at;
+}
+
+} // namespace
+
+class ProtocolTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void longComments_everyPageHoldsTheHeaderTheRowsInOrderAndItsNumber();
+    void longComments_nothingIsDrawnOutsideThePagesMargins();
+    void emptyUnnamedSeries_onePageSayingSo();
+    void sameInput_sameBytesButTheCreationDate();
+    void write_failing_leavesNothingAndTheOldFileAsItWas();
+
+private:
+    QString WriteLong();
+
+    QTemporaryDir m_dir;
+    const ProtocolSource m_source{QStringLiteral("Серия 7.ilg"), QDateTime(QDate(2026, 12, 17), QTime(10, 5))};
+};
+
+void ProtocolTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+QString ProtocolTest::WriteLong()
+{
+    const QString path = m_dir.filePath(QStringLiteral("protocol.pdf"));
+    if (!QFileInfo::exists(path))
+        WriteProtocolFile(path, m_source, LongSeries(), false, QStringLiteral(","));
+    return path;
+}
+
+void ProtocolTest::longComments_everyPageHoldsTheHeaderTheRowsInOrderAndItsNumber()
+{
+    if (ToolMissing(QStringLiteral("pdftotext")))
+        QSKIP("pdftotext is not installed");
+    QString failure;
+    // -raw: in the order drawn, each baseline one line.
+    const QString text =
+        QString::fromUtf8(RunTool(QStringLiteral("pdftotext"), {"-raw", "-enc", "UTF-8", WriteLong(), "-"}, failure));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QStringList pages = text.split(u'\f');
+    if (pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+
+    const QString header = QStringLiteral("Серия 7.ilg · изменён 17.12.2026 10:05 · показаний: 40, УПП от -10 до 30");
+    QStringList allWords;
+    QList<int> steps;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        QStringList lines = pages[i].split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.first(), header);
+        QCOMPARE(lines.last(), QStringLiteral("стр. %1 из %2").arg(i + 1).arg(pages.size()));
+        // The chart's labels come first on the first page; the table's heading on every page.
+        const qsizetype heading = lines.indexOf(QStringLiteral("Шаг Время УПП Комментарий"));
+        QVERIFY2(heading > 0, qPrintable(pages[i]));
+        for (qsizetype l = heading + 1; l < lines.size() - 1; ++l) {
+            const QRegularExpressionMatch row =
+                QRegularExpression(QStringLiteral("^(\\d+) (\\d+):(\\d\\d)( -?\\d+)?( |$)")).match(lines[l]);
+            if (row.hasMatch()) {
+                const int step = row.captured(1).toInt();
+                QCOMPARE(row.captured(2).toInt() * 60 + row.captured(3).toInt(), step * 6);
+                steps << step;
+            }
+            allWords << Words(lines[l]);
+        }
+    }
+
+    // Every step with a reading or a comment, once and in order.
+    QList<int> expected;
+    for (int step = 1; step <= 60; ++step) {
+        if (step <= 40 || step % 2 == 1)
+            expected << step;
+    }
+    QCOMPARE(steps, expected);
+    // Each comment whole, the long word broken where it must be, in the steps' order.
+    qsizetype at = 0;
+    for (int step = 1; step <= 60; step += 2) {
+        QStringList words = Words(CommentOf(step));
+        for (QString &word : words) {
+            if (word.size() > 50)
+                word = word.left(20); // the long word's first line
+        }
+        const qsizetype found = FindInOrder(allWords, words, at);
+        QVERIFY2(found >= 0, qPrintable(QStringLiteral("step %1's comment").arg(step)));
+        at = found;
+    }
+}
+
+void ProtocolTest::longComments_nothingIsDrawnOutsideThePagesMargins()
+{
+    if (ToolMissing(QStringLiteral("pdftoppm")))
+        QSKIP("pdftoppm is not installed");
+    constexpr int Dpi = 50;
+    QString failure;
+    RunTool(QStringLiteral("pdftoppm"),
+            {"-r", QString::number(Dpi), "-png", WriteLong(), m_dir.filePath(QStringLiteral("page"))}, failure);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    const QStringList files = QDir(m_dir.path()).entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name);
+    QVERIFY(files.size() >= 3);
+
+    const QRect inside = ProtocolPdfLayout().paintRectPixels(Dpi);
+    for (const QString &file : files) {
+        const QImage page = QImage(m_dir.filePath(file)).convertToFormat(QImage::Format_RGB32);
+        const QSize a4 = ProtocolPdfLayout().fullRectPixels(Dpi).size();
+        QVERIFY2(std::abs(page.width() - a4.width()) <= 1 && std::abs(page.height() - a4.height()) <= 1, qPrintable(file));
+        QRect ink;
+        for (int y = 0; y < page.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(page.constScanLine(y));
+            for (int x = 0; x < page.width(); ++x) {
+                if (qGray(line[x]) < 250)
+                    ink |= QRect(x, y, 1, 1);
+            }
+        }
+        // A pixel of rounding either way; the footer at the foot, the header at the top.
+        QVERIFY2(inside.adjusted(-1, -1, 1, 1).contains(ink),
+                 qPrintable(QStringLiteral("%1: ink %2,%3 %4x%5").arg(file).arg(ink.x()).arg(ink.y())
+                                .arg(ink.width()).arg(ink.height())));
+        QVERIFY2(ink.top() <= inside.top() + 2 && ink.bottom() >= inside.bottom() - 4, qPrintable(file));
+    }
+}
+
+void ProtocolTest::emptyUnnamedSeries_onePageSayingSo()
+{
+    TPotentialSeries series;
+    series.Clear();
+    const QString path = m_dir.filePath(QStringLiteral("empty.pdf"));
+    WriteProtocolFile(path, ProtocolSource{}, series, false, QStringLiteral("."));
+    if (ToolMissing(QStringLiteral("pdftotext")))
+        QSKIP("pdftotext is not installed");
+    QString failure;
+    const QString text =
+        QString::fromUtf8(RunTool(QStringLiteral("pdftotext"), {"-raw", "-enc", "UTF-8", path, "-"}, failure));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("[\\n\\f]")), Qt::SkipEmptyParts);
+    QCOMPARE(lines.first(), QStringLiteral("без имени · показаний: 0"));
+    QVERIFY(lines.contains(QStringLiteral("Нет ни показаний, ни комментариев.")));
+    QCOMPARE(lines.last(), QStringLiteral("стр. 1 из 1"));
+    QCOMPARE(text.count(u'\f'), 1);
+}
+
+void ProtocolTest::sameInput_sameBytesButTheCreationDate()
+{
+    const QByteArray first = ProtocolPdfBytes(m_source, LongSeries(), true, QStringLiteral(","));
+    QVERIFY(first.startsWith("%PDF-"));
+    QCOMPARE(WithoutCreationDate(ProtocolPdfBytes(m_source, LongSeries(), true, QStringLiteral(","))),
+             WithoutCreationDate(first));
+}
+
+void ProtocolTest::write_failing_leavesNothingAndTheOldFileAsItWas()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("nowhere/protocol.pdf"));
+    try {
+        WriteProtocolFile(missing, m_source, LongSeries(), false, QStringLiteral(","));
+        QFAIL("no error");
+    } catch (const FileError &error) {
+        QVERIFY2(error.message().startsWith(u"Cannot write the protocol to protocol.pdf: "), qPrintable(error.message()));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+
+    // A folder where the file would go stays a folder, with nothing beside it.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken.pdf")));
+    QVERIFY_THROWS_EXCEPTION(FileError, WriteProtocolFile(dir.filePath(QStringLiteral("taken.pdf")), m_source,
+                                                          LongSeries(), false, QStringLiteral(",")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList({"taken.pdf"}));
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("taken.pdf"))).isDir());
+}
+
+QTEST_MAIN(ProtocolTest)
+#include "test_protocol.moc"

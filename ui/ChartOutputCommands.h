@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "Protocol.h"
+
+class QDialog;
+class QFileDialog;
+class QPrintDialog;
+class QPrinter;
+class QWidget;
+class TSeriesDocument;
+
+// What the main window sends out of the program besides the series file: the
+// chart as a picture file, the readings as CSV, the protocol (as a PDF, in the
+// print preview and on paper) and the clipboard's picture. It owns their
+// dialogs and the printer; each file dialog is made at its command's first use
+// and then kept. The window's handlers call it; what they call throws
+// FileError with the text for the error box.
+class ChartOutputCommands : public QObject {
+    Q_OBJECT
+
+public:
+    // The folder an export dialog starts in when the series belongs to no file.
+    using FolderSource = std::function<QString()>;
+
+    // The dialogs are the window's children; the document is read, never changed.
+    // Without a fallback, the user's documents folder.
+    ChartOutputCommands(QWidget *window, const TSeriesDocument &document, FolderSource fallbackFolder = {});
+    ~ChartOutputCommands() override;
+
+    // Each Open… shows its dialog, starting in the series' folder (else the
+    // fallback) with the series' name; confirmed runs once the operator has
+    // confirmed it, and should call the matching Write… or Print.
+    void OpenChartExportDialog(const std::function<void()> &confirmed);
+    void WriteChartExport();
+    void OpenCsvExportDialog(const std::function<void()> &confirmed);
+    void WriteCsvExport();
+    void OpenProtocolExportDialog(const std::function<void()> &confirmed);
+    void WriteProtocolExport();
+
+    // The print dialog, on a printer made at the first print or preview;
+    // printing to a file suggests the series' name with ".pdf".
+    void OpenPrintDialog(const std::function<void()> &confirmed);
+    // The protocol on the dialog's printer; to a file, through the one file
+    // replacement as every export.
+    void Print();
+
+    // The protocol's pages as they will print, in a window of their own whose
+    // print action asks for the printer as the print dialog does.
+    void OpenPrintPreview();
+
+    void CopyChart();
+
+private:
+    QString StartFolder() const;
+    // The series file's name without its extension; empty for none.
+    QString SeriesName() const;
+    void PrepareExportDialog(QFileDialog *dialog) const;
+    // The protocol's header for the document as it stands.
+    ProtocolSource Source() const;
+    QPrinter &Printer();
+    void SuggestPrintFile(QPrintDialog *dialog) const;
+    void PrintOn(QPrinter &printer);
+    // The preview's print action, in place of Qt's own, which would write a
+    // PDF itself where there is no printer.
+    void PrintFromPreview(QDialog *preview);
+
+    QWidget *m_window;
+    const TSeriesDocument &m_document;
+    FolderSource m_fallbackFolder;
+
+    QFileDialog *m_chartDialog = nullptr;
+    QFileDialog *m_csvDialog = nullptr;
+    QFileDialog *m_protocolDialog = nullptr;
+    std::unique_ptr<QPrinter> m_printer;
+    QPrintDialog *m_printDialog = nullptr;
+    QPointer<QDialog> m_preview;
+};
