@@ -156,24 +156,26 @@ QString ChartOutputCommands::SeriesName() const
     return path.isEmpty() ? QString() : QFileInfo(path).completeBaseName();
 }
 
-void ChartOutputCommands::PrepareExportDialog(QFileDialog *dialog) const
+void ChartOutputCommands::ShowExportDialog(QFileDialog *&dialog, const std::function<QFileDialog *()> &make,
+                                           const std::function<void()> &confirmed)
 {
+    if (!dialog) {
+        dialog = make();
+        connect(dialog, &QDialog::accepted, this, confirmed);
+    }
     const QString folder = StartFolder();
     if (!folder.isEmpty())
         dialog->setDirectory(folder);
     const QString name = SeriesName();
     dialog->selectFile(name.isEmpty() ? QString() : name + u'.' + dialog->defaultSuffix());
+    dialog->open();
+    SelectName(dialog);
 }
 
 void ChartOutputCommands::OpenChartExportDialog(const std::function<void()> &confirmed)
 {
-    if (!m_chartDialog) {
-        m_chartDialog = MakeExportDialog(m_window, "ExportChartDialog", ChartChoices);
-        connect(m_chartDialog, &QDialog::accepted, this, confirmed);
-    }
-    PrepareExportDialog(m_chartDialog);
-    m_chartDialog->open();
-    SelectName(m_chartDialog);
+    ShowExportDialog(
+        m_chartDialog, [this] { return MakeExportDialog(m_window, "ExportChartDialog", ChartChoices); }, confirmed);
 }
 
 void ChartOutputCommands::WriteChartExport()
@@ -186,13 +188,8 @@ void ChartOutputCommands::WriteChartExport()
 
 void ChartOutputCommands::OpenCsvExportDialog(const std::function<void()> &confirmed)
 {
-    if (!m_csvDialog) {
-        m_csvDialog = MakeExportDialog(m_window, "ExportCsvDialog", CsvChoices);
-        connect(m_csvDialog, &QDialog::accepted, this, confirmed);
-    }
-    PrepareExportDialog(m_csvDialog);
-    m_csvDialog->open();
-    SelectName(m_csvDialog);
+    ShowExportDialog(
+        m_csvDialog, [this] { return MakeExportDialog(m_window, "ExportCsvDialog", CsvChoices); }, confirmed);
 }
 
 void ChartOutputCommands::WriteCsvExport()
@@ -205,13 +202,8 @@ void ChartOutputCommands::WriteCsvExport()
 
 void ChartOutputCommands::OpenProtocolExportDialog(const std::function<void()> &confirmed)
 {
-    if (!m_protocolDialog) {
-        m_protocolDialog = MakeExportDialog(m_window, "ExportProtocolDialog", ProtocolChoices);
-        connect(m_protocolDialog, &QDialog::accepted, this, confirmed);
-    }
-    PrepareExportDialog(m_protocolDialog);
-    m_protocolDialog->open();
-    SelectName(m_protocolDialog);
+    ShowExportDialog(
+        m_protocolDialog, [this] { return MakeExportDialog(m_window, "ExportProtocolDialog", ProtocolChoices); }, confirmed);
 }
 
 void ChartOutputCommands::WriteProtocolExport()

@@ -62,7 +62,10 @@ private:
     QString StartFolder() const;
     // The series file's name without its extension; empty for none.
     QString SeriesName() const;
-    void PrepareExportDialog(QFileDialog *dialog) const;
+    // Opens the export dialog, made by make and tied to confirmed on first use,
+    // in the series' folder with its name filled in.
+    void ShowExportDialog(QFileDialog *&dialog, const std::function<QFileDialog *()> &make,
+                          const std::function<void()> &confirmed);
     // The protocol's header for the document as it stands.
     ProtocolSource Source() const;
     QPrinter &Printer();

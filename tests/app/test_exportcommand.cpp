@@ -19,6 +19,7 @@
 #include <pty.h>
 
 #include "ChildProcess.h"
+#include "WrittenFiles.h"
 #include "FileSystemLimits.h"
 
 #include <csignal>
@@ -76,21 +77,6 @@ Run Ilvor(const QStringList &arguments, const QProcessEnvironment &extra = {}, c
     run.Out = process.readAllStandardOutput();
     run.Err = process.readAllStandardError();
     return run;
-}
-
-QByteArray Contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A PDF's bytes without its creation date, which differs between any two runs.
-QByteArray WithoutCreationDate(QByteArray pdf)
-{
-    const qsizetype at = pdf.indexOf("/CreationDate (");
-    if (at >= 0)
-        pdf.remove(at, pdf.indexOf(')', at) + 1 - at);
-    return pdf;
 }
 
 QStringList Entries(const QString &folder)

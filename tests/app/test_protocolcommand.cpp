@@ -15,14 +15,6 @@
 
 namespace {
 
-QByteArray WithoutCreationDate(QByteArray pdf)
-{
-    const qsizetype at = pdf.indexOf("/CreationDate (");
-    if (at >= 0)
-        pdf.remove(at, pdf.indexOf(')', at) + 1 - at);
-    return pdf;
-}
-
 using Kind = CommandLineRequest::Kind;
 
 } // namespace

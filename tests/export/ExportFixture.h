@@ -6,8 +6,11 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 
+#include "WrittenFiles.h"
 #include "PotentialSeries.h"
 
 // Readings 12, 30, -10 at steps 1 to 3, comments on steps 1 and 99.
@@ -29,8 +32,44 @@ inline QStringList Entries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-inline QByteArray Contents(const QString &path)
+// The checking tools are Linux programs of the test set-up; a Windows system
+// (Wine included) may have none, and then only the rest of a test runs.
+inline bool ToolMissingOnWindows(const QString &program)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+#ifdef Q_OS_WIN
+    return QStandardPaths::findExecutable(program).isEmpty();
+#else
+    Q_UNUSED(program)
+    return false;
+#endif
+}
+
+// Runs a tool of the test set-up on input; a tool that is missing or fails
+// fails the test with what it said.
+inline QByteArray RunTool(const QString &program, const QStringList &arguments, const QByteArray &input,
+                          QString &failure)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000)) {
+        failure = program + QStringLiteral(" cannot be run (scripts/setup.sh installs it): ") + process.errorString();
+        return {};
+    }
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        failure = program + QStringLiteral(" did not finish");
+        return {};
+    }
+    const QByteArray output = process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        failure = QStringLiteral("%1 failed (%2): %3")
+                      .arg(program)
+                      .arg(process.exitCode())
+                      .arg(QString::fromUtf8(process.readAllStandardError()).left(2000));
+        return {};
+    }
+    return output;
 }

@@ -80,47 +80,6 @@ private:
     bool m_bold = false;
 };
 
-// Runs a tool of the test set-up on input; a tool that is missing or fails
-// fails the test with what it said.
-QByteArray RunTool(const QString &program, const QStringList &arguments, const QByteArray &input, QString &failure)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000)) {
-        failure = program + QStringLiteral(" cannot be run (scripts/setup.sh installs it): ") + process.errorString();
-        return {};
-    }
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        failure = program + QStringLiteral(" did not finish");
-        return {};
-    }
-    const QByteArray output = process.readAllStandardOutput();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        failure = QStringLiteral("%1 failed (%2): %3")
-                      .arg(program)
-                      .arg(process.exitCode())
-                      .arg(QString::fromUtf8(process.readAllStandardError()).left(2000));
-        return {};
-    }
-    return output;
-}
-
-// The checking tools are Linux programs of the test set-up; a Windows system
-// (Wine included) may have none, and then only the rest of a test runs.
-bool ToolMissingOnWindows(const QString &program)
-{
-#ifdef Q_OS_WIN
-    return QStandardPaths::findExecutable(program).isEmpty();
-#else
-    Q_UNUSED(program)
-    return false;
-#endif
-}
-
 const QString Svg11Dtd = QStringLiteral("/usr/share/xml/w3c-sgml-lib/schema/dtd/REC-SVG11-20110816/svg11.dtd");
 
 // The SVG rendered by an independent renderer, on white as the PNG is.

@@ -13,51 +13,11 @@
 #include <QTemporaryDir>
 
 #include "ExportFile.h"
+#include "ExportFixture.h"
 #include "FileError.h"
 #include "Protocol.h"
 
 namespace {
-
-// The checking tools are Linux programs of the test set-up; under Wine they
-// are not there to run.
-bool ToolMissing(const QString &program)
-{
-#ifdef Q_OS_WIN
-    return QStandardPaths::findExecutable(program).isEmpty();
-#else
-    Q_UNUSED(program)
-    return false;
-#endif
-}
-
-// Runs a tool; one that is missing or fails fails the test with what it said.
-QByteArray RunTool(const QString &program, const QStringList &arguments, QString &failure)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000)) {
-        failure = program + QStringLiteral(" cannot be run (scripts/setup.sh installs it): ") + process.errorString();
-        return {};
-    }
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        failure = program + QStringLiteral(" did not finish");
-        return {};
-    }
-    const QByteArray output = process.readAllStandardOutput();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        failure = QStringLiteral("%1 failed: %2").arg(program, QString::fromUtf8(process.readAllStandardError()));
-    return output;
-}
-
-QByteArray WithoutCreationDate(QByteArray pdf)
-{
-    const qsizetype at = pdf.indexOf("/CreationDate (");
-    if (at >= 0)
-        pdf.remove(at, pdf.indexOf(')', at) + 1 - at);
-    return pdf;
-}
 
 QString CommentOf(int step)
 {
@@ -143,12 +103,12 @@ QString ProtocolTest::WriteLong()
 
 void ProtocolTest::longComments_everyPageHoldsTheHeaderTheRowsInOrderAndItsNumber()
 {
-    if (ToolMissing(QStringLiteral("pdftotext")))
+    if (ToolMissingOnWindows(QStringLiteral("pdftotext")))
         QSKIP("pdftotext is not installed");
     QString failure;
     // -raw: in the order drawn, each baseline one line.
     const QString text =
-        QString::fromUtf8(RunTool(QStringLiteral("pdftotext"), {"-raw", "-enc", "UTF-8", WriteLong(), "-"}, failure));
+        QString::fromUtf8(RunTool(QStringLiteral("pdftotext"), {"-raw", "-enc", "UTF-8", WriteLong(), "-"}, {}, failure));
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QStringList pages = text.split(u'\f');
     if (pages.last().trimmed().isEmpty())
@@ -200,12 +160,13 @@ void ProtocolTest::longComments_everyPageHoldsTheHeaderTheRowsInOrderAndItsNumbe
 
 void ProtocolTest::longComments_nothingIsDrawnOutsideThePagesMargins()
 {
-    if (ToolMissing(QStringLiteral("pdftoppm")))
+    if (ToolMissingOnWindows(QStringLiteral("pdftoppm")))
         QSKIP("pdftoppm is not installed");
     constexpr int Dpi = 50;
     QString failure;
     RunTool(QStringLiteral("pdftoppm"),
-            {"-r", QString::number(Dpi), "-png", WriteLong(), m_dir.filePath(QStringLiteral("page"))}, failure);
+            {"-r", QString::number(Dpi), "-png", WriteLong(), m_dir.filePath(QStringLiteral("page"))}, {},
+            failure);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     const QStringList files = QDir(m_dir.path()).entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name);
     QVERIFY(files.size() >= 3);
@@ -237,11 +198,11 @@ void ProtocolTest::emptyUnnamedSeries_onePageSayingSo()
     series.Clear();
     const QString path = m_dir.filePath(QStringLiteral("empty.pdf"));
     WriteProtocolFile(path, ProtocolSource{}, series, false, QStringLiteral("."));
-    if (ToolMissing(QStringLiteral("pdftotext")))
+    if (ToolMissingOnWindows(QStringLiteral("pdftotext")))
         QSKIP("pdftotext is not installed");
     QString failure;
     const QString text =
-        QString::fromUtf8(RunTool(QStringLiteral("pdftotext"), {"-raw", "-enc", "UTF-8", path, "-"}, failure));
+        QString::fromUtf8(RunTool(QStringLiteral("pdftotext"), {"-raw", "-enc", "UTF-8", path, "-"}, {}, failure));
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     const QStringList lines = text.split(QRegularExpression(QStringLiteral("[\\n\\f]")), Qt::SkipEmptyParts);
     QCOMPARE(lines.first(), QStringLiteral("без имени · показаний: 0"));

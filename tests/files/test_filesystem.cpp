@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "FilePath.h"
+#include "WrittenFiles.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
@@ -22,14 +23,6 @@
 #endif
 
 namespace {
-
-QByteArray Contents(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
 
 // Everything ReadableFile gives, in small reads so that a read that stops
 // early shows.
@@ -53,18 +46,6 @@ QString Failure(Call call)
         return error.message();
     }
     return "<no error>";
-}
-
-// Relative paths of everything under the folder, sorted.
-QStringList Tree(const QString &folder)
-{
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries << QDir(folder).relativeFilePath(it.next());
-    entries.sort();
-    return entries;
 }
 
 #ifdef Q_OS_WIN

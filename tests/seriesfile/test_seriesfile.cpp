@@ -3,6 +3,7 @@
 
 #include "SeriesFile.h"
 #include "Windows1251.h"
+#include "WrittenFiles.h"
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -86,26 +87,6 @@ QByteArray CommentBytes()
 QString FromWindows1251(const QByteArray &bytes)
 {
     return DecodeWindows1251(bytes);
-}
-
-QByteArray Contents(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
-
-// Relative paths of everything under the folder, sorted.
-QStringList Tree(const QString &folder)
-{
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries << QDir(folder).relativeFilePath(it.next());
-    entries.sort();
-    return entries;
 }
 
 #ifdef Q_OS_WIN

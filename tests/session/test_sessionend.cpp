@@ -24,6 +24,17 @@ const QString MainWindowName = u'^' + QRegularExpression::escape(MainWindowCapti
 const QString UnsavedWindowName = u'^' + QRegularExpression::escape(MainWindowCaption()) + QStringLiteral("\\*$");
 const char BoxName[] = "^Ormivo ILVOR\\(G\\)$";
 
+// The program's data, settings and runtime folders in home, the runtime folder
+// private to its owner as the desktop makes it; false when it cannot be made.
+bool IsolatedEnvironment(const QTemporaryDir &home, QProcessEnvironment &environment)
+{
+    environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
+    return QDir(home.path()).mkdir(QStringLiteral("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 // The recovery file's step lines by step ("step", step, value, comment),
 // empty unless the file begins and ends as a whole one does.
 QMap<int, QByteArray> RecoveredValues(const QString &path)
@@ -84,10 +95,8 @@ void SessionEndTest::endSignal_keepsTheUnsavedReadings_releasesTheLock_andEndsBy
     QFETCH(bool, boxUp);
     QTemporaryDir home;
     QVERIFY(home.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
+    QProcessEnvironment environment;
+    QVERIFY(IsolatedEnvironment(home, environment));
     ChildProcess program;
     QVERIFY(program.Start(qEnvironmentVariable("ILVOR_PROGRAM"), {}, environment));
 
@@ -129,10 +138,8 @@ void SessionEndTest::endSignal_lastWriteFails_saysSoOnStandardError_andStillEnds
 {
     QTemporaryDir home;
     QVERIFY(home.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
+    QProcessEnvironment environment;
+    QVERIFY(IsolatedEnvironment(home, environment));
     // Under a file size limit of 200 bytes the lock file fits and no recovery
     // file does: every write of it fails with EFBIG, as on a full disk.
     ChildProcess program;

@@ -22,6 +22,7 @@
 #include "SeriesFile.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "UrlCatcher.h"
 
 namespace {
 
@@ -79,17 +80,6 @@ void CollectShown(QAccessibleInterface *root, QList<QAccessibleInterface *> *sho
         CollectShown(child, shown);
     }
 }
-
-// Stands in for the browser: records what the help window asks the desktop to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 enum class Scene { Start, Entry, SliderMove, New, Open, Fixed };
 

@@ -22,41 +22,8 @@
 #include "ChartExport.h"
 #include "Protocol.h"
 #include "FormDriver.h"
-
-namespace {
-
-QByteArray Contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-#ifndef Q_OS_WIN
-QByteArray WithoutCreationDate(QByteArray pdf)
-{
-    const qsizetype at = pdf.indexOf("/CreationDate (");
-    if (at >= 0)
-        pdf.remove(at, pdf.indexOf(')', at) + 1 - at);
-    return pdf;
-}
-#endif
-
-// Picks a filter in the dialog's list of types with the arrow keys, as a person
-// would: choosing it from code tells the dialog nothing.
-void ChooseFilter(QFileDialog *dialog, const QString &filter)
-{
-    for (QComboBox *types : dialog->findChildren<QComboBox *>()) {
-        const int wanted = types->findText(filter);
-        if (wanted < 0)
-            continue;
-        while (types->currentIndex() != wanted)
-            QTest::keyClick(types, types->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
-        return;
-    }
-    qWarning("no list of types holds %s", qPrintable(filter));
-}
-
-} // namespace
+#include "WrittenFiles.h"
+#include "FileDialogDriver.h"
 
 class ChartOutTest : public QObject {
     Q_OBJECT

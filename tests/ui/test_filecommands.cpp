@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "Presentation.h"
+#include "WrittenFiles.h"
 #include "FormDriver.h"
 #include "SeriesFile.h"
 
@@ -25,14 +26,6 @@ TPotentialSeries SeriesUpTo(int lastReading)
             series.Comments[step] = "метка " + std::to_string(step);
     }
     return series;
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
 }
 
 } // namespace
@@ -265,14 +258,14 @@ void FileCommandsTest::save_sameNameTwice_replacesWithoutQuestion()
     d.Enter(QStringLiteral("12"));
     Save(Path(chosen));
     QCOMPARE(d.reports, QStringList());
-    QVERIFY(ReadAll(Path("test.ilg")).startsWith("1\t12\t\r\n2\t101010\t\r\n"));
+    QVERIFY(Contents(Path("test.ilg")).startsWith("1\t12\t\r\n2\t101010\t\r\n"));
 
     d.Enter(QStringLiteral("30"), QStringLiteral("second"));
     Save(Path(chosen));
 
     QCOMPARE(d.reports, QStringList());
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"test.ilg"}));
-    QVERIFY(ReadAll(Path("test.ilg")).startsWith("1\t12\t\r\n2\t30\tsecond\r\n3\t101010\t\r\n"));
+    QVERIFY(Contents(Path("test.ilg")).startsWith("1\t12\t\r\n2\t30\tsecond\r\n3\t101010\t\r\n"));
 }
 
 void FileCommandsTest::save_intoMissingFolder_reportsAndWritesNothing()
@@ -318,7 +311,7 @@ void FileCommandsTest::saveThenOpen_restoresEveryReadingAndComment()
         QCOMPARE(d.FieldsAt(step), QStringList({stored[step - 1], comments[step - 1]}));
     // The whole series opened is the one saved.
     Save(Path("again"));
-    QCOMPARE(ReadAll(Path("again.ilg")), ReadAll(Path("round.ilg")));
+    QCOMPARE(Contents(Path("again.ilg")), Contents(Path("round.ilg")));
 }
 
 // Past QLineEdit's own limit of 32767 characters, up to the longest a file holds.
@@ -341,7 +334,7 @@ void FileCommandsTest::openEnterSave_longestComments_keptWhole()
     Save(Path("again"));
 
     QCOMPARE(d.reports, QStringList());
-    QCOMPARE(ReadAll(Path("again.ilg")), ReadAll(Path("long.ilg")));
+    QCOMPARE(Contents(Path("again.ilg")), Contents(Path("long.ilg")));
 }
 
 void FileCommandsTest::dialogs_reopenWithNameLastChosenInEach()

@@ -17,6 +17,7 @@
 
 #include "Unit2.h"
 #include "Unit3.h"
+#include "UrlCatcher.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -32,17 +33,6 @@ bool UnderWine()
 
 } // namespace
 #endif
-
-// Stands in for the browser: records what the windows ask the desktop to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 class HelpWindowsTest : public QObject {
     Q_OBJECT

@@ -66,9 +66,25 @@ private slots:
     void errorBox_appendsFullStopByRule();
 
 private:
+    // The fields show step (only step 1 holds "3" and "one", as entered), the
+    // value field focused with its text selected; the caller's last check.
+    void ShowsStoredStep(int step);
+
     FormDriver d;
     QTemporaryDir m_dir;
 };
+
+void MainWindowTest::ShowsStoredStep(int step)
+{
+    const QString value = step == 1 ? QStringLiteral("3") : QStringLiteral("0");
+    const QString comment = step == 1 ? QStringLiteral("one") : QString();
+    QCOMPARE(d.TrackBar1->value(), step);
+    QCOMPARE(d.Label1->text(), QString::number(step));
+    QCOMPARE(d.Edit2->text(), value);
+    QCOMPARE(d.Edit1->text(), comment);
+    QCOMPARE(QApplication::focusWidget(), d.Edit2);
+    QCOMPARE(d.Edit2->selectedText(), value);
+}
 
 void MainWindowTest::initTestCase()
 {
@@ -427,14 +443,7 @@ void MainWindowTest::sliderKey_refreshesStepEvenWithoutMove()
 
     QTest::keyClick(d.TrackBar1, Qt::Key(key));
 
-    const QString value = to == 1 ? QStringLiteral("3") : QStringLiteral("0");
-    const QString comment = to == 1 ? QStringLiteral("one") : QString();
-    QCOMPARE(d.TrackBar1->value(), to);
-    QCOMPARE(d.Label1->text(), QString::number(to));
-    QCOMPARE(d.Edit2->text(), value);
-    QCOMPARE(d.Edit1->text(), comment);
-    QCOMPARE(QApplication::focusWidget(), d.Edit2);
-    QCOMPARE(d.Edit2->selectedText(), value);
+    ShowsStoredStep(to);
 }
 
 void MainWindowTest::fieldKey_browsesAsTheSliderDoes_data()
@@ -489,14 +498,7 @@ void MainWindowTest::fieldKey_browsesAsTheSliderDoes()
         QCOMPARE(QApplication::focusWidget(), edit);
         return;
     }
-    const QString value = to == 1 ? QStringLiteral("3") : QStringLiteral("0");
-    const QString comment = to == 1 ? QStringLiteral("one") : QString();
-    QCOMPARE(d.TrackBar1->value(), to);
-    QCOMPARE(d.Label1->text(), QString::number(to));
-    QCOMPARE(d.Edit2->text(), value);
-    QCOMPARE(d.Edit1->text(), comment);
-    QCOMPARE(QApplication::focusWidget(), d.Edit2);
-    QCOMPARE(d.Edit2->selectedText(), value);
+    ShowsStoredStep(to);
 }
 
 void MainWindowTest::sliderClick_refreshesStepEvenWithoutMove_data()

@@ -16,44 +16,9 @@
 #include <QTemporaryDir>
 
 #include "FormDriver.h"
+#include "WrittenFiles.h"
+#include "FileDialogDriver.h"
 #include "Protocol.h"
-
-namespace {
-
-QByteArray Contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray WithoutCreationDate(QByteArray pdf)
-{
-    const qsizetype at = pdf.indexOf("/CreationDate (");
-    if (at >= 0)
-        pdf.remove(at, pdf.indexOf(')', at) + 1 - at);
-    return pdf;
-}
-
-void ChooseFilter(QFileDialog *dialog, const QString &filter)
-{
-    for (QComboBox *types : dialog->findChildren<QComboBox *>()) {
-        const int wanted = types->findText(filter);
-        if (wanted < 0)
-            continue;
-        while (types->currentIndex() != wanted)
-            QTest::keyClick(types, types->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
-        return;
-    }
-    qWarning("no list of types holds %s", qPrintable(filter));
-}
-
-QString NameField(QFileDialog *dialog)
-{
-    auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-    return field ? field->text() : QStringLiteral("(no name field)");
-}
-
-} // namespace
 
 class ProtocolOutTest : public QObject {
     Q_OBJECT
