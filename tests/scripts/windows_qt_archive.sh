@@ -13,7 +13,7 @@
 #    leave nothing in the cache, and Qt is built from the source;
 #  - without an archive of the run's name Qt is built from the source.
 #
-#   tests/windowsqt/archive.sh SOURCE_DIR
+#   tests/scripts/windows_qt_archive.sh SOURCE_DIR
 set -euo pipefail
 
 ILVOR_ROOT=$(cd "${1:?usage: $0 SOURCE_DIR}" && pwd)
