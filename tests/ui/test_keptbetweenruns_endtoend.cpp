@@ -320,7 +320,9 @@ void KeptBetweenRunsEndToEndTest::damagedOrUnwritableSettings_changeNothingElse(
         if (damaged)
             QVERIFY(QDir().mkpath(settingsFolder));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(damaged ? QByteArray("[files]\nlastFolder=\0\1\2\n[mainWindow\nx=", 40) : QByteArray("not a folder"));
+        // Control bytes and a section left open, the literal's own NUL left out.
+        static const char damagedText[] = "[files]\nlastFolder=\0\1\2\n[mainWindow\nx=";
+        file.write(damaged ? QByteArray(damagedText, sizeof damagedText - 1) : QByteArray("not a folder"));
     }
     Start();
     Keys({"8", "Return"});
