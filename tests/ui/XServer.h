@@ -43,3 +43,33 @@ inline QString FindWindow(const QString &namePattern, qint64 pid = 0, int timeou
     } while (!deadline.hasExpired());
     return {};
 }
+
+inline QString ActiveWindow()
+{
+    return RunXdotool({"getactivewindow"}, true);
+}
+
+// Waits until the window manager has made the window active, or another one
+// than it when other is set; returns the active window, or empty.
+inline QString WaitForActive(const QString &window, bool other = false)
+{
+    QDeadlineTimer deadline(10000);
+    do {
+        const QString active = ActiveWindow();
+        if (!active.isEmpty() && (active == window) != other)
+            return active;
+        QTest::qWait(100);
+    } while (!deadline.hasExpired());
+    return {};
+}
+
+// Keys by their X names, as pressed at the keyboard.
+inline void Keys(const QStringList &keys)
+{
+    RunXdotool(QStringList{"key", "--delay", "60"} + keys);
+}
+
+inline void Type(const QString &text, int delayMs = 60)
+{
+    RunXdotool({"type", "--delay", QString::number(delayMs), "--", text});
+}

@@ -42,35 +42,6 @@ const QString MainWindowName = QStringLiteral("^") + Caption + u'$';
 // The caption of the program's message boxes.
 const char BoxName[] = "^Ormivo ILVOR\\(G\\)$";
 
-QString ActiveWindow()
-{
-    return RunXdotool({"getactivewindow"}, true);
-}
-
-// Waits until the window manager has made the window active, or another one
-// than it when other is set; returns the active window.
-QString WaitForActive(const QString &window, bool other = false)
-{
-    QDeadlineTimer deadline(10000);
-    do {
-        const QString active = ActiveWindow();
-        if (!active.isEmpty() && (active == window) != other)
-            return active;
-        QTest::qWait(100);
-    } while (!deadline.hasExpired());
-    return {};
-}
-
-void Keys(const QStringList &keys)
-{
-    RunXdotool(QStringList{"key", "--delay", "60"} + keys);
-}
-
-void Type(const QString &text)
-{
-    RunXdotool({"type", "--delay", "60", "--", text});
-}
-
 void Stop(QProcess &program)
 {
     if (program.state() == QProcess::NotRunning)

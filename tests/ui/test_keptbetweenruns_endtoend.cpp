@@ -28,34 +28,6 @@ const char BoxName[] = "^Ormivo ILVOR\\(G\\)$";
 // replacement has it too, as the export dialogs' question does.
 const QString SaveDialogName = QStringLiteral("Сохранить как");
 
-QString ActiveWindow()
-{
-    return RunXdotool({"getactivewindow"}, true);
-}
-
-// Waits until the window is active, or another one than it when other is set.
-QString WaitForActive(const QString &window, bool other = false)
-{
-    QDeadlineTimer deadline(10000);
-    do {
-        const QString active = ActiveWindow();
-        if (!active.isEmpty() && (active == window) != other)
-            return active;
-        QTest::qWait(100);
-    } while (!deadline.hasExpired());
-    return {};
-}
-
-void Keys(const QStringList &keys)
-{
-    RunXdotool(QStringList{"key", "--delay", "60"} + keys);
-}
-
-void Type(const QString &text)
-{
-    RunXdotool({"type", "--delay", "40", "--", text});
-}
-
 QByteArray ReadAll(const QString &path)
 {
     QFile file(path);
