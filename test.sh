@@ -113,7 +113,7 @@ case "$mode" in
         # program from outside Wine: only they come from the Linux build.
         cmake -S "$ILVOR_ROOT" -B "$ILVOR_ROOT/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
         cmake --build "$ILVOR_ROOT/build" --parallel "$ILVOR_WINDOWS_JOBS" \
-            --target test_endtoend test_recovery_endtoend -- --no-print-directory >/dev/null
+            --target test_endtoend test_recovery_endtoend test_keptbetweenruns_endtoend -- --no-print-directory >/dev/null
         dir=$ILVOR_ROOT/build-windows
         cmake -S "$ILVOR_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
             -DCMAKE_TOOLCHAIN_FILE="$ILVOR_WINDOWS_TOOLCHAIN" \
