@@ -73,3 +73,20 @@ inline void Type(const QString &text, int delayMs = 60)
 {
     RunXdotool({"type", "--delay", QString::number(delayMs), "--", text});
 }
+
+// Clicks the menu bar's first title, "Файл", at the client area's top left,
+// and waits until the menu is on the screen: a window more of the process.
+// Keys sent before then would reach the window's fields, where Up and Down
+// browse the steps. Where the windows carry no process (Wine's may not), it
+// waits the longest time, then goes on.
+inline void OpenFileMenu(const QString &window, qint64 pid)
+{
+    const QStringList search{"search", "--onlyvisible", "--pid", QString::number(pid)};
+    const auto shown = [&search] { return RunXdotool(search, true).split(u'\n', Qt::SkipEmptyParts).size(); };
+    const qsizetype before = shown();
+    RunXdotool({"mousemove", "--window", window, "16", "10", "click", "1"});
+    QDeadlineTimer deadline(3000);
+    while (shown() <= before && !deadline.hasExpired())
+        QTest::qWait(50);
+    QTest::qWait(200);
+}

@@ -246,9 +246,7 @@ bool EndToEndTest::DiscardChanges()
 
 void EndToEndTest::MenuItem(int n)
 {
-    // "Файл" is the first title of the menu bar, at the client area's top left.
-    RunXdotool({"mousemove", "--window", m_window, "16", "10", "click", "1"});
-    QTest::qWait(300);
+    OpenFileMenu(m_window, m_program.processId());
     QStringList keys;
     for (int i = 0; i < n; ++i)
         keys << "Down";

@@ -244,8 +244,7 @@ void KeptBetweenRunsEndToEndTest::restart_dialogsInTheLastFolder_recentFilesOpen
 
     // Recent files: first, second; the second opens from the menu by its number.
     const auto recentItem = [this](const char *number) {
-        RunXdotool({"mousemove", "--window", m_window, "16", "10", "click", "1"});
-        QTest::qWait(500);
+        OpenFileMenu(m_window, m_program.processId());
         // "Последние файлы" is the ninth item of "Файл"; its items are
         // numbered, and the number chooses one.
         Keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down"});
