@@ -133,7 +133,7 @@ case "$mode" in
         # The window programs need an X display for Wine's windows, and a
         # window manager, without which every program exits 2 s late.
         xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
-            bash "$ILVOR_ROOT/tests/ui/with_window_manager.sh" \
+            bash "$ILVOR_ROOT/tests/endtoend/with_window_manager.sh" \
             ctest --test-dir "$dir" --output-on-failure --timeout 300
         ;;
     *)

@@ -41,7 +41,7 @@ step() {
     echo "-- $* ($SECONDS s)"
 }
 
-[ -n "${DISPLAY:-}" ] || fail "no X display: run under xvfb-run and tests/ui/with_window_manager.sh"
+[ -n "${DISPLAY:-}" ] || fail "no X display: run under xvfb-run and tests/endtoend/with_window_manager.sh"
 ilvor_windows_prefix "$build/wine"
 # The window program on Wine's own windows, not offscreen; and no menu entries
 # or MIME types of the host's desktop made from what the installer registers.

@@ -4,7 +4,7 @@
 // The built program's settings file, as an end-to-end suite prepares and
 // reads it: in the suite's own XDG_CONFIG_HOME (common/IsolatedSettings.cpp),
 // where the Windows program under Wine has its %APPDATA% too
-// (tests/wine/wine_program.sh).
+// (tests/endtoend/wine_program.sh).
 
 #include <QDir>
 #include <QSettings>
