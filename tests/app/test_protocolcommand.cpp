@@ -125,6 +125,8 @@ void ProtocolCommandTest::runExport_writesWhatTheTypeSays_data()
 
     QTest::newRow("--protocol") << QStringList{"--protocol", "p.pdf"} << "p.pdf" << ExportType::Protocol;
     QTest::newRow("--protocol, any extension") << QStringList{"--protocol", "p.out"} << "p.out" << ExportType::Protocol;
+    QTest::newRow("--protocol at an earlier step: the whole experiment all the same")
+        << QStringList{"--protocol", "p.pdf", "--step", "2"} << "p.pdf" << ExportType::Protocol;
     QTest::newRow("spreadsheet") << QStringList{"--export", "s.csv", "--format", "spreadsheet"} << "s.csv"
                                  << ExportType::SpreadsheetCsv;
     QTest::newRow(".csv alone: for programs") << QStringList{"--export", "plain.csv"} << "plain.csv"
