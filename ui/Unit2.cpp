@@ -37,8 +37,8 @@ TForm2::TForm2(QWidget *parent)
     FitWidthToText(ui->Label2);
     // A link for the keyboard as well: Tab reaches it, Enter or Space opens it.
     ui->Label2->setFocusPolicy(Qt::StrongFocus);
-    ui->Label2->setAccessibleName(QStringLiteral("Сайт с описанием программы: %1").arg(QString::fromUtf8(HelpSiteAddress)));
-    ui->RichEdit1->setAccessibleName(QStringLiteral("Текст помощи"));
+    ui->Label2->setAccessibleName(tr("Сайт с описанием программы: %1").arg(QString::fromUtf8(HelpSiteAddress)));
+    ui->RichEdit1->setAccessibleName(tr("Текст помощи"));
     connect(ui->Label2, &TClickLabel::clicked, this, &TForm2::Label2Click);
 }
 
