@@ -232,11 +232,11 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments)
 int RunExport(const ExportRequest &request, QTextStream &err)
 {
     try {
+        const ChartOptions options{request.Fixed, QLocale().decimalPoint().toStdString()};
         if (request.Type)
-            ExportSeriesFile(request.SeriesPath, request.OutPath, *request.Type, request.Step, request.Fixed,
-                             QLocale().decimalPoint());
+            ExportSeriesFile(request.SeriesPath, request.OutPath, *request.Type, request.Step, options);
         else
-            ExportSeriesFile(request.SeriesPath, request.OutPath, request.Step, request.Fixed, QLocale().decimalPoint());
+            ExportSeriesFile(request.SeriesPath, request.OutPath, request.Step, options);
         return 0;
     } catch (const std::exception &error) {
         err << ErrorBoxText(ExportFailureText(request.SeriesPath, error, false)) << '\n';

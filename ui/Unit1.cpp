@@ -519,7 +519,7 @@ void TForm1::RedrawClick()
     // Painting happens only in the paint event; this one runs at once.
     ui->PaintBox1->repaint();
     // In words too, whether or not the chart is on the screen to be painted.
-    ui->PaintBox1->SetDescription(FromStd(ChartDescription(m_document.Series(), m_document.Fixed())));
+    ui->PaintBox1->SetDescription(FromStd(ChartDescription(WindowChartInput(m_document))));
 }
 
 void TForm1::PaintBox1Paint()
@@ -527,7 +527,7 @@ void TForm1::PaintBox1Paint()
     {
         QPainter painter(ui->PaintBox1);
         QtCanvas canvas(painter);
-        DrawChart(m_document.Series(), m_document.Fixed(), canvas, QLocale().decimalPoint().toStdString());
+        DrawChart(WindowChartInput(m_document), canvas);
     }
     if (!std::exchange(m_chartShown, true))
         emit ChartShown();

@@ -349,7 +349,7 @@ void CommandLineTest::runExport_drawsTheSeriesAsOpenLeavesIt()
     QCOMPARE(messages, QString());
 
     const QImage expected =
-        RenderChartImage(SampleSeries(lastStep, currentStep), fixed, QLocale().decimalPoint());
+        RenderChartImage(ChartInput(SampleSeries(lastStep, currentStep), {fixed, QLocale().decimalPoint().toStdString()}));
     QCOMPARE(QImage(out), expected);
 }
 

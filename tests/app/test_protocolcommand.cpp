@@ -62,7 +62,8 @@ QByteArray ProtocolCommandTest::Expected(ExportType type) const
     if (type == ExportType::Csv)
         return SeriesCsv(series);
     return WithoutCreationDate(
-        ProtocolPdfBytes(ProtocolSourceOfFile(m_seriesPath), series, false, QLocale().decimalPoint()));
+        ProtocolPdfBytes(ProtocolSourceOfFile(m_seriesPath),
+                         ChartInput(series, {false, QLocale().decimalPoint().toStdString()})));
 }
 
 void ProtocolCommandTest::parse_data()
