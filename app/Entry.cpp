@@ -27,6 +27,7 @@
 #include "InterfaceLanguage.h"
 #include "Presentation.h"
 #include "SecondaryWindow.h"
+#include "StandardStream.h"
 #include "Unit1.h"
 #include "WindowChannel.h"
 
@@ -101,8 +102,12 @@ int RunWithoutWindow(const QStringList &arguments, int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("ilvor"));
     const CommandLineRequest request = InOperatorsLanguage(arguments);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    StandardStream output(StandardStream::Channel::Output);
+    StandardStream error(StandardStream::Channel::Error);
+    output.open(QIODevice::WriteOnly);
+    error.open(QIODevice::WriteOnly);
+    QTextStream out(&output);
+    QTextStream err(&error);
     return RunCommandLine(request, out, err, StandardErrorIsTerminal());
 }
 
@@ -111,7 +116,7 @@ int ReportCommandLineError(const QStringList &arguments, int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const CommandLineRequest request = InOperatorsLanguage(arguments);
-    std::fprintf(stderr, "%s\n", qUtf8Printable(ErrorBoxText(request.Text)));
+    WriteErrorLine(ErrorBoxText(request.Text));
     return 1;
 }
 
@@ -124,9 +129,9 @@ void ReportNoDesktop(QtMsgType type, const QMessageLogContext &context, const QS
         KeepSevereMessages(type, context, message);
         return;
     }
-    std::fprintf(stderr, "ilvor: the window needs a desktop session, and no display can be opened here; "
-                         "ilvor --export OUT FILE.ilg writes the chart without one\n");
-    std::fflush(stderr);
+    WriteErrorLine(QCoreApplication::translate(
+        "Entry", "ilvor: окну нужен сеанс рабочего стола, а открыть дисплей здесь нельзя; "
+                 "ilvor --export OUT FILE.ilg запишет график и без него"));
     std::_Exit(1);
 }
 
@@ -135,8 +140,7 @@ void ReportOnStandardError(const QString &message)
 {
     if (message.isEmpty())
         return;
-    std::fprintf(stderr, "%s\n", qUtf8Printable(ErrorBoxText(message)));
-    std::fflush(stderr);
+    WriteErrorLine(ErrorBoxText(message));
 }
 
 // A later start asked for the file this window shows: the window comes to the
@@ -246,7 +250,7 @@ int Run(const QStringList &arguments, const CommandLineRequest &request, int arg
         status = commandLine ? RunWithoutWindow(arguments, argc, argv) : RunWindow(request.OpenPath, argc, argv);
     } catch (const std::exception &error) {
         // The handlers report their own; this is what escaped start-up or shut-down.
-        std::fprintf(stderr, "%s\n", qUtf8Printable(ErrorBoxText(ExceptionText(error))));
+        WriteErrorLine(ErrorBoxText(ExceptionText(error)));
     }
     if (commandLine) {
         std::fflush(stdout);
@@ -309,8 +313,9 @@ int StartWindowProgram()
     PROCESS_INFORMATION process{};
     if (!::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                           &startup, &process)) {
-        std::fprintf(stderr, "ilvor: cannot start %s: error %lu\n",
-                     QString::fromStdWString(program).toUtf8().constData(), ::GetLastError());
+        WriteErrorLine(QCoreApplication::translate("Entry", "ilvor: не удалось запустить %1: ошибка %2")
+                           .arg(QString::fromStdWString(program))
+                           .arg(::GetLastError()));
         return 1;
     }
     ::CloseHandle(process.hThread);

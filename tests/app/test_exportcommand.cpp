@@ -449,7 +449,7 @@ void ExportCommandTest::windowWithoutDisplay_saysSoInOneLine()
     QCOMPARE(run.Out, QByteArray());
     QCOMPARE(run.Err.count('\n'), 1);
     QVERIFY2(run.Err.endsWith('\n'), run.Err.constData());
-    QVERIFY2(run.Err.contains("desktop session") && run.Err.contains("--export"), run.Err.constData());
+    QVERIFY2(run.Err.contains("сеанс рабочего стола") && run.Err.contains("--export"), run.Err.constData());
 }
 
 // No display, no platform named: the command line's own message, not the
