@@ -14,6 +14,7 @@
 #include "Presentation.h"
 #include "QtCanvas.h"
 #include "RecoveryBoxes.h"
+#include "RefusedEntryCue.h"
 #include "RecoverySession.h"
 #include "ReplaceFileBox.h"
 #include "SaveChangesBox.h"
@@ -172,6 +173,7 @@ TForm1::TForm1(QWidget *parent)
                                                       : QIcon(style()->standardPixmap(QStyle::SP_DialogOkButton)));
     ui->Edit1->setValidator(new TCommentValidator(ui->Edit1));
     new TValueLimit(ui->Edit2);
+    m_refusedEntryCue = new TRefusedEntryCue(ui->Edit2);
     // Every comment a series file holds, not QLineEdit's 32767 characters.
     ui->Edit1->setMaxLength(int(MaxCommentLength));
 
@@ -542,7 +544,8 @@ void TForm1::BitBtn1Click()
 {
     // Stored, the document moves on and the view follows; not stored, the
     // typed text stays for correcting.
-    m_document.StoreEntry(ui->Edit2->text(), ui->Edit1->text());
+    if (!m_document.StoreEntry(ui->Edit2->text(), ui->Edit1->text()))
+        m_refusedEntryCue->Show();
     FocusValueField();
 }
 
