@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
     <context>
+        <name>CommandLine</name>
+        <message>
+            <source>--protocol записывает PDF: имя %1 должно оканчиваться на .pdf</source>
+            <translation>--protocol writes a PDF: the name %1 must end in .pdf</translation>
+        </message>
+        <message>
+            <source>Папки %1 нет: файл %2 не записан</source>
+            <translation>The folder %1 does not exist: %2 was not written</translation>
+        </message>
+        <message>
+            <source>%1 не папка: файл %2 не записан</source>
+            <translation>%1 is not a folder: %2 was not written</translation>
+        </message>
+    </context>
+    <context>
         <name>EndSignals</name>
         <message>
             <source>Не удалось перехватить сигналы завершения сеанса: %1</source>
@@ -162,6 +177,14 @@ Do you want to replace it?</translation>
         <message>
             <source>Строка %1 длиннее, чем вмещает файл серии</source>
             <translation>Line %1 is longer than a series file holds</translation>
+        </message>
+        <message>
+            <source>Файл начинается с метки UTF-8, но комментарий не в кодировке UTF-8</source>
+            <translation>The file begins with the UTF-8 mark, but a comment is not in UTF-8</translation>
+        </message>
+        <message>
+            <source>В комментарии символ %1, которого нет в кодировке Windows-1251 файла серии</source>
+            <translation>The comment holds the character %1, which the series file's Windows-1251 encoding lacks</translation>
         </message>
     </context>
     <context>
@@ -357,6 +380,18 @@ The chart is saved to a file with File – Save, and ilg files open again for vi
             <source>Текст помощи</source>
             <translation>Help text</translation>
         </message>
+        <message>
+            <source>Руководство пользователя</source>
+            <translation>User Guide</translation>
+        </message>
+        <message>
+            <source>Файл помощи не найден: %1</source>
+            <translation>The help file is not there: %1</translation>
+        </message>
+        <message>
+            <source>Не удалось открыть адрес помощи %1: в системе нет программы, которая его откроет</source>
+            <translation>Cannot open the help address %1: no program on this system opens it</translation>
+        </message>
     </context>
     <context>
         <name>TForm3</name>
@@ -383,6 +418,13 @@ The chart is saved to a file with File – Save, and ilg files open again for vi
         <message>
             <source>ver.</source>
             <translation>ver.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TRefusedEntryCue</name>
+        <message>
+            <source>Значение «%1» не сохранено: нужно целое число</source>
+            <translation>The value "%1" was not stored: a whole number is needed</translation>
         </message>
     </context>
     <context>
