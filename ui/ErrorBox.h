@@ -3,8 +3,23 @@
 
 #include <QString>
 
+#include <functional>
+#include <utility>
+
 class QWidget;
 
 // The standard error box: modal, critical icon, OK only, the application title
 // as caption and the message finished by the error box's full-stop rule.
 void ShowErrorBox(QWidget *parent, const QString &message);
+
+// The window's error barrier: runs the work, and an error that leaves it is
+// shown in the standard error box over parent, so that none crosses the event
+// loop. False when the work failed.
+bool ReportErrors(QWidget *parent, const std::function<void()> &work);
+
+// The work as a handler to connect, run through ReportErrors.
+template <class Work>
+auto Reporting(QWidget *parent, Work work)
+{
+    return [parent, work = std::move(work)] { ReportErrors(parent, work); };
+}

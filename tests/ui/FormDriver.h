@@ -102,8 +102,9 @@ public:
     // default "Да", with which a save replaces the file as it always did.
     QStringList replaceQuestions;
     QMessageBox::StandardButton replaceAnswer = QMessageBox::Yes;
-    // Once set, the next save dialog to come up, as after the answer
-    // "Сохранить", is passed to it at once; it answers the dialog.
+    // Once set, the next save dialog to come up (Save runs it to the end, as
+    // does the answer "Сохранить") is passed to it at once; it answers the
+    // dialog, and may set the next one for the dialog coming back.
     std::function<void(QFileDialog *)> onModalSave;
 
     QLineEdit *Edit1 = nullptr;
@@ -196,11 +197,9 @@ public:
     TPotentialSeries SavedSeries(const QString &path)
     {
         const qsizetype reported = reports.size();
-        form->findChild<QAction *>(QStringLiteral("N3"))->trigger();
-        QFileDialog *dialog = Dialog("SaveDialog1");
-        if (!dialog || !dialog->isVisible())
+        if (!ThroughSaveDialog([this] { form->findChild<QAction *>(QStringLiteral("N3"))->trigger(); },
+                               [path](QFileDialog *dialog) { Confirm(dialog, path); }))
             qFatal("the save dialog did not come up");
-        Confirm(dialog, path);
         if (reports.size() != reported)
             qWarning("the save reported: %s", qPrintable(reports.last()));
         TPotentialSeries saved;
@@ -211,6 +210,27 @@ public:
             qWarning("the saved file does not read back: %s", error.what());
         }
         return saved;
+    }
+
+    // Runs the command, which brings up the save dialog and waits until it is
+    // answered; answer gets the dialog once it is up. Whether it came up.
+    bool ThroughSaveDialog(const std::function<void()> &command, std::function<void(QFileDialog *)> answer)
+    {
+        bool shown = false;
+        onModalSave = [&shown, answer = std::move(answer)](QFileDialog *dialog) {
+            shown = true;
+            answer(dialog);
+        };
+        command();
+        onModalSave = nullptr;
+        return shown;
+    }
+
+    // Save by its menu item, the dialog answered by answer.
+    bool Save(std::function<void(QFileDialog *)> answer)
+    {
+        return ThroughSaveDialog([this] { form->findChild<QAction *>(QStringLiteral("N3"))->trigger(); },
+                                 std::move(answer));
     }
 
     // The title as the window shows it, Qt's modified marker resolved.
@@ -327,7 +347,7 @@ private:
     void AnswerModalSave()
     {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!onModalSave || !dialog || dialog->objectName() != QLatin1String("SaveDialog1"))
+        if (!onModalSave || !dialog || !dialog->isVisible() || dialog->objectName() != QLatin1String("SaveDialog1"))
             return;
         const std::function<void(QFileDialog *)> answerDialog = std::exchange(onModalSave, nullptr);
         answerDialog(dialog);
