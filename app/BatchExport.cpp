@@ -17,23 +17,18 @@
 #include "EndSignals.h"
 #include "ExportFile.h"
 #include "FileError.h"
+#include "FileIdentity.h"
 #include "Presentation.h"
+#include "SeriesFile.h"
 #include "SystemErrorText.h"
 
 namespace {
-
-const QString SeriesSuffix = QStringLiteral(".ilg");
-
-bool IsSeriesFileName(const QString &name)
-{
-    return name.endsWith(SeriesSuffix, Qt::CaseInsensitive);
-}
 
 QString OutputName(const QString &seriesPath, ExportType type)
 {
     QString name = QFileInfo(seriesPath).fileName();
     if (IsSeriesFileName(name))
-        name.chop(SeriesSuffix.size());
+        name.chop(QLatin1String(SeriesFileExtension).size() + 1);
     return name + u'.' + ExportTypeExtension(type);
 }
 
@@ -50,14 +45,6 @@ QStringList SeriesFiles(const QString &input)
             files << folder.filePath(entry.fileName());
     }
     return files;
-}
-
-// The same file under any of its names.
-QString Identity(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
 struct Outcome {
@@ -121,9 +108,9 @@ QList<BatchExportItem> PlanBatchExport(const BatchExportRequest &request)
     QHash<QString, QString> writers; // output path -> the series file writing it
     for (const QString &input : request.Inputs) {
         for (const QString &seriesPath : SeriesFiles(input)) {
-            if (seen.contains(Identity(seriesPath)))
+            if (seen.contains(FileIdentity(seriesPath)))
                 continue;
-            seen.insert(Identity(seriesPath));
+            seen.insert(FileIdentity(seriesPath));
             const QString outPath = outDir.filePath(OutputName(seriesPath, request.Format));
             const auto writer = writers.constFind(outPath);
             if (writer != writers.constEnd()) {

@@ -23,6 +23,7 @@
 
 #include "CommandLine.h"
 #include "EndSignals.h"
+#include "FileIdentity.h"
 #include "FilePath.h"
 #include "Presentation.h"
 #include "SecondaryWindow.h"
@@ -176,7 +177,7 @@ int RunWindow(const QString &path, int argc, char *argv[])
     QObject::connect(&form, &TForm1::ChartShown, &channel, [&form, &channel] {
         QString failure;
         const bool listening = channel.Listen(form.winId(), [&form](const QString &path) {
-            if (!SameSeriesFile(path, form.windowFilePath()))
+            if (!SameFile(path, form.windowFilePath()))
                 return false;
             QMetaObject::invokeMethod(&form, [&form] { AnswerLaterStart(&form); }, Qt::QueuedConnection);
             return true;
