@@ -93,11 +93,8 @@ QString ExportFailureText(const QString &seriesPath, const std::exception &error
 {
     const auto *unread = dynamic_cast<const SeriesReadError *>(&error);
     if (!unread && !always)
-        return ExceptionText(error);
-    QString text = ShownPath(seriesPath);
-    if (unread && unread->line() > 0)
-        text += QStringLiteral(", line %1").arg(unread->line());
-    return text + QStringLiteral(": ") + ExceptionText(error);
+        return FailureText(error);
+    return FailureText(error, FailurePlace(seriesPath, unread ? unread->line() : 0));
 }
 
 QList<BatchExportItem> PlanBatchExport(const BatchExportRequest &request)
@@ -138,7 +135,7 @@ int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool pro
         if (!QDir().mkpath(request.OutDir))
             throw FileError(QStringLiteral("Cannot make the folder %1").arg(ShownPath(request.OutDir)));
     } catch (const std::exception &error) {
-        err << ErrorBoxText(ExceptionText(error)) << '\n';
+        err << FailureText(error) << '\n';
         err.flush();
         return 1;
     }
@@ -192,7 +189,7 @@ int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool pro
         if (!outcome.Failed)
             continue;
         ++failed;
-        err << ErrorBoxText(outcome.Message) << '\n';
+        err << outcome.Message << '\n';
     }
     err << (plan.size() - failed - notDone) << " written, " << failed << " failed";
     if (stoppedBy != 0)

@@ -240,7 +240,7 @@ int RunExport(const ExportRequest &request, QTextStream &err)
             ExportSeriesFile(request.SeriesPath, request.OutPath, request.Step, request.Fixed, QLocale().decimalPoint());
         return 0;
     } catch (const std::exception &error) {
-        err << ErrorBoxText(ExportFailureText(request.SeriesPath, error, false)) << '\n';
+        err << ExportFailureText(request.SeriesPath, error, false) << '\n';
     }
     err.flush();
     return 1;

@@ -230,7 +230,7 @@ int Run(const CommandLineRequest &request, int argc, char *argv[])
         status = commandLine ? RunWithoutWindow(request, argc, argv) : RunWindow(request.OpenPath, argc, argv);
     } catch (const std::exception &error) {
         // The handlers report their own; this is what escaped start-up or shut-down.
-        std::fprintf(stderr, "%s\n", qUtf8Printable(ErrorBoxText(ExceptionText(error))));
+        std::fprintf(stderr, "%s\n", qUtf8Printable(FailureText(error)));
     }
     if (commandLine) {
         std::fflush(stdout);

@@ -113,6 +113,17 @@ QString ChosenExportPath(const QFileDialog *dialog, const ExportChoice &choice)
     return QFileInfo(path).suffix().isEmpty() ? path + u'.' + ExportTypeExtension(choice.Type) : path;
 }
 
+// A write's failure, about the file written.
+template <class Write>
+void AboutFile(const QString &path, Write write)
+{
+    try {
+        write();
+    } catch (const FileError &error) {
+        throw error.About(path);
+    }
+}
+
 // Windows' print dialog offers only the printers installed, and with none it
 // does not come up at all.
 void RefuseWithoutPrinter()
@@ -197,8 +208,10 @@ void ChartOutputCommands::WriteChartExport()
 {
     // The type goes by the name's extension; the filter adds one where the name has none.
     const ExportChoice &choice = ChoiceOf(ChartChoices, m_chartDialog->selectedNameFilter());
-    WriteExportFile(ChosenExportPath(m_chartDialog, choice), m_document.Series(), m_document.Fixed(),
-                    QLocale().decimalPoint(), choice.Scale);
+    const QString path = ChosenExportPath(m_chartDialog, choice);
+    AboutFile(path, [&] {
+        WriteExportFile(path, m_document.Series(), m_document.Fixed(), QLocale().decimalPoint(), choice.Scale);
+    });
 }
 
 void ChartOutputCommands::OpenCsvExportDialog()
@@ -212,8 +225,10 @@ void ChartOutputCommands::WriteCsvExport()
 {
     // CSV whatever the name's extension: the dialog offers nothing else.
     const ExportChoice &choice = ChoiceOf(CsvChoices, m_csvDialog->selectedNameFilter());
-    WriteExportFile(ChosenExportPath(m_csvDialog, choice), choice.Type, m_document.Series(), m_document.Fixed(),
-                    QLocale().decimalPoint());
+    const QString path = ChosenExportPath(m_csvDialog, choice);
+    AboutFile(path, [&] {
+        WriteExportFile(path, choice.Type, m_document.Series(), m_document.Fixed(), QLocale().decimalPoint());
+    });
 }
 
 void ChartOutputCommands::OpenProtocolExportDialog()
@@ -225,8 +240,10 @@ void ChartOutputCommands::OpenProtocolExportDialog()
 
 void ChartOutputCommands::WriteProtocolExport()
 {
-    WriteProtocolFile(ChosenExportPath(m_protocolDialog, ProtocolChoices[0]), Source(), m_document.Series(),
-                      m_document.Fixed(), QLocale().decimalPoint());
+    const QString path = ChosenExportPath(m_protocolDialog, ProtocolChoices[0]);
+    AboutFile(path, [&] {
+        WriteProtocolFile(path, Source(), m_document.Series(), m_document.Fixed(), QLocale().decimalPoint());
+    });
 }
 
 ProtocolSource ChartOutputCommands::Source() const

@@ -9,12 +9,14 @@
 class QWidget;
 
 // The standard error box: modal, critical icon, OK only, the application title
-// as caption and the message finished by the error box's full-stop rule.
-void ShowErrorBox(QWidget *parent, const QString &message);
+// as caption and the message finished by the error box's full-stop rule; the
+// place it happened (FailurePlace), when given, on a line of its own under it.
+void ShowErrorBox(QWidget *parent, const QString &message, const QString &place = {});
 
 // The window's error barrier: runs the work, and an error that leaves it is
 // shown in the standard error box over parent, so that none crosses the event
-// loop. False when the work failed.
+// loop; a FileError about a file names it and its line there. False when the
+// work failed.
 bool ReportErrors(QWidget *parent, const std::function<void()> &work);
 
 // The work as a handler to connect, run through ReportErrors.

@@ -9,6 +9,7 @@
 #include "FileDialogs.h"
 #include "ErrorBox.h"
 #include "FieldBrowsing.h"
+#include "FileError.h"
 #include "FileIdentity.h"
 #include "LabelFit.h"
 #include "Presentation.h"
@@ -603,7 +604,11 @@ bool TForm1::SaveAs()
 
 void TForm1::SaveFile(const QString &path)
 {
-    m_document.Save(path);
+    try {
+        m_document.Save(path);
+    } catch (const FileError &error) {
+        throw error.About(path);
+    }
     UserSettings().NoteSeriesFile(path);
 }
 
@@ -639,9 +644,12 @@ void TForm1::LoadSeriesFile(const QString &path)
 {
     try {
         m_document.Load(path);
-    } catch (...) {
+    } catch (const FileError &error) {
         // The view shows what is left of a failed load before the error box
         // stands over it: the old readings are gone.
+        FocusValueField();
+        throw error.About(path);
+    } catch (...) {
         FocusValueField();
         throw;
     }

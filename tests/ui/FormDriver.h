@@ -92,8 +92,10 @@ private:
 class FormDriver {
 public:
     std::unique_ptr<TForm1> form;
-    // The texts of the error boxes the window showed, as they read.
+    // The texts of the error boxes the window showed, as they read, and the
+    // line under each naming the file it is about (empty for none).
     QStringList reports;
+    QStringList reportPlaces;
     // How often the unsaved-changes question was asked, and its answer: by
     // default "Не сохранять", with which every command goes on as it always did.
     int questions = 0;
@@ -120,6 +122,7 @@ public:
     void Start()
     {
         reports.clear();
+        reportPlaces.clear();
         questions = 0;
         answer = QMessageBox::Discard;
         replaceQuestions.clear();
@@ -340,6 +343,7 @@ private:
             box->button(answer)->click();
         } else {
             reports << box->text();
+            reportPlaces << box->informativeText();
             box->done(QMessageBox::Ok);
         }
     }

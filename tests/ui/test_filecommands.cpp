@@ -51,6 +51,8 @@ private slots:
     void saveThenOpen_restoresEveryReadingAndComment();
     void openEnterSave_longestComments_keptWhole();
     void dialogs_reopenWithNameLastChosenInEach();
+    void errorBox_namesTheFileAndLineUnderTheMessage_data();
+    void errorBox_namesTheFileAndLineUnderTheMessage();
 
 private:
     QFileDialog *Run(const char *menuItem);
@@ -366,6 +368,45 @@ void FileCommandsTest::dialogs_reopenWithNameLastChosenInEach()
     d.Find<QAction>("N8")->trigger();
     QVERIFY(RunSave(look));
     QCOMPARE(offered, QStringList({Path("other")}));
+}
+
+void FileCommandsTest::errorBox_namesTheFileAndLineUnderTheMessage_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("place"); // after the folder
+
+    QTest::newRow("open, missing") << "open" << "missing.ilg" << "File not found." << "missing.ilg";
+    QTest::newRow("open, not a series") << "open" << "short.ilg" << "'' is not a valid integer value."
+                                        << "short.ilg, line 99";
+    QTest::newRow("save, no such folder") << "save" << "nowhere/test" << "Invalid filename."
+                                          << "nowhere/test.ilg";
+}
+
+// The message as the command line words it, and under it the file and line
+// the command line names before it.
+void FileCommandsTest::errorBox_namesTheFileAndLineUnderTheMessage()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    QFETCH(QString, place);
+    QByteArray lines;
+    for (int step = 1; step <= 98; ++step)
+        lines += QByteArray::number(step) + "\t7\t\r\n";
+    QFile shortFile(Path("short.ilg"));
+    QVERIFY(shortFile.open(QIODevice::WriteOnly));
+    shortFile.write(lines);
+    shortFile.close();
+
+    if (command == u"open")
+        Open(Path(file));
+    else
+        Save(Path(file));
+
+    QCOMPARE(d.reports, QStringList(message));
+    QCOMPARE(d.reportPlaces, QStringList(QDir::toNativeSeparators(Path(place))));
 }
 
 QTEST_MAIN(FileCommandsTest)
