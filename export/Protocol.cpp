@@ -27,6 +27,41 @@ using namespace ChartLayout;
 // whole device units.
 constexpr int PdfDpi = 600;
 
+// The protocol's margin on every side, wider only where a printer cannot
+// print that near the edge.
+constexpr double MarginMm = 15;
+
+// The protocol records the whole experiment: its chart stands at the last
+// step that holds a reading, whichever step the window shows.
+TPotentialSeries WholeExperiment(const TPotentialSeries &series)
+{
+    TPotentialSeries whole = series;
+    int last = std::clamp<int>(series.LastStep, 1, MaxStep);
+    for (int step = MaxStep; step >= 1; --step) {
+        if (series.HasValue(step)) {
+            last = step;
+            break;
+        }
+    }
+    whole.CurrentStep = last;
+    whole.LastStep = std::max<int>(whole.LastStep, last);
+    return whole;
+}
+
+// The part of the page the protocol takes, in the painter's coordinates
+// (which start at the device's own margins): the page less the protocol's.
+QRectF ProtocolArea(const QPagedPaintDevice &device)
+{
+    const QPageLayout page = device.pageLayout();
+    const int dpi = device.logicalDpiX();
+    const double perMm = dpi / 25.4;
+    const QMarginsF mm = ProtocolMargins(page);
+    const QRectF full = page.fullRectPixels(dpi);
+    const QRectF paint = page.paintRectPixels(dpi);
+    return full.marginsRemoved(QMarginsF(mm.left() * perMm, mm.top() * perMm, mm.right() * perMm, mm.bottom() * perMm))
+        .translated(-paint.topLeft());
+}
+
 // One row of the table: a step that holds a reading or a comment.
 struct Row {
     int Step;
@@ -91,16 +126,14 @@ QString HeaderText(const ProtocolSource &source, const TPotentialSeries &series,
 // again with a painter to paint them.
 class Layout {
 public:
-    Layout(QPagedPaintDevice &device, const ProtocolSource &source, const TPotentialSeries &series, bool fixed,
-           const QString &decimalSeparator)
+    Layout(QPagedPaintDevice &device, const ProtocolSource &source, const ChartInput &input)
         : m_device(device)
-        , m_series(series)
-        , m_fixed(fixed)
-        , m_decimalSeparator(decimalSeparator)
-        , m_rows(TableRows(series))
+        , m_input(input)
+        , m_rows(TableRows(input.Series))
         , m_mm(device.logicalDpiY() / 25.4)
-        , m_width(device.width())
-        , m_height(device.height())
+        , m_area(ProtocolArea(device))
+        , m_width(m_area.width())
+        , m_height(m_area.height())
     {
         const QFont face = QtCanvas::ChartFont();
         m_body = face;
@@ -109,7 +142,7 @@ public:
         m_bold.setBold(true);
         m_small = face;
         m_small.setPointSizeF(9);
-        m_header = HeaderText(source, series, QFontMetricsF(m_bold, &device), m_width);
+        m_header = HeaderText(source, input.Series, QFontMetricsF(m_bold, &device), m_width);
 
         const QFontMetricsF body(m_body, &device);
         const QFontMetricsF bold(m_bold, &device);
@@ -132,13 +165,15 @@ public:
     int Run(QPainter *painter, int pages)
     {
         m_painter = painter;
+        if (m_painter)
+            m_painter->translate(m_area.topLeft());
         m_pages = pages;
         m_page = 1;
         StartPage();
         // The chart across the page's width, as the window draws it.
         const double chartHeight = m_width * SurfaceHeight / SurfaceWidth;
         if (m_painter)
-            PaintChart(*m_painter, QRectF(0, m_y, m_width, chartHeight), m_series, m_fixed, m_decimalSeparator);
+            PaintChart(*m_painter, QRectF(0, m_y, m_width, chartHeight), m_input);
         m_y += chartHeight + 5 * m_mm;
         TableHeading();
         if (m_rows.empty())
@@ -263,15 +298,14 @@ private:
     }
 
     QPagedPaintDevice &m_device;
-    const TPotentialSeries &m_series;
-    bool m_fixed;
-    QString m_decimalSeparator;
+    const ChartInput &m_input;
     std::vector<Row> m_rows;
     QString m_header;
     QFont m_body;
     QFont m_bold;
     QFont m_small;
     double m_mm;
+    QRectF m_area;
     double m_width;
     double m_height;
     double m_line = 0;
@@ -299,10 +333,19 @@ ProtocolSource ProtocolSourceOfFile(const QString &path)
     return {file.fileName(), file.lastModified()};
 }
 
-bool PaintProtocol(QPagedPaintDevice &device, const ProtocolSource &source, const TPotentialSeries &series,
-                   bool fixed, const QString &decimalSeparator)
+QMarginsF ProtocolMargins(const QPageLayout &page)
 {
-    Layout layout(device, source, series, fixed, decimalSeparator);
+    QPageLayout inMm = page;
+    inMm.setUnits(QPageLayout::Millimeter);
+    const QMarginsF least = inMm.minimumMargins();
+    return QMarginsF(std::max(MarginMm, least.left()), std::max(MarginMm, least.top()),
+                     std::max(MarginMm, least.right()), std::max(MarginMm, least.bottom()));
+}
+
+bool PaintProtocol(QPagedPaintDevice &device, const ProtocolSource &source, const ChartInput &input)
+{
+    const TPotentialSeries whole = WholeExperiment(input.Series);
+    Layout layout(device, source, input.Over(whole));
     const int pages = layout.Run(nullptr, 0);
     QPainter painter;
     if (!painter.begin(&device))
@@ -313,18 +356,16 @@ bool PaintProtocol(QPagedPaintDevice &device, const ProtocolSource &source, cons
 
 QPageLayout ProtocolPdfLayout()
 {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                       QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter);
 }
 
-QByteArray ProtocolPdfBytes(const ProtocolSource &source, const TPotentialSeries &series, bool fixed,
-                            const QString &decimalSeparator)
+QByteArray ProtocolPdfBytes(const ProtocolSource &source, const ChartInput &input)
 {
-    return ProtocolPdfBytes(source, series, fixed, decimalSeparator, ProtocolPdfLayout());
+    return ProtocolPdfBytes(source, input, ProtocolPdfLayout());
 }
 
-QByteArray ProtocolPdfBytes(const ProtocolSource &source, const TPotentialSeries &series, bool fixed,
-                            const QString &decimalSeparator, const QPageLayout &layout)
+QByteArray ProtocolPdfBytes(const ProtocolSource &source, const ChartInput &input, const QPageLayout &layout)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -335,8 +376,9 @@ QByteArray ProtocolPdfBytes(const ProtocolSource &source, const TPotentialSeries
         pdf.setResolution(PdfDpi);
         pdf.setCreator(QStringLiteral("ILVOR"));
         pdf.setTitle(source.FileName.isEmpty() ? QStringLiteral("без имени") : source.FileName);
-        pdf.setPageLayout(layout);
-        painted = PaintProtocol(pdf, source, series, fixed, decimalSeparator);
+        pdf.setPageLayout(QPageLayout(layout.pageSize(), layout.orientation(), ProtocolMargins(layout),
+                                      QPageLayout::Millimeter));
+        painted = PaintProtocol(pdf, source, input);
     }
     buffer.close();
     if (!painted)

@@ -21,6 +21,7 @@ const QString YKey = QStringLiteral("mainWindow/y");
 const QString WidthKey = QStringLiteral("mainWindow/width");
 const QString HeightKey = QStringLiteral("mainWindow/height");
 const QString MaximizedKey = QStringLiteral("mainWindow/maximized");
+const QString HelpSiteAddressKey = QStringLiteral("help/siteAddress");
 
 // No window is larger than this; anything beyond is a damaged value.
 constexpr int MaxWindowSide = 100000;
@@ -170,6 +171,11 @@ QString UserSettings::FilePath()
 {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ilvor"), QStringLiteral("ilvor"))
         .fileName();
+}
+
+QString UserSettings::HelpSiteAddress() const
+{
+    return Reading().Text(HelpSiteAddressKey).value_or(QString()).trimmed();
 }
 
 QString UserSettings::LastFolder() const

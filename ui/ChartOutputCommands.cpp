@@ -136,6 +136,11 @@ void RefuseWithoutPrinter()
 
 } // namespace
 
+ChartInput WindowChartInput(const TSeriesDocument &document)
+{
+    return ChartInput(document.Series(), {document.Fixed(), QLocale().decimalPoint().toStdString()});
+}
+
 ChartOutputCommands::ChartOutputCommands(QWidget *window, const TSeriesDocument &document, const Actions &actions,
                                          FolderSource fallbackFolder)
     : QObject(window)
@@ -209,9 +214,7 @@ void ChartOutputCommands::WriteChartExport()
     // The type goes by the name's extension; the filter adds one where the name has none.
     const ExportChoice &choice = ChoiceOf(ChartChoices, m_chartDialog->selectedNameFilter());
     const QString path = ChosenExportPath(m_chartDialog, choice);
-    AboutFile(path, [&] {
-        WriteExportFile(path, m_document.Series(), m_document.Fixed(), QLocale().decimalPoint(), choice.Scale);
-    });
+    AboutFile(path, [&] { WriteExportFile(path, WindowChartInput(m_document), choice.Scale); });
 }
 
 void ChartOutputCommands::OpenCsvExportDialog()
@@ -226,9 +229,7 @@ void ChartOutputCommands::WriteCsvExport()
     // CSV whatever the name's extension: the dialog offers nothing else.
     const ExportChoice &choice = ChoiceOf(CsvChoices, m_csvDialog->selectedNameFilter());
     const QString path = ChosenExportPath(m_csvDialog, choice);
-    AboutFile(path, [&] {
-        WriteExportFile(path, choice.Type, m_document.Series(), m_document.Fixed(), QLocale().decimalPoint());
-    });
+    AboutFile(path, [&] { WriteExportFile(path, choice.Type, WindowChartInput(m_document)); });
 }
 
 void ChartOutputCommands::OpenProtocolExportDialog()
@@ -241,9 +242,7 @@ void ChartOutputCommands::OpenProtocolExportDialog()
 void ChartOutputCommands::WriteProtocolExport()
 {
     const QString path = ChosenExportPath(m_protocolDialog, ProtocolChoices[0]);
-    AboutFile(path, [&] {
-        WriteProtocolFile(path, Source(), m_document.Series(), m_document.Fixed(), QLocale().decimalPoint());
-    });
+    AboutFile(path, [&] { WriteProtocolFile(path, Source(), WindowChartInput(m_document)); });
 }
 
 ProtocolSource ChartOutputCommands::Source() const
@@ -306,9 +305,7 @@ void ChartOutputCommands::PrintOn(QPrinter &printer)
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     if (!file.isEmpty()) {
         // A file like every other export: complete or not there at all.
-        const QByteArray pdf =
-            ProtocolPdfBytes(Source(), m_document.Series(), m_document.Fixed(), QLocale().decimalPoint(),
-                             printer.pageLayout());
+        const QByteArray pdf = ProtocolPdfBytes(Source(), WindowChartInput(m_document), printer.pageLayout());
         const QString shown = QFileInfo(file).fileName();
         if (pdf.isEmpty())
             throw FileError(QStringLiteral("Cannot print the protocol to %1: the pages could not be made").arg(shown));
@@ -319,7 +316,7 @@ void ChartOutputCommands::PrintOn(QPrinter &printer)
         }
         return;
     }
-    if (!PaintProtocol(printer, Source(), m_document.Series(), m_document.Fixed(), QLocale().decimalPoint()))
+    if (!PaintProtocol(printer, Source(), WindowChartInput(m_document)))
         throw FileError(QStringLiteral("Cannot print the protocol on %1").arg(printer.printerName()));
 }
 
@@ -336,7 +333,7 @@ void ChartOutputCommands::OpenPrintPreview()
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowTitle(QStringLiteral("Предварительный просмотр"));
     connect(preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *pages) {
-        PaintProtocol(*pages, Source(), m_document.Series(), m_document.Fixed(), QLocale().decimalPoint());
+        PaintProtocol(*pages, Source(), WindowChartInput(m_document));
     });
     // Qt's print action, found by its text, which Qt's own translation gives it.
     const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
@@ -367,6 +364,5 @@ void ChartOutputCommands::PrintFromPreview(QDialog *preview)
 
 void ChartOutputCommands::CopyChart()
 {
-    QGuiApplication::clipboard()->setImage(
-        RenderChartImage(m_document.Series(), m_document.Fixed(), QLocale().decimalPoint()));
+    QGuiApplication::clipboard()->setImage(RenderChartImage(WindowChartInput(m_document)));
 }

@@ -15,6 +15,7 @@ class RecoverySession;
 class QKeyEvent;
 class TForm2;
 class TForm3;
+class TRefusedEntryCue;
 
 namespace Ui {
 class TForm1;
@@ -131,6 +132,7 @@ private:
     // None until StartRecovery, and again once the window has closed.
     std::unique_ptr<RecoverySession> m_recovery;
     TForm2 *m_form2 = nullptr;
+    TRefusedEntryCue *m_refusedEntryCue = nullptr;
     TForm3 *m_form3 = nullptr;
     bool m_chartShown = false;
     // The name last chosen in the save dialog.

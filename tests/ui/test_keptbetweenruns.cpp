@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "FileDialogDriver.h"
 #include "FormDriver.h"
 #include "SeriesFile.h"
 #include "UserSettings.h"
@@ -210,17 +211,19 @@ void KeptBetweenRunsTest::save_fromTheUnsavedQuestion_noReturnsToTheDialog()
     // New, "Сохранить", another's file refused, the dialog again, then a new name.
     d.answer = QMessageBox::Save;
     d.replaceAnswer = QMessageBox::No;
-    int shown = 0;
+    QStringList offered;
     QVERIFY(d.ThroughSaveDialog([this] { d.Find<QAction>("N8")->trigger(); }, [&](QFileDialog *dialog) {
-        ++shown;
+        offered << NameField(dialog);
         FormDriver::Confirm(dialog, Path(QStringLiteral("other")));
         d.onModalSave = [&](QFileDialog *again) {
-            ++shown;
+            offered << NameField(again);
             FormDriver::Confirm(again, Path(QStringLiteral("fresh")));
         };
     }));
 
-    QCOMPARE(shown, 2);
+    QCOMPARE(offered.size(), 2);
+    // Back in the dialog, the refused name as it was typed.
+    QCOMPARE(offered.value(1), QStringLiteral("other"));
     QCOMPARE(d.replaceQuestions.size(), 1);
     QCOMPARE(ReadAll(other), before);
     QVERIFY(ReadAll(Path(QStringLiteral("fresh.ilg"))).startsWith("1\t12\t\r\n"));

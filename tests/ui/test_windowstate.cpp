@@ -223,7 +223,8 @@ QFileDialog *WindowStateTest::AnswerDialog(const QString &command, const std::fu
     });
     poll.start(5);
     Action(command)->trigger();
-    QTest::qWaitFor([&answered] { return answered != nullptr; }, 5000);
+    if (!QTest::qWaitFor([&answered] { return answered != nullptr; }, 5000))
+        qWarning("%s brought up no file dialog", qPrintable(command));
     return answered;
 }
 
