@@ -3,6 +3,8 @@
 
 #include "SystemErrorText.h"
 
+#include <QCoreApplication>
+
 #include <new>
 
 QString ErrorBoxText(const QString &message)
@@ -15,7 +17,7 @@ QString ErrorBoxText(const QString &message)
 QString ExceptionText(const std::exception &error)
 {
     if (dynamic_cast<const std::bad_alloc *>(&error))
-        return QStringLiteral("Out of memory");
+        return QCoreApplication::translate("Presentation", "Недостаточно памяти");
     return QString::fromUtf8(error.what());
 }
 
@@ -41,3 +43,4 @@ QString AboutVersionText()
 {
     return QStringLiteral("ver. ") + QString::fromUtf8(ProgramVersion);
 }
+

@@ -5,6 +5,7 @@
 #include "RecoveryFolder.h"
 #include "RecoverySession.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 RecoveryStartOutcome ResolveOrphans(std::vector<OrphanRecovery> orphans, RecoverySession &session,
@@ -27,7 +28,8 @@ RecoveryStartOutcome ResolveOrphans(std::vector<OrphanRecovery> orphans, Recover
         try {
             RecoveryFolder::Discard(orphan);
         } catch (const FileError &error) {
-            outcome.NotRemoved << QStringLiteral("Cannot remove the recovery file %1: %2")
+            outcome.NotRemoved << QCoreApplication::translate("RecoveryStart",
+                                                              "Не удалось удалить файл восстановления %1: %2")
                                       .arg(QDir::toNativeSeparators(orphan.Path), error.message());
         }
     }

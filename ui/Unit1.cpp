@@ -12,6 +12,7 @@
 #include "FileError.h"
 #include "FileIdentity.h"
 #include "LabelFit.h"
+#include "LanguageMenu.h"
 #include "Presentation.h"
 #include "QtCanvas.h"
 #include "RecoveryBoxes.h"
@@ -243,6 +244,8 @@ void TForm1::Connect()
     connect(ui->N4, &QAction::triggered, this, on(&TForm1::N4Click));
     connect(ui->N6, &QAction::triggered, this, on(&TForm1::N6Click));
     connect(ui->N7, &QAction::triggered, this, on(&TForm1::N7Click));
+    ui->N5->addSeparator();
+    AddLanguageMenu(ui->N5, this);
     connect(ui->UndoItem, &QAction::triggered, this, on(&TForm1::UndoItemClick));
     connect(ui->RedoItem, &QAction::triggered, this, on(&TForm1::RedoItemClick));
     // Read as the menu opens: another window may have changed the list since.

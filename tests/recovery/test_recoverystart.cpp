@@ -152,7 +152,7 @@ void RecoveryStartTest::resolve_declinedFileThatStays_isNamedWithTheReason()
         ResolveOrphans(session.ClaimOrphans(), session, [](const RecoveryState &) { return false; });
 
     QVERIFY(!outcome.Restored);
-    QCOMPARE(outcome.NotRemoved, QStringList(QStringLiteral("Cannot remove the recovery file %1: %2")
+    QCOMPARE(outcome.NotRemoved, QStringList(QStringLiteral("Не удалось удалить файл восстановления %1: %2")
                                                  .arg(QDir::toNativeSeparators(path), UndeletableFile::RemovalFailure())));
 }
 
