@@ -125,11 +125,11 @@ void BatchExportTest::failureText_namesTheSeriesFileWhenItCouldNotBeRead_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<bool>("always");
     QTest::addColumn<QString>("text");
-    QTest::newRow("unread, in a line") << true << 3 << false << "%1, line 3: 'x' is not a valid integer value";
-    QTest::newRow("unread, in no line") << true << 0 << false << "%1: 'x' is not a valid integer value";
-    QTest::newRow("the output failed: its own words") << false << 0 << false << "'x' is not a valid integer value";
+    QTest::newRow("unread, in a line") << true << 3 << false << "%1, line 3: 'x' is not a valid integer value.";
+    QTest::newRow("unread, in no line") << true << 0 << false << "%1: 'x' is not a valid integer value.";
+    QTest::newRow("the output failed: its own words") << false << 0 << false << "'x' is not a valid integer value.";
     QTest::newRow("the output failed, in a batch: named") << false << 0 << true
-                                                          << "%1: 'x' is not a valid integer value";
+                                                          << "%1: 'x' is not a valid integer value.";
 }
 
 void BatchExportTest::failureText_namesTheSeriesFileWhenItCouldNotBeRead()
