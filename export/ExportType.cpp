@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExportType.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <array>
@@ -65,10 +66,11 @@ QString ExportTypeExtension(ExportType type)
 
 QString UnknownExportTypeText(const QString &given)
 {
-    return QStringLiteral("Unknown file type \"%1\": use png, svg, pdf or csv").arg(ShownField(given));
+    return QCoreApplication::translate("ExportType", "Неизвестный тип файла «%1»: используйте png, svg, pdf или csv").arg(ShownField(given));
 }
 
 QString UnknownFormatText(const QString &given)
 {
-    return QStringLiteral("Unknown format \"%1\": use png, svg, pdf, csv, spreadsheet or protocol").arg(ShownField(given));
+    return QCoreApplication::translate("ExportType", "Неизвестный формат «%1»: используйте png, svg, pdf, csv, spreadsheet или "
+        "protocol").arg(ShownField(given));
 }

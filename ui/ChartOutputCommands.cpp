@@ -32,7 +32,7 @@ namespace {
 struct ExportChoice {
     ExportType Type;
     int Scale;
-    const char *Label; // before the pattern of the type's extension
+    const char *Label; // before the pattern of the type's extension; translated where it is words
 };
 
 constexpr ExportChoice ChartChoices[] = {
@@ -43,15 +43,16 @@ constexpr ExportChoice ChartChoices[] = {
 };
 // The spreadsheet's first: an operator opens the file with a double click.
 constexpr ExportChoice CsvChoices[] = {
-    {ExportType::SpreadsheetCsv, 1, "CSV для электронных таблиц"},
-    {ExportType::Csv, 1, "CSV для программ"},
+    {ExportType::SpreadsheetCsv, 1, QT_TRANSLATE_NOOP("ChartOutputCommands", "CSV для электронных таблиц")},
+    {ExportType::Csv, 1, QT_TRANSLATE_NOOP("ChartOutputCommands", "CSV для программ")},
 };
 constexpr ExportChoice ProtocolChoices[] = {{ExportType::Protocol, 1, "PDF"}};
 
 // "PNG, 2× (*.png)"
 QString FilterOf(const ExportChoice &choice)
 {
-    return QStringLiteral("%1 (*.%2)").arg(QString::fromUtf8(choice.Label), ExportTypeExtension(choice.Type));
+    return QStringLiteral("%1 (*.%2)").arg(QCoreApplication::translate("ChartOutputCommands", choice.Label),
+                                           ExportTypeExtension(choice.Type));
 }
 
 template <std::size_t N>
@@ -116,7 +117,7 @@ void RefuseWithoutPrinter()
 {
 #ifdef Q_OS_WIN
     if (QPrinterInfo::availablePrinters().isEmpty())
-        throw FileError(QStringLiteral("Cannot print the protocol: no printer is installed"));
+        throw FileError(QCoreApplication::translate("ChartOutputCommands", "Не удалось напечатать протокол: не установлен ни один принтер"));
 #endif
 }
 
@@ -277,16 +278,16 @@ void ChartOutputCommands::PrintOn(QPrinter &printer)
         const QByteArray pdf = ProtocolPdfBytes(Source(), WindowChartInput(m_document), printer.pageLayout());
         const QString shown = QFileInfo(file).fileName();
         if (pdf.isEmpty())
-            throw FileError(QStringLiteral("Cannot print the protocol to %1: the pages could not be made").arg(shown));
+            throw FileError(QCoreApplication::translate("ChartOutputCommands", "Не удалось напечатать протокол в %1: страницы не удалось построить").arg(shown));
         try {
             ReplaceFile(file, pdf);
         } catch (const FileError &error) {
-            throw FileError(QStringLiteral("Cannot print the protocol to %1: %2").arg(shown, error.message()));
+            throw FileError(QCoreApplication::translate("ChartOutputCommands", "Не удалось напечатать протокол в %1: %2").arg(shown, error.message()));
         }
         return;
     }
     if (!PaintProtocol(printer, Source(), WindowChartInput(m_document)))
-        throw FileError(QStringLiteral("Cannot print the protocol on %1").arg(printer.printerName()));
+        throw FileError(QCoreApplication::translate("ChartOutputCommands", "Не удалось напечатать протокол на принтере %1").arg(printer.printerName()));
 }
 
 void ChartOutputCommands::OpenPrintPreview()
@@ -300,7 +301,7 @@ void ChartOutputCommands::OpenPrintPreview()
     auto *preview = new QPrintPreviewDialog(&printer, m_window);
     preview->setObjectName(QStringLiteral("PrintPreviewDialog"));
     preview->setAttribute(Qt::WA_DeleteOnClose);
-    preview->setWindowTitle(QStringLiteral("Предварительный просмотр"));
+    preview->setWindowTitle(QCoreApplication::translate("ChartOutputCommands", "Предварительный просмотр"));
     connect(preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *pages) {
         PaintProtocol(*pages, Source(), WindowChartInput(m_document));
     });
