@@ -15,14 +15,6 @@
     <context>
         <name>ChartOutputCommands</name>
         <message>
-            <source>CSV для электронных таблиц</source>
-            <translation>CSV for spreadsheets</translation>
-        </message>
-        <message>
-            <source>CSV для программ</source>
-            <translation>CSV for programs</translation>
-        </message>
-        <message>
             <source>Не удалось напечатать протокол: не установлен ни один принтер</source>
             <translation>Cannot print the protocol: no printer is installed</translation>
         </message>
@@ -110,10 +102,6 @@
             <translation>--export-dir needs the folder to write into</translation>
         </message>
         <message>
-            <source>Не указан файл серии: ilvor --export-dir OUTDIR [--format png|svg|pdf|csv|spreadsheet|protocol] [--step N] [--fixed] FILE.ilg|FOLDER...</source>
-            <translation>No series file given: ilvor --export-dir OUTDIR [--format png|svg|pdf|csv|spreadsheet|protocol] [--step N] [--fixed] FILE.ilg|FOLDER...</translation>
-        </message>
-        <message>
             <source>Только один файл серии за раз, а не %1</source>
             <translation>One series file at a time, not %1</translation>
         </message>
@@ -136,6 +124,10 @@
         <message>
             <source>--protocol записывает протокол: --format указывается с --export или --export-dir</source>
             <translation>--protocol writes the protocol: --format goes with --export or --export-dir</translation>
+        </message>
+        <message>
+            <source>Не указан файл серии: ilvor --export-dir OUTDIR [--format %1] [--step N] [--fixed] FILE.ilg|FOLDER...</source>
+            <translation>No series file given: ilvor --export-dir OUTDIR [--format %1] [--step N] [--fixed] FILE.ilg|FOLDER...</translation>
         </message>
     </context>
     <context>
@@ -178,12 +170,24 @@
     <context>
         <name>ExportType</name>
         <message>
-            <source>Неизвестный тип файла «%1»: используйте png, svg, pdf или csv</source>
-            <translation>Unknown file type "%1": use png, svg, pdf or csv</translation>
+            <source>CSV для программ</source>
+            <translation>CSV for programs</translation>
         </message>
         <message>
-            <source>Неизвестный формат «%1»: используйте png, svg, pdf, csv, spreadsheet или protocol</source>
-            <translation>Unknown format "%1": use png, svg, pdf, csv, spreadsheet or protocol</translation>
+            <source>CSV для электронных таблиц</source>
+            <translation>CSV for spreadsheets</translation>
+        </message>
+        <message>
+            <source>%1 или %2</source>
+            <translation>%1 or %2</translation>
+        </message>
+        <message>
+            <source>Неизвестный тип файла «%1»: используйте %2</source>
+            <translation>Unknown file type "%1": use %2</translation>
+        </message>
+        <message>
+            <source>Неизвестный формат «%1»: используйте %2</source>
+            <translation>Unknown format "%1": use %2</translation>
         </message>
     </context>
     <context>
