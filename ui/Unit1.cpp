@@ -12,6 +12,7 @@
 #include "LabelFit.h"
 #include "Presentation.h"
 #include "QtCanvas.h"
+#include "ReadingsWindow.h"
 #include "RecoveryBoxes.h"
 #include "RecoverySession.h"
 #include "ReplaceFileBox.h"
@@ -253,6 +254,8 @@ void TForm1::Connect()
     connect(ui->UndoItem, &QAction::triggered, this, on(&TForm1::UndoItemClick));
     connect(ui->RedoItem, &QAction::triggered, this, on(&TForm1::RedoItemClick));
     connect(ui->CopyChartItem, &QAction::triggered, this, on(&TForm1::CopyChartShortcutActivated));
+    connect(ui->ClearStepItem, &QAction::triggered, this, on(&TForm1::ClearStepItemClick));
+    connect(ui->ReadingsTableItem, &QAction::triggered, this, on(&TForm1::ReadingsTableItemClick));
     // Read as the menu opens: another window may have changed the list since.
     connect(ui->N1, &QMenu::aboutToShow, this, on(&TForm1::RecentMenuAboutToShow));
 
@@ -479,6 +482,8 @@ void TForm1::KeepPlacement()
     }
     if (place.isValid())
         UserSettings().SetMainWindowPlacement({place, maximized});
+    if (m_readingsWindow && m_readingsWindow->isVisible())
+        m_readingsWindow->KeepPlacement();
 }
 
 QString TForm1::LastFolder() const
@@ -762,5 +767,19 @@ void TForm1::UndoItemClick()
 void TForm1::RedoItemClick()
 {
     m_document.Redo();
+    FocusValueField();
+}
+
+void TForm1::ReadingsTableItemClick()
+{
+    if (!m_readingsWindow)
+        m_readingsWindow = new TReadingsWindow(m_document, {ui->UndoItem, ui->RedoItem}, this);
+    m_readingsWindow->ShowWindow();
+}
+
+void TForm1::ClearStepItemClick()
+{
+    // The step stays the current one, without its reading and its comment.
+    m_document.ClearSteps({m_document.CurrentStep()}, true, true);
     FocusValueField();
 }

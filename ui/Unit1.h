@@ -15,6 +15,7 @@ class RecoverySession;
 class QKeyEvent;
 class TForm2;
 class TForm3;
+class TReadingsWindow;
 
 namespace Ui {
 class TForm1;
@@ -108,6 +109,8 @@ private:
     void CopyChartShortcutActivated();
     void UndoItemClick();
     void RedoItemClick();
+    void ReadingsTableItemClick();
+    void ClearStepItemClick();
 
     // The document's current step in the fields, the step number, the slider
     // and the chart.
@@ -142,6 +145,8 @@ private:
     std::unique_ptr<RecoverySession> m_recovery;
     TForm2 *m_form2 = nullptr;
     TForm3 *m_form3 = nullptr;
+    // "Таблица показаний", made at its first opening.
+    TReadingsWindow *m_readingsWindow = nullptr;
     bool m_chartShown = false;
     // The name last chosen in the save dialog.
     QString m_lastSaveName;
