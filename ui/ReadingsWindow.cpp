@@ -201,7 +201,11 @@ void TReadingsWindow::ShowWindow()
         if (maximized)
             setWindowState(windowState() | Qt::WindowMaximized);
     }
-    BringToFront(this);
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
     m_view->setFocus();
     ShowCurrentStep();
 }

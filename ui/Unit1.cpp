@@ -207,7 +207,11 @@ TForm1::TForm1(QWidget *parent)
     // them is seen before, and the first paint need not wait for them.
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The table reads the document, which goes before the window's children.
+    delete m_readingsWindow;
+}
 
 void TForm1::Run(void (TForm1::*handler)())
 {
