@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -122,6 +123,12 @@ void ReadingsWindowTest::key_opensTableInsideScreen_escapeClosesIt()
     QCOMPARE(window->windowTitle(), QStringLiteral("Таблица показаний"));
     QCOMPARE(View()->accessibleName(), QStringLiteral("Таблица показаний"));
     QCOMPARE(View()->model()->rowCount(), MaxStep);
+    // A table to a screen reader, its columns named by their titles.
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(View());
+    QCOMPARE(table->role(), QAccessible::Table);
+    QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Таблица показаний"));
+    QCOMPARE(table->tableInterface()->columnDescription(Model::ReadingColumn), QStringLiteral("УПП"));
+    QCOMPARE(table->tableInterface()->columnDescription(Model::CommentColumn), QStringLiteral("Комментарий"));
     QVERIFY(window->screen()->availableGeometry().contains(window->frameGeometry()));
     QCOMPARE(d.form->findChild<QAction *>(QStringLiteral("ReadingsTableItem"))->text(),
              QStringLiteral("&Таблица показаний"));
