@@ -157,7 +157,7 @@ int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool pro
     }
 
     // Read once here: the default locale is the application's, set on this thread.
-    const QString decimalSeparator = QLocale().decimalPoint();
+    const ChartOptions options{request.Fixed, QLocale().decimalPoint().toStdString()};
     std::vector<Outcome> outcomes(std::size_t(plan.size()));
     std::atomic<qsizetype> done = 0;
     int stoppedBy = 0;
@@ -173,7 +173,7 @@ int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool pro
                 outcome.Done = true;
                 try {
                     ExportSeriesFile(items.at(i).SeriesPath, items.at(i).OutPath, request.Format, request.Step,
-                                     request.Fixed, decimalSeparator);
+                                     options);
                 } catch (const std::exception &error) {
                     outcome = {true, true, ExportFailureText(items.at(i).SeriesPath, error, true)};
                 }

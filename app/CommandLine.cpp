@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTextStream>
@@ -10,6 +11,7 @@
 #include "FileError.h"
 #include "PotentialSeries.h"
 #include "Presentation.h"
+#include "SystemErrorText.h"
 
 namespace {
 
@@ -216,6 +218,12 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments)
     if (protocol) {
         if (parser.Line.isSet(parser.Format))
             return Failure(QStringLiteral("--protocol writes the protocol: --format goes with --export or --export-dir"));
+        // A PDF under another name would not open as one.
+        if (!exportRequest.OutPath.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+            return Failure(QCoreApplication::translate("CommandLine", "--protocol записывает PDF: имя %1 должно "
+                                                                      "оканчиваться на .pdf")
+                               .arg(ShownPath(exportRequest.OutPath)));
+        }
         exportRequest.Type = ExportType::Protocol;
     } else if (parser.Line.isSet(parser.Format)) {
         ExportType format = ExportType::Png;
@@ -229,17 +237,41 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments)
     return request;
 }
 
+namespace {
+
+// A write into a folder that is not there fails with the system's word about
+// the file ("Invalid filename"); the cause is the folder, named here.
+QString ExportErrorText(const ExportRequest &request, const std::exception &error)
+{
+    if (!dynamic_cast<const SeriesReadError *>(&error)) {
+        const QFileInfo out(request.OutPath);
+        const QFileInfo folder(out.path());
+        const QString file = out.fileName();
+        if (!folder.exists()) {
+            return QCoreApplication::translate("CommandLine", "Папки %1 нет: файл %2 не записан")
+                .arg(ShownPath(out.path()), ShownText(file));
+        }
+        if (!folder.isDir()) {
+            return QCoreApplication::translate("CommandLine", "%1 не папка: файл %2 не записан")
+                .arg(ShownPath(out.path()), ShownText(file));
+        }
+    }
+    return ExportFailureText(request.SeriesPath, error, false);
+}
+
+} // namespace
+
 int RunExport(const ExportRequest &request, QTextStream &err)
 {
     try {
+        const ChartOptions options{request.Fixed, QLocale().decimalPoint().toStdString()};
         if (request.Type)
-            ExportSeriesFile(request.SeriesPath, request.OutPath, *request.Type, request.Step, request.Fixed,
-                             QLocale().decimalPoint());
+            ExportSeriesFile(request.SeriesPath, request.OutPath, *request.Type, request.Step, options);
         else
-            ExportSeriesFile(request.SeriesPath, request.OutPath, request.Step, request.Fixed, QLocale().decimalPoint());
+            ExportSeriesFile(request.SeriesPath, request.OutPath, request.Step, options);
         return 0;
     } catch (const std::exception &error) {
-        err << ErrorBoxText(ExportFailureText(request.SeriesPath, error, false)) << '\n';
+        err << ErrorBoxText(ExportErrorText(request, error)) << '\n';
     }
     err.flush();
     return 1;

@@ -103,7 +103,7 @@ void EncoderShare(const QString &folder)
         TPotentialSeries series;
         LoadSeries(QDir(folder).filePath(name), series);
         const auto t0 = Clock::now();
-        const QImage image = RenderChartImage(series, false, QStringLiteral(","));
+        const QImage image = RenderChartImage(ChartInput(series, {false, ","}));
         const auto t1 = Clock::now();
         const QByteArray png = EncodePng(image);
         const auto t2 = Clock::now();

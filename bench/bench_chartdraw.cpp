@@ -50,7 +50,7 @@ void DrawFullChart(benchmark::State &state)
         image.fill(Qt::white);
         QPainter painter(&image);
         QtCanvas canvas(painter);
-        DrawChart(series, false, canvas, ",");
+        DrawChart(ChartInput(series, {false, ","}), canvas);
         benchmark::DoNotOptimize(image.constBits());
         benchmark::ClobberMemory();
     }

@@ -40,8 +40,10 @@ std::string WholeNumber(double value)
 
 } // namespace
 
-std::string ChartDescription(const TPotentialSeries &series, bool fixed)
+std::string ChartDescription(const ChartInput &input)
 {
+    const TPotentialSeries &series = input.Series;
+    const bool fixed = input.Fixed;
     const int step = std::clamp<int>(series.CurrentStep, 1, MaxStep);
     const TChartScale scale = ComputeChartScale(series, fixed);
 

@@ -167,13 +167,13 @@ void DrawCurrentStepMarker(ChartCanvas &canvas, const TPotentialSeries &series, 
 
 } // namespace
 
-void DrawChart(const TPotentialSeries &series, bool fixed, ChartCanvas &canvas,
-               std::string_view decimalSeparator)
+void DrawChart(const ChartInput &input, ChartCanvas &canvas)
 {
-    const TChartScale scale = ComputeChartScale(series, fixed);
+    const TPotentialSeries &series = input.Series;
+    const TChartScale scale = ComputeChartScale(series, input.Fixed);
     DrawFrameAndStrip(canvas);
     DrawCommentMarkers(canvas, series);
-    DrawAxesAndLabels(canvas, scale, decimalSeparator);
+    DrawAxesAndLabels(canvas, scale, input.DecimalSeparator);
     DrawGrid(canvas, scale);
     DrawZeroLine(canvas, scale);
     DrawCurve(canvas, series, scale);

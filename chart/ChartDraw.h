@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <string_view>
-
 #include "Canvas.h"
-#include "PotentialSeries.h"
+#include "ChartInput.h"
 
-// Draws the whole chart of the series; fixed is the state of the fix check box.
-// decimalSeparator is the user's locale's, for the potential labels.
-void DrawChart(const TPotentialSeries &series, bool fixed, ChartCanvas &canvas,
-               std::string_view decimalSeparator);
+// Draws the whole chart of the input's series.
+void DrawChart(const ChartInput &input, ChartCanvas &canvas);

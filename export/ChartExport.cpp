@@ -20,15 +20,15 @@ using namespace ChartLayout;
 
 // SVG text of our own, the same on every system; its text cells are measured
 // as the raster canvas measures its own, so their backgrounds match the PNG's.
-QByteArray ChartSvg(const TPotentialSeries &series, bool fixed, const QString &decimalSeparator)
+QByteArray ChartSvg(const ChartInput &input)
 {
     SvgCanvas canvas(&QtCanvas::MeasureText);
-    DrawChart(series, fixed, canvas, decimalSeparator.toStdString());
+    DrawChart(input, canvas);
     const std::string document = canvas.Document();
     return QByteArray(document.data(), qsizetype(document.size()));
 }
 
-bool PaintPdf(QIODevice &device, const TPotentialSeries &series, bool fixed, const QString &decimalSeparator)
+bool PaintPdf(QIODevice &device, const ChartInput &input)
 {
     QPdfWriter pdf(&device);
     pdf.setResolution(PixelsPerInch);
@@ -39,24 +39,23 @@ bool PaintPdf(QIODevice &device, const TPotentialSeries &series, bool fixed, con
     QPainter painter;
     if (!painter.begin(&pdf))
         return false;
-    PaintChart(painter, QRectF(0, 0, pdf.width(), pdf.height()), series, fixed, decimalSeparator);
+    PaintChart(painter, QRectF(0, 0, pdf.width(), pdf.height()), input);
     return painter.end();
 }
 
 } // namespace
 
-QImage RenderChartImage(const TPotentialSeries &series, bool fixed, const QString &decimalSeparator, int scale)
+QImage RenderChartImage(const ChartInput &input, int scale)
 {
     scale = std::max(scale, 1);
     QImage image(SurfaceWidth * scale, SurfaceHeight * scale, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    PaintChart(painter, QRectF(image.rect()), series, fixed, decimalSeparator);
+    PaintChart(painter, QRectF(image.rect()), input);
     return image;
 }
 
-void PaintChart(QPainter &painter, const QRectF &target, const TPotentialSeries &series, bool fixed,
-                const QString &decimalSeparator)
+void PaintChart(QPainter &painter, const QRectF &target, const ChartInput &input)
 {
     const double scale = std::min(target.width() / SurfaceWidth, target.height() / SurfaceHeight);
     painter.save();
@@ -65,13 +64,12 @@ void PaintChart(QPainter &painter, const QRectF &target, const TPotentialSeries 
     painter.scale(scale, scale);
     {
         QtCanvas canvas(painter);
-        DrawChart(series, fixed, canvas, decimalSeparator.toStdString());
+        DrawChart(input, canvas);
     }
     painter.restore();
 }
 
-QByteArray ChartFileBytes(ExportType type, const TPotentialSeries &series, bool fixed,
-                          const QString &decimalSeparator, int scale)
+QByteArray ChartFileBytes(ExportType type, const ChartInput &input, int scale)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -79,17 +77,17 @@ QByteArray ChartFileBytes(ExportType type, const TPotentialSeries &series, bool 
     bool painted = false;
     switch (type) {
     case ExportType::Png: {
-        const QByteArray png = EncodePng(RenderChartImage(series, fixed, decimalSeparator, scale));
+        const QByteArray png = EncodePng(RenderChartImage(input, scale));
         painted = !png.isEmpty() && buffer.write(png) == png.size();
         break;
     }
     case ExportType::Svg: {
-        const QByteArray svg = ChartSvg(series, fixed, decimalSeparator);
+        const QByteArray svg = ChartSvg(input);
         painted = buffer.write(svg) == svg.size();
         break;
     }
     case ExportType::Pdf:
-        painted = PaintPdf(buffer, series, fixed, decimalSeparator);
+        painted = PaintPdf(buffer, input);
         break;
     case ExportType::Csv:
     case ExportType::SpreadsheetCsv:

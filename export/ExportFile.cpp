@@ -34,9 +34,9 @@ ExportType TypeOfName(const QString &path)
     return *type;
 }
 
-void Write(const QString &path, ExportType type, const ProtocolSource &source, const TPotentialSeries &series,
-           bool fixed, const QString &decimalSeparator, int scale)
+void Write(const QString &path, ExportType type, const ProtocolSource &source, const ChartInput &input, int scale)
 {
+    const TPotentialSeries &series = input.Series;
     QByteArray bytes;
     switch (type) {
     case ExportType::Csv:
@@ -46,12 +46,12 @@ void Write(const QString &path, ExportType type, const ProtocolSource &source, c
         bytes = SpreadsheetCsv(series);
         break;
     case ExportType::Protocol:
-        bytes = ProtocolPdfBytes(source, series, fixed, decimalSeparator);
+        bytes = ProtocolPdfBytes(source, input);
         if (bytes.isEmpty())
             throw FileError(CannotWrite(type, path, QStringLiteral("the pages could not be made")));
         break;
     default:
-        bytes = ChartFileBytes(type, series, fixed, decimalSeparator, scale);
+        bytes = ChartFileBytes(type, input, scale);
         if (bytes.isEmpty())
             throw FileError(CannotWrite(type, path, QStringLiteral("the picture could not be made")));
     }
@@ -66,33 +66,29 @@ void Write(const QString &path, ExportType type, const ProtocolSource &source, c
 
 } // namespace
 
-void WriteExportFile(const QString &path, ExportType type, const TPotentialSeries &series, bool fixed,
-                     const QString &decimalSeparator, int scale)
+void WriteExportFile(const QString &path, ExportType type, const ChartInput &input, int scale)
 {
-    Write(path, type, ProtocolSource{}, series, fixed, decimalSeparator, scale);
+    Write(path, type, ProtocolSource{}, input, scale);
 }
 
-void WriteProtocolFile(const QString &path, const ProtocolSource &source, const TPotentialSeries &series,
-                       bool fixed, const QString &decimalSeparator)
+void WriteProtocolFile(const QString &path, const ProtocolSource &source, const ChartInput &input)
 {
-    Write(path, ExportType::Protocol, source, series, fixed, decimalSeparator, 1);
+    Write(path, ExportType::Protocol, source, input, 1);
 }
 
-void WriteExportFile(const QString &path, const TPotentialSeries &series, bool fixed,
-                     const QString &decimalSeparator, int scale)
+void WriteExportFile(const QString &path, const ChartInput &input, int scale)
 {
-    WriteExportFile(path, TypeOfName(path), series, fixed, decimalSeparator, scale);
+    WriteExportFile(path, TypeOfName(path), input, scale);
 }
 
-void ExportSeriesFile(const QString &seriesPath, const QString &outPath, int step, bool fixed,
-                      const QString &decimalSeparator)
+void ExportSeriesFile(const QString &seriesPath, const QString &outPath, int step, const ChartOptions &options)
 {
     // A wrong file type is a wrong argument: no need to read anything first.
-    ExportSeriesFile(seriesPath, outPath, TypeOfName(outPath), step, fixed, decimalSeparator);
+    ExportSeriesFile(seriesPath, outPath, TypeOfName(outPath), step, options);
 }
 
-void ExportSeriesFile(const QString &seriesPath, const QString &outPath, ExportType type, int step, bool fixed,
-                      const QString &decimalSeparator)
+void ExportSeriesFile(const QString &seriesPath, const QString &outPath, ExportType type, int step,
+                      const ChartOptions &options)
 {
     TPotentialSeries series;
     try {
@@ -101,6 +97,6 @@ void ExportSeriesFile(const QString &seriesPath, const QString &outPath, ExportT
         throw SeriesReadError(error);
     }
     if (step != 0)
-        series.MoveToStep(step, fixed);
-    Write(outPath, type, ProtocolSourceOfFile(seriesPath), series, fixed, decimalSeparator, 1);
+        series.MoveToStep(step, options.Fixed);
+    Write(outPath, type, ProtocolSourceOfFile(seriesPath), ChartInput(series, options), 1);
 }

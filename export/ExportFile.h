@@ -13,18 +13,15 @@
 // or the protocol of a series that belongs to no file (see ProtocolPdfBytes).
 // The file at path is replaced only by a complete new one; on failure it
 // throws FileError and leaves path as it was.
-void WriteExportFile(const QString &path, ExportType type, const TPotentialSeries &series, bool fixed,
-                     const QString &decimalSeparator, int scale = 1);
+void WriteExportFile(const QString &path, ExportType type, const ChartInput &input, int scale = 1);
 
 // The protocol of the series, its header naming the source, written as
 // WriteExportFile writes.
-void WriteProtocolFile(const QString &path, const ProtocolSource &source, const TPotentialSeries &series,
-                       bool fixed, const QString &decimalSeparator);
+void WriteProtocolFile(const QString &path, const ProtocolSource &source, const ChartInput &input);
 
 // The same, with the type its name asks for (ExportTypeOfName); an unknown one
 // throws before anything is written.
-void WriteExportFile(const QString &path, const TPotentialSeries &series, bool fixed,
-                     const QString &decimalSeparator, int scale = 1);
+void WriteExportFile(const QString &path, const ChartInput &input, int scale = 1);
 
 // A series file that an export could not read: the reader's or the file
 // layer's message and line, so that the command line can name the file.
@@ -36,13 +33,13 @@ public:
 // The export of one series file, for the command line and the batch export:
 // a wrong output type is refused before the series file is read, which is then
 // loaded as the window's Open loads it, moved to the step when one is given
-// (0: none) as the slider would, and written by WriteExportFile. Throws
+// (0: none) as the slider would, and written by WriteExportFile with the
+// options. Throws
 // FileError, SeriesReadError when the series file cannot be read. Safe to call
 // from several threads at once once the application object and fonts are set up.
-void ExportSeriesFile(const QString &seriesPath, const QString &outPath, int step, bool fixed,
-                      const QString &decimalSeparator);
+void ExportSeriesFile(const QString &seriesPath, const QString &outPath, int step, const ChartOptions &options);
 
 // The same with the type given, whatever the name's extension; the protocol's
 // header names the series file and its last change.
-void ExportSeriesFile(const QString &seriesPath, const QString &outPath, ExportType type, int step, bool fixed,
-                      const QString &decimalSeparator);
+void ExportSeriesFile(const QString &seriesPath, const QString &outPath, ExportType type, int step,
+                      const ChartOptions &options);

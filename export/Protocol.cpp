@@ -85,13 +85,10 @@ QString HeaderText(const ProtocolSource &source, const TPotentialSeries &series,
 // again with a painter to paint them.
 class Layout {
 public:
-    Layout(QPagedPaintDevice &device, const ProtocolSource &source, const TPotentialSeries &series, bool fixed,
-           const QString &decimalSeparator)
+    Layout(QPagedPaintDevice &device, const ProtocolSource &source, const ChartInput &input)
         : m_device(device)
-        , m_series(series)
-        , m_fixed(fixed)
-        , m_decimalSeparator(decimalSeparator)
-        , m_rows(TableRows(series))
+        , m_input(input)
+        , m_rows(TableRows(input.Series))
         , m_mm(device.logicalDpiY() / 25.4)
         , m_width(device.width())
         , m_height(device.height())
@@ -103,7 +100,7 @@ public:
         m_bold.setBold(true);
         m_small = face;
         m_small.setPointSizeF(9);
-        m_header = HeaderText(source, series, QFontMetricsF(m_bold, &device), m_width);
+        m_header = HeaderText(source, input.Series, QFontMetricsF(m_bold, &device), m_width);
 
         const QFontMetricsF body(m_body, &device);
         const QFontMetricsF bold(m_bold, &device);
@@ -132,7 +129,7 @@ public:
         // The chart across the page's width, as the window draws it.
         const double chartHeight = m_width * SurfaceHeight / SurfaceWidth;
         if (m_painter)
-            PaintChart(*m_painter, QRectF(0, m_y, m_width, chartHeight), m_series, m_fixed, m_decimalSeparator);
+            PaintChart(*m_painter, QRectF(0, m_y, m_width, chartHeight), m_input);
         m_y += chartHeight + 5 * m_mm;
         TableHeading();
         if (m_rows.empty())
@@ -257,9 +254,7 @@ private:
     }
 
     QPagedPaintDevice &m_device;
-    const TPotentialSeries &m_series;
-    bool m_fixed;
-    QString m_decimalSeparator;
+    const ChartInput &m_input;
     std::vector<Row> m_rows;
     QString m_header;
     QFont m_body;
@@ -293,10 +288,9 @@ ProtocolSource ProtocolSourceOfFile(const QString &path)
     return {file.fileName(), file.lastModified()};
 }
 
-bool PaintProtocol(QPagedPaintDevice &device, const ProtocolSource &source, const TPotentialSeries &series,
-                   bool fixed, const QString &decimalSeparator)
+bool PaintProtocol(QPagedPaintDevice &device, const ProtocolSource &source, const ChartInput &input)
 {
-    Layout layout(device, source, series, fixed, decimalSeparator);
+    Layout layout(device, source, input);
     const int pages = layout.Run(nullptr, 0);
     QPainter painter;
     if (!painter.begin(&device))
@@ -311,14 +305,12 @@ QPageLayout ProtocolPdfLayout()
                        QPageLayout::Millimeter);
 }
 
-QByteArray ProtocolPdfBytes(const ProtocolSource &source, const TPotentialSeries &series, bool fixed,
-                            const QString &decimalSeparator)
+QByteArray ProtocolPdfBytes(const ProtocolSource &source, const ChartInput &input)
 {
-    return ProtocolPdfBytes(source, series, fixed, decimalSeparator, ProtocolPdfLayout());
+    return ProtocolPdfBytes(source, input, ProtocolPdfLayout());
 }
 
-QByteArray ProtocolPdfBytes(const ProtocolSource &source, const TPotentialSeries &series, bool fixed,
-                            const QString &decimalSeparator, const QPageLayout &layout)
+QByteArray ProtocolPdfBytes(const ProtocolSource &source, const ChartInput &input, const QPageLayout &layout)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -330,7 +322,7 @@ QByteArray ProtocolPdfBytes(const ProtocolSource &source, const TPotentialSeries
         pdf.setCreator(QStringLiteral("ILVOR"));
         pdf.setTitle(source.FileName.isEmpty() ? QStringLiteral("без имени") : source.FileName);
         pdf.setPageLayout(layout);
-        painted = PaintProtocol(pdf, source, series, fixed, decimalSeparator);
+        painted = PaintProtocol(pdf, source, input);
     }
     buffer.close();
     if (!painted)

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "PotentialSeries.h"
+#include "ChartInput.h"
 
 class QPageLayout;
 class QPagedPaintDevice;
@@ -29,8 +29,7 @@ ProtocolSource ProtocolSourceOfFile(const QString &path);
 // a reading or a comment (step, time from the start, reading, comment), the
 // comments wrapped, going on over as many pages as it needs; each page ends in
 // "стр. N из M". False when the device could not be painted on.
-bool PaintProtocol(QPagedPaintDevice &device, const ProtocolSource &source, const TPotentialSeries &series,
-                   bool fixed, const QString &decimalSeparator);
+bool PaintProtocol(QPagedPaintDevice &device, const ProtocolSource &source, const ChartInput &input);
 
 // The page a protocol PDF is written on: A4 portrait with 15 mm margins.
 QPageLayout ProtocolPdfLayout();
@@ -38,7 +37,5 @@ QPageLayout ProtocolPdfLayout();
 // The protocol as a PDF, on ProtocolPdfLayout's pages unless told otherwise,
 // the same bytes for the same input but for the creation date. Empty when it
 // could not be made.
-QByteArray ProtocolPdfBytes(const ProtocolSource &source, const TPotentialSeries &series, bool fixed,
-                            const QString &decimalSeparator);
-QByteArray ProtocolPdfBytes(const ProtocolSource &source, const TPotentialSeries &series, bool fixed,
-                            const QString &decimalSeparator, const QPageLayout &layout);
+QByteArray ProtocolPdfBytes(const ProtocolSource &source, const ChartInput &input);
+QByteArray ProtocolPdfBytes(const ProtocolSource &source, const ChartInput &input, const QPageLayout &layout);

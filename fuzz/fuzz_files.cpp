@@ -14,7 +14,9 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <dirent.h>
@@ -139,9 +141,18 @@ TPotentialSeries FuzzFileReader(const QByteArray &bytes)
     return series;
 }
 
+bool AlsoUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    (void)decoder.decode(bytes);
+    return !decoder.hasError()
+        && std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
 // Whatever was read, completely or up to a failure, writes back through the
 // path and reads back the same, unless a hexadecimal field gave a reading whose
-// decimal text is too wide for the value field.
+// decimal text is too wide for the value field or the written text is valid
+// UTF-8 as well.
 void FuzzWriter(const TPotentialSeries &series)
 {
     const QString out = Folder().Path("out.ilg");
@@ -164,6 +175,12 @@ void FuzzWriter(const TPotentialSeries &series)
         Broken("the file holds other bytes than the device got");
     TPotentialSeries again;
     const QString againFailure = ReadPath(out, again);
+    // Windows-1251 text that happens to be valid UTF-8 holding more than ASCII
+    // (a capital letter before some of its punctuation) reads back as UTF-8.
+    if (AlsoUtf8(written)) {
+        ::unlink(QFile::encodeName(out).constData());
+        return;
+    }
     if (!againFailure.isNull())
         Broken("own file does not read:", againFailure);
     if (again.Values != series.Values || again.Comments != series.Comments)

@@ -9,7 +9,9 @@
 #include "IntText.h"
 #include "SeriesFile.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <array>
@@ -18,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -107,12 +110,42 @@ QString TooLong(int line)
     return QStringLiteral("Line %1 is longer than a series file holds").arg(line);
 }
 
+// The first character of a UTF-8 comment that Windows-1251 has no byte for,
+// by Qt's codec both ways; nothing when it has one for each.
+std::optional<char32_t> Lacking(const QString &comment)
+{
+    static QStringEncoder encoder("windows-1251", QStringConverter::Flag::Stateless);
+    for (const char32_t code : comment.toUcs4()) {
+        const QString one = QString::fromUcs4(&code, 1);
+        const QByteArray bytes = encoder.encode(one);
+        const bool failed = encoder.hasError();
+        if (failed)
+            encoder = QStringEncoder("windows-1251", QStringConverter::Flag::Stateless);
+        if (failed || bytes.size() != 1 || Decode1251(std::string_view(bytes.constData(), 1)) != one)
+            return code;
+    }
+    return std::nullopt;
+}
+
+QString Refused(char32_t code)
+{
+    QString shown = QStringLiteral("U+%1").arg(uint(code), 4, 16, QChar(u'0')).toUpper();
+    if (QChar::isPrint(code) && !QChar::isSpace(code))
+        shown = QStringLiteral("«%1» (%2)").arg(QString::fromUcs4(&code, 1), shown);
+    return QCoreApplication::translate("SeriesFile", "В комментарии символ %1, которого нет "
+                                                     "в кодировке Windows-1251 файла серии")
+        .arg(shown);
+}
+
 Expected Model(std::string_view file)
 {
     Expected result;
     result.Values.fill(NoValue);
+
+    // The lines' texts, up to one too long to read.
+    std::vector<std::string> lines;
     std::size_t pos = 0;
-    std::string cleaned;
+    bool tooLong = false;
     for (int i = 1; i <= MaxStep; ++i) {
         // The raw line: everything up to the next LF, or to the end.
         const std::size_t lf = file.find('\n', pos);
@@ -120,21 +153,33 @@ Expected Model(std::string_view file)
                                                         : file.substr(pos, lf == std::string_view::npos ? file.npos : lf - pos);
         pos = lf == std::string_view::npos ? file.size() : lf + 1;
         if (raw.size() > std::size_t(MaxLineLength)) {
-            result.Failure = TooLong(i);
-            return result;
+            tooLong = true;
+            break;
         }
         // The line's text: up to a byte 26, without CRs.
-        std::string_view text = raw.substr(0, raw.find('\x1a'));
-        if (std::size_t cr = text.find('\r'); cr != std::string_view::npos) {
-            cleaned.clear();
-            for (std::size_t from = 0;; cr = text.find('\r', from)) {
-                cleaned.append(text.substr(from, cr == std::string_view::npos ? cr : cr - from));
-                if (cr == std::string_view::npos)
-                    break;
-                from = cr + 1;
-            }
-            text = cleaned;
+        std::string text(raw.substr(0, raw.find('\x1a')));
+        std::erase(text, '\r');
+        lines.push_back(std::move(text));
+    }
+
+    // UTF-8 after its mark at the start of the first line's text, or when
+    // every line is valid UTF-8 and one holds more than ASCII.
+    Text encoding;
+    if (!lines.empty() && lines[0].starts_with("\xEF\xBB\xBF")) {
+        encoding.Utf8 = true;
+        lines[0].erase(0, 3);
+    } else {
+        encoding.Utf8 = std::any_of(lines.begin(), lines.end(), [](const std::string &l) { return !Ascii(l); })
+            && std::all_of(lines.begin(), lines.end(), [](const std::string &l) { return ValidUtf8(l); });
+    }
+
+    for (int i = 1; i <= MaxStep; ++i) {
+        if (std::size_t(i) > lines.size()) {
+            if (tooLong)
+                result.Failure = TooLong(i);
+            return result;
         }
+        const std::string_view text = lines[std::size_t(i - 1)];
         // Positions counted from 1 as in the description; 0 for none.
         const std::size_t found = text.find('\t');
         const std::size_t p1 = found == std::string_view::npos ? 0 : found + 1;
@@ -148,23 +193,36 @@ Expected Model(std::string_view file)
         const std::string_view valueText = p2 > p1 + 1 ? text.substr(p1, p2 - p1 - 1) : std::string_view();
         const auto step = ExpectedInt(stepText);
         if (!step || *step < 1 || *step > MaxStep) {
-            result.Failure = Quoted(stepText);
+            result.Failure = Quoted(encoding, stepText);
             return result;
         }
         const auto value = ExpectedInt(valueText);
         if (!value) {
-            result.Failure = Quoted(valueText);
+            result.Failure = Quoted(encoding, valueText);
             return result;
         }
         const std::string_view comment = text.substr(p2);
-        if (comment.size() > std::size_t(MaxCommentLength)) {
+        const QString decoded = encoding.Decode(comment);
+        if (decoded.size() > MaxCommentLength) {
             result.Failure = TooLong(i);
             return result;
+        }
+        if (encoding.Utf8) {
+            if (!ValidUtf8(comment)) {
+                result.Failure = QCoreApplication::translate("SeriesFile", "Файл начинается с метки UTF-8, "
+                                                                           "но комментарий не в кодировке UTF-8");
+                return result;
+            }
+            if (const auto code = Lacking(decoded)) {
+                result.Failure = Refused(*code);
+                return result;
+            }
         }
         result.Values[*step] = *value;
         if (result.Values[i] != NoValue)
             result.LastStep = *step;
-        result.Comments[*step] = CommentText(comment);
+        // The series holds UTF-8.
+        result.Comments[*step] = decoded.toStdString();
     }
     return result;
 }

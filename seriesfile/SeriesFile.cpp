@@ -6,9 +6,11 @@
 #include "SystemErrorText.h"
 #include "Windows1251.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cstring>
 #include <optional>
@@ -210,10 +212,71 @@ QByteArrayView Bytes(std::string_view text)
     return QByteArrayView(text.data(), qsizetype(text.size()));
 }
 
-FileError ConversionError(FileCodec &codec, std::string_view text, int line)
+// How the reader takes a file's text: Windows-1251, or UTF-8 for a file that
+// begins with UTF-8's byte-order mark or whose lines are valid UTF-8 holding
+// more than ASCII (which text in Windows-1251 almost never is: a letter of it
+// is valid UTF-8 only before one or more of its punctuation bytes).
+class ReadCodec {
+public:
+    explicit ReadCodec(bool utf8) : m_utf8(utf8) {}
+
+    bool Utf8() const { return m_utf8; }
+
+    QString Decode(std::string_view bytes) const
+    {
+        return m_utf8 ? QString::fromUtf8(bytes.data(), qsizetype(bytes.size())) : DecodeWindows1251(Bytes(bytes));
+    }
+
+private:
+    bool m_utf8;
+};
+
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+
+bool IsAscii(std::string_view text)
 {
-    return FileError(QStringLiteral("'%1' is not a valid integer value").arg(ShownField(codec.Decode(Bytes(text)))),
-                     line);
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Strict UTF-8: no overlong form, no surrogate, nothing past U+10FFFF.
+bool IsUtf8(std::string_view text)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+    const auto *end = p + text.size();
+    while (p < end) {
+        const unsigned lead = *p++;
+        if (lead < 0x80)
+            continue;
+        int more = 0;
+        unsigned low = 0x80;
+        unsigned high = 0xBF; // the second byte's range
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (end - p < more || *p < low || *p > high)
+            return false;
+        for (int k = 1; k < more; ++k) {
+            if (p[k] < 0x80 || p[k] > 0xBF)
+                return false;
+        }
+        p += more;
+    }
+    return true;
+}
+
+FileError ConversionError(const ReadCodec &codec, std::string_view text, int line)
+{
+    return FileError(QStringLiteral("'%1' is not a valid integer value").arg(ShownField(codec.Decode(text))), line);
 }
 
 FileError LineTooLong(int line)
@@ -221,15 +284,57 @@ FileError LineTooLong(int line)
     return FileError(QStringLiteral("Line %1 is longer than a series file holds").arg(line));
 }
 
+// A UTF-8 comment that Windows-1251 cannot hold, for the first character it lacks.
+FileError UnstorableComment(std::string_view bytes, const QString &comment, qsizetype at, int line)
+{
+    if (!IsUtf8(bytes)) {
+        return FileError(QCoreApplication::translate("SeriesFile", "Файл начинается с метки UTF-8, "
+                                                                   "но комментарий не в кодировке UTF-8"),
+                         line);
+    }
+    const char32_t code = comment[at].isHighSurrogate() && at + 1 < comment.size()
+        ? QChar::surrogateToUcs4(comment[at], comment[at + 1])
+        : comment[at].unicode();
+    QString shown = QStringLiteral("U+%1").arg(uint(code), 4, 16, QChar(u'0')).toUpper();
+    if (QChar::isPrint(code) && !QChar::isSpace(code))
+        shown = QStringLiteral("«%1» (%2)").arg(QString::fromUcs4(&code, 1), shown);
+    return FileError(QCoreApplication::translate("SeriesFile", "В комментарии символ %1, которого нет "
+                                                               "в кодировке Windows-1251 файла серии")
+                         .arg(shown),
+                     line);
+}
+
 void ReadSeries(ByteSource &source, TPotentialSeries &series)
 {
-    FileCodec codec;
+    // The encoding is the whole file's: its lines are read before any is taken apart.
     LineReader lines(source);
-    for (int i = 1; i <= MaxStep; ++i) {
+    std::string text;
+    std::array<std::string_view, MaxStep> read;
+    int count = 0; // the lines read; fewer than MaxStep when the next one is too long
+    std::array<std::size_t, MaxStep> starts{};
+    for (; count < MaxStep; ++count) {
         const std::optional<std::string_view> next = lines.Next();
         if (!next)
+            break;
+        starts[std::size_t(count)] = text.size();
+        text.append(*next);
+    }
+    for (int k = 0; k < count; ++k) {
+        const std::size_t end = k + 1 < count ? starts[std::size_t(k + 1)] : text.size();
+        read[std::size_t(k)] = std::string_view(text).substr(starts[std::size_t(k)], end - starts[std::size_t(k)]);
+    }
+    bool utf8 = count > 0 && read[0].starts_with(Utf8Mark);
+    if (utf8)
+        read[0].remove_prefix(Utf8Mark.size());
+    else
+        utf8 = !IsAscii(text) && std::all_of(read.begin(), read.begin() + count, IsUtf8);
+    const ReadCodec codec(utf8);
+    const auto &storable = StorableCharacters();
+
+    for (int i = 1; i <= MaxStep; ++i) {
+        if (i > count)
             throw LineTooLong(i);
-        const std::string_view line = *next;
+        const std::string_view line = read[std::size_t(i - 1)];
         constexpr auto none = std::string_view::npos;
 
         // With no TAB both are npos and the numeric fields are empty.
@@ -253,22 +358,32 @@ void ReadSeries(ByteSource &source, TPotentialSeries &series)
         if (!value)
             throw ConversionError(codec, valueText, i);
 
-        // Any comment read can be typed on and saved again.
+        // Any comment read can be typed on and saved again: no longer than the
+        // writer takes, and in UTF-8 nothing that Windows-1251 lacks.
         const std::string_view commentBytes = tab2 != none ? line.substr(tab2 + 1) : line;
-        if (qsizetype(commentBytes.size()) > MaxCommentLength)
+        // ASCII is the same in Windows-1251 and in UTF-8.
+        const bool ascii = IsAscii(commentBytes);
+        QString comment;
+        if (!ascii) {
+            comment = codec.Decode(commentBytes);
+            if (comment.size() <= MaxCommentLength && codec.Utf8()) {
+                const auto lacking = std::find_if(comment.cbegin(), comment.cend(),
+                                                  [&storable](QChar c) { return !storable[c.unicode()]; });
+                if (lacking != comment.cend())
+                    throw UnstorableComment(commentBytes, comment, lacking - comment.cbegin(), i);
+            }
+        }
+        if ((ascii ? qsizetype(commentBytes.size()) : comment.size()) > MaxCommentLength)
             throw LineTooLong(i);
 
         series.Values[*step] = *value;
         // Slot i, not the step's: the two agree in every file this program writes.
         if (series.Values[i] != NoValue)
             series.LastStep = *step;
-        // ASCII is the same in Windows-1251 and in UTF-8.
-        const bool ascii = std::all_of(commentBytes.begin(), commentBytes.end(),
-                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        if (ascii)
+        if (ascii || codec.Utf8())
             series.Comments[*step].assign(commentBytes);
         else
-            series.Comments[*step] = codec.Decode(Bytes(commentBytes)).toStdString();
+            series.Comments[*step] = comment.toStdString();
     }
 }
 

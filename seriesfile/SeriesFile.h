@@ -10,7 +10,8 @@ class QIODevice;
 
 // The ".ilg" format: 99 lines "step TAB value TAB comment" ended by CR LF, steps
 // 1..99 in order, NoValue written as its number, comments in Windows-1251 with
-// neither quoting nor escaping.
+// neither quoting nor escaping. The reader takes UTF-8 as well (see
+// ReadSeriesFile); the writer always writes Windows-1251.
 //
 // Reading, writing and the comment checks throw FileError when the
 // system has no Windows-1251 codec.
@@ -38,7 +39,11 @@ void WriteSeriesFile(QIODevice &out, const TPotentialSeries &series);
 void WriteSeriesFile(const QString &path, const TPotentialSeries &series);
 
 // Fills Values, Comments and LastStep of a series that has just been cleared;
-// CurrentStep is left to the caller. A device is read until it gives no more
+// CurrentStep is left to the caller. The text is Windows-1251, or UTF-8 when
+// the file begins with UTF-8's byte-order mark or its lines are valid UTF-8
+// holding more than ASCII (as a text editor may save it); a UTF-8 comment
+// with a character Windows-1251 lacks, which a save could not write back, is
+// refused with an error naming its line. A device is read until it gives no more
 // bytes. On a malformed field it throws the conversion error with the line
 // it is in (FileError::line), keeping the steps read before it; a step number outside 1..99 counts as malformed, and
 // a line too long (see MaxLineLength, MaxCommentLength) stops reading as well.

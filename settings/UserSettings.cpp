@@ -18,6 +18,7 @@ const QString RecentFilesKey = QStringLiteral("files/recent");
 // The groups of the windows' places; each holds x, y, width, height and maximized.
 const QString MainWindowGroup = QStringLiteral("mainWindow");
 const QString TableWindowGroup = QStringLiteral("tableWindow");
+const QString HelpSiteAddressKey = QStringLiteral("help/siteAddress");
 
 // No window is larger than this; anything beyond is a damaged value.
 constexpr int MaxWindowSide = 100000;
@@ -184,6 +185,11 @@ bool UserSettings::SameFile(const QString &a, const QString &b)
         return canonical.isEmpty() ? AbsoluteClean(path) : canonical;
     };
     return QString::compare(key(a), key(b), FileNameCase) == 0;
+}
+
+QString UserSettings::HelpSiteAddress() const
+{
+    return Reading().Text(HelpSiteAddressKey).value_or(QString()).trimmed();
 }
 
 QString UserSettings::LastFolder() const

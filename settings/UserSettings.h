@@ -48,6 +48,11 @@ public:
     std::optional<WindowPlacement> TableWindowPlacement() const;
     void SetTableWindowPlacement(const WindowPlacement &placement);
 
+    // HelpSiteAddress: where the help window's link leads, as the operator or
+    // an administrator wrote it into the file (key "siteAddress" of
+    // section "help"); empty when the file gives none. The program never writes it.
+    QString HelpSiteAddress() const;
+
     // The INI file's path.
     static QString FilePath();
 

@@ -127,6 +127,11 @@ QString DocumentsFolder()
 
 } // namespace
 
+ChartInput WindowChartInput(const TSeriesDocument &document)
+{
+    return ChartInput(document.Series(), {document.Fixed(), QLocale().decimalPoint().toStdString()});
+}
+
 ChartOutputCommands::ChartOutputCommands(QWidget *window, const TSeriesDocument &document,
                                          FolderSource fallbackFolder)
     : QObject(window)
@@ -182,8 +187,7 @@ void ChartOutputCommands::WriteChartExport()
 {
     // The type goes by the name's extension; the filter adds one where the name has none.
     const ExportChoice &choice = ChoiceOf(ChartChoices, m_chartDialog->selectedNameFilter());
-    WriteExportFile(ChosenExportPath(m_chartDialog, choice), m_document.Series(), m_document.Fixed(),
-                    QLocale().decimalPoint(), choice.Scale);
+    WriteExportFile(ChosenExportPath(m_chartDialog, choice), WindowChartInput(m_document), choice.Scale);
 }
 
 void ChartOutputCommands::OpenCsvExportDialog(const std::function<void()> &confirmed)
@@ -196,8 +200,7 @@ void ChartOutputCommands::WriteCsvExport()
 {
     // CSV whatever the name's extension: the dialog offers nothing else.
     const ExportChoice &choice = ChoiceOf(CsvChoices, m_csvDialog->selectedNameFilter());
-    WriteExportFile(ChosenExportPath(m_csvDialog, choice), choice.Type, m_document.Series(), m_document.Fixed(),
-                    QLocale().decimalPoint());
+    WriteExportFile(ChosenExportPath(m_csvDialog, choice), choice.Type, WindowChartInput(m_document));
 }
 
 void ChartOutputCommands::OpenProtocolExportDialog(const std::function<void()> &confirmed)
@@ -208,8 +211,7 @@ void ChartOutputCommands::OpenProtocolExportDialog(const std::function<void()> &
 
 void ChartOutputCommands::WriteProtocolExport()
 {
-    WriteProtocolFile(ChosenExportPath(m_protocolDialog, ProtocolChoices[0]), Source(), m_document.Series(),
-                      m_document.Fixed(), QLocale().decimalPoint());
+    WriteProtocolFile(ChosenExportPath(m_protocolDialog, ProtocolChoices[0]), Source(), WindowChartInput(m_document));
 }
 
 ProtocolSource ChartOutputCommands::Source() const
@@ -272,9 +274,7 @@ void ChartOutputCommands::PrintOn(QPrinter &printer)
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     if (!file.isEmpty()) {
         // A file like every other export: complete or not there at all.
-        const QByteArray pdf =
-            ProtocolPdfBytes(Source(), m_document.Series(), m_document.Fixed(), QLocale().decimalPoint(),
-                             printer.pageLayout());
+        const QByteArray pdf = ProtocolPdfBytes(Source(), WindowChartInput(m_document), printer.pageLayout());
         const QString shown = QFileInfo(file).fileName();
         if (pdf.isEmpty())
             throw FileError(QStringLiteral("Cannot print the protocol to %1: the pages could not be made").arg(shown));
@@ -285,7 +285,7 @@ void ChartOutputCommands::PrintOn(QPrinter &printer)
         }
         return;
     }
-    if (!PaintProtocol(printer, Source(), m_document.Series(), m_document.Fixed(), QLocale().decimalPoint()))
+    if (!PaintProtocol(printer, Source(), WindowChartInput(m_document)))
         throw FileError(QStringLiteral("Cannot print the protocol on %1").arg(printer.printerName()));
 }
 
@@ -302,7 +302,7 @@ void ChartOutputCommands::OpenPrintPreview()
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowTitle(QStringLiteral("Предварительный просмотр"));
     connect(preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *pages) {
-        PaintProtocol(*pages, Source(), m_document.Series(), m_document.Fixed(), QLocale().decimalPoint());
+        PaintProtocol(*pages, Source(), WindowChartInput(m_document));
     });
     // Qt's print action, found by its text, which Qt's own translation gives it.
     const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
@@ -335,6 +335,5 @@ void ChartOutputCommands::PrintFromPreview(QDialog *preview)
 
 void ChartOutputCommands::CopyChart()
 {
-    QGuiApplication::clipboard()->setImage(
-        RenderChartImage(m_document.Series(), m_document.Fixed(), QLocale().decimalPoint()));
+    QGuiApplication::clipboard()->setImage(RenderChartImage(WindowChartInput(m_document)));
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "ChartInput.h"
 #include "Protocol.h"
 
 class QDialog;
@@ -16,6 +17,10 @@ class QPrintDialog;
 class QPrinter;
 class QWidget;
 class TSeriesDocument;
+
+// The chart of the window's document as the window draws it: the fix check
+// box's state and the user's locale's decimal separator.
+ChartInput WindowChartInput(const TSeriesDocument &document);
 
 // What the main window sends out of the program besides the series file: the
 // chart as a picture file, the readings as CSV, the protocol (as a PDF, in the

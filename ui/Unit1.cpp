@@ -14,6 +14,7 @@
 #include "QtCanvas.h"
 #include "ReadingsWindow.h"
 #include "RecoveryBoxes.h"
+#include "RefusedEntryCue.h"
 #include "RecoverySession.h"
 #include "ReplaceFileBox.h"
 #include "SaveChangesBox.h"
@@ -172,6 +173,7 @@ TForm1::TForm1(QWidget *parent)
                                                       : QIcon(style()->standardPixmap(QStyle::SP_DialogOkButton)));
     ui->Edit1->setValidator(new TCommentValidator(ui->Edit1));
     new TValueLimit(ui->Edit2);
+    m_refusedEntryCue = new TRefusedEntryCue(ui->Edit2);
     // Every comment a series file holds, not QLineEdit's 32767 characters.
     ui->Edit1->setMaxLength(int(MaxCommentLength));
 
@@ -525,7 +527,7 @@ void TForm1::RedrawClick()
     // Painting happens only in the paint event; this one runs at once.
     ui->PaintBox1->repaint();
     // In words too, whether or not the chart is on the screen to be painted.
-    ui->PaintBox1->SetDescription(FromStd(ChartDescription(m_document.Series(), m_document.Fixed())));
+    ui->PaintBox1->SetDescription(FromStd(ChartDescription(WindowChartInput(m_document))));
 }
 
 void TForm1::PaintBox1Paint()
@@ -533,7 +535,7 @@ void TForm1::PaintBox1Paint()
     {
         QPainter painter(ui->PaintBox1);
         QtCanvas canvas(painter);
-        DrawChart(m_document.Series(), m_document.Fixed(), canvas, QLocale().decimalPoint().toStdString());
+        DrawChart(WindowChartInput(m_document), canvas);
     }
     if (!std::exchange(m_chartShown, true))
         emit ChartShown();
@@ -548,7 +550,8 @@ void TForm1::BitBtn1Click()
 {
     // Stored, the document moves on and the view follows; not stored, the
     // typed text stays for correcting.
-    m_document.StoreEntry(ui->Edit2->text(), ui->Edit1->text());
+    if (!m_document.StoreEntry(ui->Edit2->text(), ui->Edit1->text()))
+        m_refusedEntryCue->Show();
     FocusValueField();
 }
 

@@ -16,6 +16,7 @@ class QKeyEvent;
 class TForm2;
 class TForm3;
 class TReadingsWindow;
+class TRefusedEntryCue;
 
 namespace Ui {
 class TForm1;
@@ -144,6 +145,7 @@ private:
     // None until StartRecovery, and again once the window has closed.
     std::unique_ptr<RecoverySession> m_recovery;
     TForm2 *m_form2 = nullptr;
+    TRefusedEntryCue *m_refusedEntryCue = nullptr;
     TForm3 *m_form3 = nullptr;
     // "Таблица показаний", made at its first opening.
     TReadingsWindow *m_readingsWindow = nullptr;

@@ -2,18 +2,19 @@
 #include "Unit2.h"
 
 #include "ClickLabel.h"
-#include "HelpSiteAddress.h"
+#include "ErrorBox.h"
+#include "HelpSite.h"
 #include "LabelFit.h"
 #include "SecondaryWindow.h"
 #include "WindowFont.h"
 #include "ui_Unit2.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <initializer_list>
-
-const char HelpSiteAddress[] = ILVOR_HELP_SITE_ADDRESS;
 
 TForm2::TForm2(QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -30,14 +31,11 @@ TForm2::TForm2(QWidget *parent)
 
     FitWrappedText(ui->Label1, ui->Bevel1->geometry().right() - 8);
 
-    ui->Label2->setText(QString::fromUtf8(HelpSiteAddress));
     QPalette link = ui->Label2->palette();
     link.setColor(QPalette::WindowText, QColor(0, 0, 255));
     ui->Label2->setPalette(link);
-    FitWidthToText(ui->Label2);
     // A link for the keyboard as well: Tab reaches it, Enter or Space opens it.
     ui->Label2->setFocusPolicy(Qt::StrongFocus);
-    ui->Label2->setAccessibleName(QStringLiteral("Сайт с описанием программы: %1").arg(QString::fromUtf8(HelpSiteAddress)));
     ui->RichEdit1->setAccessibleName(QStringLiteral("Текст помощи"));
     connect(ui->Label2, &TClickLabel::clicked, this, &TForm2::Label2Click);
 }
@@ -46,11 +44,30 @@ TForm2::~TForm2() = default;
 
 void TForm2::ShowWindow()
 {
+    // Read at each showing, so that a changed setting shows without a restart.
+    ShowAddress(HelpSiteAddress());
     BringToFront(this);
+}
+
+void TForm2::ShowAddress(const QUrl &address)
+{
+    m_address = address;
+    const QString shown = address.toDisplayString(QUrl::PreferLocalFile);
+    const bool guide = address.isLocalFile() && QFileInfo(address.toLocalFile()) == QFileInfo(InstalledGuidePath());
+    ui->Label2->setText(guide ? tr("Руководство пользователя") : shown);
+    ui->Label2->setToolTip(QDir::toNativeSeparators(shown));
+    FitWidthToText(ui->Label2);
+    ui->Label2->setAccessibleName(QStringLiteral("Сайт с описанием программы: %1").arg(QDir::toNativeSeparators(shown)));
 }
 
 void TForm2::Label2Click()
 {
-    // Whether a browser opened is not the program's business: nothing is reported.
-    QDesktopServices::openUrl(QUrl(QString::fromUtf8(HelpSiteAddress)));
+    const QString shown = QDir::toNativeSeparators(m_address.toDisplayString(QUrl::PreferLocalFile));
+    if (m_address.isLocalFile() && !QFileInfo(m_address.toLocalFile()).isFile()) {
+        ShowErrorBox(this, tr("Файл помощи не найден: %1").arg(shown));
+        return;
+    }
+    if (!m_address.isValid() || !QDesktopServices::openUrl(m_address))
+        ShowErrorBox(this, tr("Не удалось открыть адрес помощи %1: в системе нет программы, которая его откроет")
+                               .arg(shown));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QUrl>
 #include <QWidget>
 
 #include <memory>
@@ -9,11 +10,9 @@ namespace Ui {
 class TForm2;
 }
 
-// The maker's web site, fixed when the program is configured.
-extern const char HelpSiteAddress[];
-
-// The help window: how to work with the program, and a link to the maker's
-// site. It lives as long as its parent; closing it only hides it.
+// The help window: how to work with the program, and a link to the user
+// guide or the site the settings name (HelpSiteAddress). It lives as long as
+// its parent; closing it only hides it.
 class TForm2 : public QWidget {
     Q_OBJECT
 
@@ -28,5 +27,8 @@ private slots:
     void Label2Click();
 
 private:
+    void ShowAddress(const QUrl &address);
+
     std::unique_ptr<Ui::TForm2> ui;
+    QUrl m_address;
 };

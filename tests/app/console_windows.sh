@@ -3,7 +3,8 @@
 # ilvor.com under Wine, as typed in a console: a command line it cannot run is
 # reported and returns 1 rather than starting ilvor.exe, and a series file
 # that cannot be read is named as given, in Windows' own form (backslashes),
-# by --export and --export-dir alike. Needs WINEPREFIX. Argument: the folder
+# by --export and --export-dir alike; a missing folder of the output is named
+# as the cause, and --protocol takes only a .pdf name. Needs WINEPREFIX. Argument: the folder
 # of ilvor.com.
 set -euo pipefail
 bin=$1
@@ -33,6 +34,11 @@ expect 1 "Unknown option 'bogus'." --bogus
 expect 1 "Unknown option 'bogus'." -style fusion --bogus run.ilg
 expect 1 "One series file at a time, not 2." a.ilg b.ilg
 expect 1 "missing.ilg: File not found." --export chart.png missing.ilg
+
+for step in $(seq 1 99); do printf '%d\t101010\t\r\n' "$step"; done >"$work/fresh.ilg"
+expect 1 "Папки C:\\нет\\папки нет: файл out.png не записан." --export 'C:\нет\папки\out.png' fresh.ilg
+expect 1 "--protocol записывает PDF: имя out.png должно оканчиваться на .pdf." --protocol out.png fresh.ilg
+[ ! -e "$work/out.png" ] || fail "--protocol out.png wrote a file"
 
 mkdir "$work/raw"
 printf 'step,seconds,value,comment\r\n' >"$work/raw/bad file.ilg"

@@ -349,7 +349,7 @@ void CommandLineTest::runExport_drawsTheSeriesAsOpenLeavesIt()
     QCOMPARE(messages, QString());
 
     const QImage expected =
-        RenderChartImage(SampleSeries(lastStep, currentStep), fixed, QLocale().decimalPoint());
+        RenderChartImage(ChartInput(SampleSeries(lastStep, currentStep), {fixed, QLocale().decimalPoint().toStdString()}));
     QCOMPARE(QImage(out), expected);
 }
 
@@ -366,10 +366,17 @@ void CommandLineTest::runExport_failure_printsTheErrorBoxTextAndWritesNothing_da
                                             << "%1, line 1: '' is not a valid integer value.\n";
     QTest::newRow("unknown file type") << "sample" << "chart.gif"
                                        << "Unknown file type \"chart.gif\": use png, svg, pdf or csv.\n";
+    // %2: the folder of the output, as the system writes its name.
     QTest::newRow("missing folder for the picture") << "sample" << "no/chart.png"
-                                                    << "Cannot write the chart to chart.png: ";
+                                                    << "Папки %2 нет: файл chart.png не записан.\n";
     QTest::newRow("missing folder for the CSV") << "sample" << "no/series.csv"
-                                                << "Cannot write the series to series.csv: ";
+                                                << "Папки %2 нет: файл series.csv не записан.\n";
+    QTest::newRow("missing folders, Cyrillic") << "sample" << "нет/папки/out.png"
+                                               << "Папки %2 нет: файл out.png не записан.\n";
+    QTest::newRow("a file where the folder is") << "sample" << "plain/chart.png"
+                                                << "%2 не папка: файл chart.png не записан.\n";
+    QTest::newRow("missing series and folder: the series first") << "missing.ilg" << "no/chart.png"
+                                                                 << "%1: File not found.\n";
     QTest::newRow("CSV of a missing series file") << "missing.ilg" << "series.csv" << "%1: File not found.\n";
 }
 
@@ -402,7 +409,12 @@ void CommandLineTest::runExport_failure_printsTheErrorBoxTextAndWritesNothing()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("step,seconds,value,comment\r\n1,6,12,\"start\"\r\n");
     }
+    if (out.startsWith(u"plain/")) {
+        QFile file(dir.filePath(QStringLiteral("plain")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
     message.replace(QStringLiteral("%1"), QDir::toNativeSeparators(seriesPath));
+    message.replace(QStringLiteral("%2"), QDir::toNativeSeparators(QFileInfo(dir.filePath(out)).path()));
     const QStringList before = Entries(dir.path());
 
     QString messages;

@@ -62,7 +62,8 @@ QByteArray ProtocolCommandTest::Expected(ExportType type) const
     if (type == ExportType::Csv)
         return SeriesCsv(series);
     return WithoutCreationDate(
-        ProtocolPdfBytes(ProtocolSourceOfFile(m_seriesPath), series, false, QLocale().decimalPoint()));
+        ProtocolPdfBytes(ProtocolSourceOfFile(m_seriesPath),
+                         ChartInput(series, {false, QLocale().decimalPoint().toStdString()})));
 }
 
 void ProtocolCommandTest::parse_data()
@@ -96,6 +97,10 @@ void ProtocolCommandTest::parse_data()
     failure("--protocol without a file", {"--protocol", "p.pdf"},
             "No series file given: ilvor --protocol OUT.pdf [--step N] [--fixed] FILE.ilg");
     failure("empty --protocol", {"--protocol=", "s.ilg"}, "--protocol needs the name of the file to write");
+    const QString notPdf = QStringLiteral("--protocol записывает PDF: имя %1 должно оканчиваться на .pdf");
+    failure("--protocol to a picture's name", {"--protocol", "out.png", "s.ilg"}, notPdf.arg("out.png"));
+    failure("--protocol without an extension", {"--protocol", "protocol", "s.ilg"}, notPdf.arg("protocol"));
+    failure("--protocol to .pdf inside the name", {"--protocol", "out.pdf.txt", "s.ilg"}, notPdf.arg("out.pdf.txt"));
     failure("unknown format word", {"--export", "c.csv", "--format", "xls", "s.ilg"},
             R"(Unknown format "xls": use png, svg, pdf, csv, spreadsheet or protocol)");
     failure("--format alone", {"--format", "spreadsheet", "s.ilg"},
@@ -123,7 +128,7 @@ void ProtocolCommandTest::runExport_writesWhatTheTypeSays_data()
     QTest::addColumn<ExportType>("type");
 
     QTest::newRow("--protocol") << QStringList{"--protocol", "p.pdf"} << "p.pdf" << ExportType::Protocol;
-    QTest::newRow("--protocol, any extension") << QStringList{"--protocol", "p.out"} << "p.out" << ExportType::Protocol;
+    QTest::newRow("--protocol, .PDF in capitals") << QStringList{"--protocol", "P.PDF"} << "P.PDF" << ExportType::Protocol;
     QTest::newRow("spreadsheet") << QStringList{"--export", "s.csv", "--format", "spreadsheet"} << "s.csv"
                                  << ExportType::SpreadsheetCsv;
     QTest::newRow(".csv alone: for programs") << QStringList{"--export", "plain.csv"} << "plain.csv"

@@ -71,7 +71,7 @@ void ChartDescriptionTest::description_saysStepReadingCommentAndScale()
     series.LastStep = lastStep;
     series.Values[step] = reading;
     series.Comments[step] = comment.toStdString();
-    QCOMPARE(QString::fromStdString(ChartDescription(series, fixed)), expected);
+    QCOMPARE(QString::fromStdString(ChartDescription(ChartInput(series, {fixed}))), expected);
 }
 
 QTEST_APPLESS_MAIN(ChartDescriptionTest)

@@ -10,7 +10,7 @@ namespace {
 RecordingCanvas Draw(const TPotentialSeries &series, bool fixed, const char *separator = ".")
 {
     RecordingCanvas canvas;
-    DrawChart(series, fixed, canvas, separator);
+    DrawChart(ChartInput(series, {fixed, separator}), canvas);
     return canvas;
 }
 

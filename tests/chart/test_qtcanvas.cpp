@@ -32,7 +32,7 @@ QImage Paint(const std::function<void(QtCanvas &)> &draw)
 
 QImage PaintChart(const TPotentialSeries &series)
 {
-    return Paint([&](QtCanvas &canvas) { DrawChart(series, false, canvas, "."); });
+    return Paint([&](QtCanvas &canvas) { DrawChart(ChartInput(series, {false, "."}), canvas); });
 }
 
 QList<QPoint> PixelsNot(const QImage &image, QRgb color, const QRect &area)

@@ -75,6 +75,7 @@ private slots:
     void cleanup();
 
     void typedReadings_showAsBandColouredCurve_andNewAsksBeforeClearingIt();
+    void refusedReading_marksTheValueFieldUntilTheNextKey_andStaysAtItsStep();
     void everyDialog_handsTheKeysBackForTheNextReading();
     void commandLine_opensTheSeriesFileInTheWindow();
     void commandLine_missingFile_showsErrorBoxBesideWindow();
@@ -95,6 +96,9 @@ private:
 
     QTemporaryDir m_data;
     QProcess m_other;
+
+    // The main window as the screen shows it.
+    QImage Shown() const;
 
     // A dialog opened by the keys, answered by typing and Enter, after which
     // the main window must have the keys again.
@@ -222,6 +226,79 @@ void EndToEndTest::typedReadings_showAsBandColouredCurve_andNewAsksBeforeClearin
     QVERIFY2(!FindWindow(QString::fromLatin1(BoxName), m_program.processId()).isEmpty(), "New asked nothing the second time");
     RunXdotool({"key", "--delay", "40", "Tab", "space"});
     QVERIFY2(WaitForBands(m_window, false, &shown), "New must leave no curve on the chart");
+}
+
+QImage EndToEndTest::Shown() const
+{
+    return QGuiApplication::primaryScreen()->grabWindow(m_window.toULongLong()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+namespace {
+
+// The pixels in which two pictures of one window differ, and where.
+struct Difference {
+    int Count = 0;
+    QRect Where;
+};
+
+Difference Compare(const QImage &a, const QImage &b)
+{
+    Difference difference;
+    if (a.size() != b.size())
+        return {a.width() * a.height(), a.rect()};
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *left = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *right = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if ((left[x] & 0xFFFFFF) != (right[x] & 0xFFFFFF)) {
+                ++difference.Count;
+                difference.Where |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return difference;
+}
+
+} // namespace
+
+void EndToEndTest::refusedReading_marksTheValueFieldUntilTheNextKey_andStaysAtItsStep()
+{
+    QCOMPARE(WaitForActive(m_window), m_window);
+    // Step 1 with its "0" selected: the keys replace it.
+    Type(QStringLiteral("abc"));
+    QTest::qWait(300);
+    const QImage typed = Shown();
+
+    // Enter stores nothing: the value field alone turns to the mark (the
+    // step number, the slider and the chart stay as they were), no box comes up.
+    Keys({"Return"});
+    Difference marked;
+    QDeadlineTimer deadline(5000);
+    do {
+        QTest::qWait(100);
+        marked = Compare(typed, Shown());
+    } while (marked.Count < 800 && !deadline.hasExpired());
+    QVERIFY2(marked.Count >= 800, qPrintable(QStringLiteral("the value field is not marked: %1 pixels changed").arg(marked.Count)));
+    // The value field is 73 x 31 at 96 dots per inch.
+    QVERIFY2(marked.Where.width() <= 90 && marked.Where.height() <= 45,
+             qPrintable(QStringLiteral("more than the value field changed: %1 x %2 at %3, %4")
+                            .arg(marked.Where.width()).arg(marked.Where.height()).arg(marked.Where.x()).arg(marked.Where.y())));
+    QCOMPARE(WaitForActive(m_window), m_window);
+
+    // The next key, which only moves the cursor, takes the mark away; the
+    // text cursor's blink is all that may differ.
+    Keys({"End"});
+    Difference cleared;
+    deadline.setRemainingTime(5000);
+    do {
+        QTest::qWait(100);
+        cleared = Compare(typed, Shown());
+    } while (cleared.Count > 100 && !deadline.hasExpired());
+    QVERIFY2(cleared.Count <= 100, qPrintable(QStringLiteral("the mark stayed: %1 pixels differ").arg(cleared.Count)));
+
+    // Back to the stored step 1, its "0" selected, for what follows.
+    Keys({"ctrl+Home"});
+    QVERIFY2(!Title().contains(u'*'), "the refused reading changed the series");
 }
 
 void EndToEndTest::DialogRoundTrip(const QStringList &open, const QString &typed)

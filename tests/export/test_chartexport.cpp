@@ -35,7 +35,7 @@ QImage CanvasImage(const TPotentialSeries &series, bool fixed, QRgb background =
     image.fill(background);
     QPainter painter(&image);
     QtCanvas canvas(painter);
-    DrawChart(series, fixed, canvas, ",");
+    DrawChart(ChartInput(series, {fixed, ","}), canvas);
     return image;
 }
 
@@ -242,7 +242,7 @@ void ChartExportTest::renderChartImage_isWhatTheWindowDraws()
     QFETCH(int, currentStep);
 
     const TPotentialSeries series = SampleSeries(4, currentStep);
-    QCOMPARE(RenderChartImage(series, fixed, QStringLiteral(",")), CanvasImage(series, fixed));
+    QCOMPARE(RenderChartImage(ChartInput(series, {fixed, ","})), CanvasImage(series, fixed));
 }
 
 void ChartExportTest::renderChartImage_atTwiceTheSize_keepsEveryLineAndMarker()
@@ -252,7 +252,7 @@ void ChartExportTest::renderChartImage_atTwiceTheSize_keepsEveryLineAndMarker()
     TPotentialSeries series = SampleSeries(1, 1);
     series.Values.fill(NoValue);
     const QImage single = CanvasImage(series, false);
-    const QImage twice = RenderChartImage(series, false, QStringLiteral(","), 2);
+    const QImage twice = RenderChartImage(ChartInput(series, {false, ","}), 2);
     QCOMPARE(twice.size(), QSize(1602, 790));
 
     const QList<QRect> areas{
@@ -295,7 +295,7 @@ void ChartExportTest::paintChart_fitsTheTargetKeepingProportions()
     QImage image(size, QImage::Format_RGB32);
     image.fill(Untouched);
     QPainter painter(&image);
-    PaintChart(painter, QRectF(image.rect()), SampleSeries(4, 4), false, QStringLiteral(","));
+    PaintChart(painter, QRectF(image.rect()), ChartInput(SampleSeries(4, 4), {false, ","}));
     painter.end();
 
     const QRect bounds = PaintedBounds(image);
@@ -316,7 +316,7 @@ void ChartExportTest::paintChart_atScaleOne_isTheWindowsPictureMoved()
     image.fill(Untouched);
     QPainter painter(&image);
     painter.setPen(Qt::red);
-    PaintChart(painter, QRectF(100, 200, 801, 395), series, false, QStringLiteral(","));
+    PaintChart(painter, QRectF(100, 200, 801, 395), ChartInput(series, {false, ","}));
     QCOMPARE(painter.transform(), QTransform());
     QVERIFY2(!painter.hasClipping(), "the chart's clip does not outlive it");
     QCOMPARE(painter.pen().color(), QColor(Qt::red));
@@ -330,8 +330,8 @@ void ChartExportTest::encodePng_decodesToTheSamePixelsAndResolution_data()
 {
     QTest::addColumn<QImage>("image");
 
-    QTest::newRow("chart") << RenderChartImage(SampleSeries(40, 12), false, QStringLiteral(","));
-    QTest::newRow("chart at twice the size") << RenderChartImage(SampleSeries(99, 99), true, QStringLiteral("."), 2);
+    QTest::newRow("chart") << RenderChartImage(ChartInput(SampleSeries(40, 12), {false, ","}));
+    QTest::newRow("chart at twice the size") << RenderChartImage(ChartInput(SampleSeries(99, 99), {true, "."}), 2);
     // Every byte value in every channel, against rows and columns of odd length,
     // so that each difference from the row above wraps around.
     QImage noise(257, 3, QImage::Format_RGB32);
@@ -376,7 +376,7 @@ void ChartExportTest::svgChart_validatesAsSvg11AndKeepsEveryText()
     QFETCH(QString, separator);
 
     const TPotentialSeries data = SvgCaseSeries(series);
-    const QByteArray svg = ChartFileBytes(ExportType::Svg, data, fixed, separator);
+    const QByteArray svg = ChartFileBytes(ExportType::Svg, ChartInput(data, {fixed, separator.toStdString()}));
     QVERIFY(svg.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\""));
     QVERIFY(svg.contains("<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\""));
 
@@ -390,7 +390,7 @@ void ChartExportTest::svgChart_validatesAsSvg11AndKeepsEveryText()
 
     // Every text drawn is there as text, in drawing order, character for character.
     TextCells drawn;
-    DrawChart(data, fixed, drawn, separator.toStdString());
+    DrawChart(ChartInput(data, {fixed, separator.toStdString()}), drawn);
     QStringList texts;
     QString title;
     QXmlStreamReader xml(svg);
@@ -420,9 +420,10 @@ void ChartExportTest::svgChart_rendersItsLinesAndMarkersOnThePngsPixels()
     if (ToolMissingOnWindows(QStringLiteral("rsvg-convert")))
         QSKIP("rsvg-convert is not installed");
     const TPotentialSeries data = SvgCaseSeries(series);
-    const QImage png = RenderChartImage(data, fixed, separator);
+    const QImage png = RenderChartImage(ChartInput(data, {fixed, separator.toStdString()}));
     QString failure;
-    const QImage svg = RenderedSvg(ChartFileBytes(ExportType::Svg, data, fixed, separator), failure);
+    const QImage svg =
+        RenderedSvg(ChartFileBytes(ExportType::Svg, ChartInput(data, {fixed, separator.toStdString()})), failure);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QCOMPARE(svg.size(), png.size());
 
@@ -431,7 +432,7 @@ void ChartExportTest::svgChart_rendersItsLinesAndMarkersOnThePngsPixels()
     // the hinted ones of the cells), and so is the wide curve's neighbourhood,
     // whose round ends and slopes fall a pixel apart here and there.
     TextCells drawn;
-    DrawChart(data, fixed, drawn, separator.toStdString());
+    DrawChart(ChartInput(data, {fixed, separator.toStdString()}), drawn);
     QImage textMask(png.size(), QImage::Format_Mono);
     textMask.fill(0);
     QImage curveMask(png.size(), QImage::Format_Mono);
@@ -577,7 +578,7 @@ void ChartExportTest::writeChartFile_choosesTheTypeByExtension()
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
     const TPotentialSeries series = SampleSeries(4, 4);
-    WriteExportFile(path, series, false, QStringLiteral(","));
+    WriteExportFile(path, ChartInput(series, {false, ","}));
     QCOMPARE(Entries(dir.path()), QStringList{name});
 
     const QByteArray bytes = Contents(path);
@@ -621,7 +622,7 @@ void ChartExportTest::writeChartFile_failure_leavesNoFile()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken.svg")));
     const QStringList before = Entries(dir.path());
     try {
-        WriteExportFile(dir.filePath(name), SampleSeries(4, 4), false, QStringLiteral(","));
+        WriteExportFile(dir.filePath(name), ChartInput(SampleSeries(4, 4), {false, ","}));
         QFAIL("no error");
     } catch (const FileError &error) {
         QVERIFY2(error.message().startsWith(message), qPrintable(error.message()));
@@ -653,7 +654,7 @@ void ChartExportTest::writers_fullDiskOrSizeLimit_failAndKeepTheOldFile()
         const Limit limit(RLIMIT_FSIZE, fullDisk ? RLIM_INFINITY : 10);
         QVERIFY2(limit.ok(), "cannot set the file size limit");
         try {
-            WriteExportFile(old.Path(), SampleSeries(4, 4), false, QStringLiteral(","));
+            WriteExportFile(old.Path(), ChartInput(SampleSeries(4, 4), {false, ","}));
         } catch (const FileError &error) {
             message = error.message();
         }

@@ -97,7 +97,7 @@ QString ProtocolTest::WriteLong()
 {
     const QString path = m_dir.filePath(QStringLiteral("protocol.pdf"));
     if (!QFileInfo::exists(path))
-        WriteProtocolFile(path, m_source, LongSeries(), false, QStringLiteral(","));
+        WriteProtocolFile(path, m_source, ChartInput(LongSeries(), {false, ","}));
     return path;
 }
 
@@ -197,7 +197,7 @@ void ProtocolTest::emptyUnnamedSeries_onePageSayingSo()
     TPotentialSeries series;
     series.Clear();
     const QString path = m_dir.filePath(QStringLiteral("empty.pdf"));
-    WriteProtocolFile(path, ProtocolSource{}, series, false, QStringLiteral("."));
+    WriteProtocolFile(path, ProtocolSource{}, ChartInput(series, {false, "."}));
     if (ToolMissingOnWindows(QStringLiteral("pdftotext")))
         QSKIP("pdftotext is not installed");
     QString failure;
@@ -213,9 +213,9 @@ void ProtocolTest::emptyUnnamedSeries_onePageSayingSo()
 
 void ProtocolTest::sameInput_sameBytesButTheCreationDate()
 {
-    const QByteArray first = ProtocolPdfBytes(m_source, LongSeries(), true, QStringLiteral(","));
+    const QByteArray first = ProtocolPdfBytes(m_source, ChartInput(LongSeries(), {true, ","}));
     QVERIFY(first.startsWith("%PDF-"));
-    QCOMPARE(WithoutCreationDate(ProtocolPdfBytes(m_source, LongSeries(), true, QStringLiteral(","))),
+    QCOMPARE(WithoutCreationDate(ProtocolPdfBytes(m_source, ChartInput(LongSeries(), {true, ","}))),
              WithoutCreationDate(first));
 }
 
@@ -224,7 +224,7 @@ void ProtocolTest::write_failing_leavesNothingAndTheOldFileAsItWas()
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("nowhere/protocol.pdf"));
     try {
-        WriteProtocolFile(missing, m_source, LongSeries(), false, QStringLiteral(","));
+        WriteProtocolFile(missing, m_source, ChartInput(LongSeries(), {false, ","}));
         QFAIL("no error");
     } catch (const FileError &error) {
         QVERIFY2(error.message().startsWith(u"Cannot write the protocol to protocol.pdf: "), qPrintable(error.message()));
@@ -234,7 +234,7 @@ void ProtocolTest::write_failing_leavesNothingAndTheOldFileAsItWas()
     // A folder where the file would go stays a folder, with nothing beside it.
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken.pdf")));
     QVERIFY_THROWS_EXCEPTION(FileError, WriteProtocolFile(dir.filePath(QStringLiteral("taken.pdf")), m_source,
-                                                          LongSeries(), false, QStringLiteral(",")));
+                                                          ChartInput(LongSeries(), {false, ","})));
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList({"taken.pdf"}));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("taken.pdf"))).isDir());
 }

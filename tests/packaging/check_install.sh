@@ -45,11 +45,16 @@ usr/share/doc/ilvor/changelog.gz
 usr/share/doc/ilvor/copyright
 usr/share/icons/hicolor/48x48/apps/ilvor.png
 usr/share/icons/hicolor/scalable/apps/ilvor.svg
+usr/share/ilvor/ilvor-guide.html
 usr/share/man/man1/ilvor.1.gz
 usr/share/metainfo/ilvor.metainfo.xml
 usr/share/mime/packages/ilvor.xml
 TREE
     [ -x "$root/usr/bin/ilvor" ] || fail "usr/bin/ilvor is not executable"
+    # The help window's default link: the guide where the program looks for it.
+    local guide=$root/usr/bin/../share/ilvor/ilvor-guide.html
+    head -n 1 "$guide" | grep -Fqx '<!DOCTYPE html>' || fail "the user guide is not an HTML page"
+    grep -Fq '<meta charset="utf-8">' "$guide" || fail "the user guide does not say its encoding"
     # A search path into the build tree or /usr/lib has no place in a system binary.
     if objdump -p "$root/usr/bin/ilvor" | grep -E '^ *(RPATH|RUNPATH) '; then
         fail "usr/bin/ilvor carries a library search path"

@@ -132,6 +132,10 @@ private slots:
     void read_malformed_failsAndKeepsStepsBefore();
     void read_longLine_data();
     void read_longLine();
+    void read_textEncoding_data();
+    void read_textEncoding();
+    void read_utf8OutsideWindows1251_refusedNamingLine_data();
+    void read_utf8OutsideWindows1251_refusedNamingLine();
 
     void seriesFileName_data();
     void seriesFileName();
@@ -441,6 +445,80 @@ void SeriesFileTest::read_longLine()
         QCOMPARE(Comment(series, 5), QString());
         QCOMPARE(series.LastStep, 4);
     }
+}
+
+// Step 3's comment, read from a file in either encoding; a save writes it in
+// Windows-1251 whatever the file was.
+void SeriesFileTest::read_textEncoding_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("comment");
+
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QString start = QStringLiteral("Начало опыта");
+    const auto at3 = [](const QByteArray &comment) { return FreshFile({{3, Line(3, "5", comment)}}); };
+    const QByteArray utf8 = at3(start.toUtf8());
+    const QByteArray windows1251 = at3(*EncodeWindows1251(start));
+
+    QTest::newRow("UTF-8 with its mark") << mark + utf8 << start;
+    QTest::newRow("UTF-8 without a mark") << utf8 << start;
+    QTest::newRow("UTF-8 with LF alone") << QByteArray(utf8).replace("\r\n", "\n") << start;
+    QTest::newRow("UTF-8 of signs Windows-1251 holds") << at3("№ 5 — «€»") << QStringLiteral("№ 5 — «€»");
+    QTest::newRow("mark before ASCII") << mark + at3("start") << QStringLiteral("start");
+    QTest::newRow("Windows-1251 Cyrillic") << windows1251 << start;
+    // A capital letter before a quote is valid UTF-8; the lowercase letters are not.
+    QTest::newRow("Windows-1251 partly valid UTF-8")
+        << at3(*EncodeWindows1251(QStringLiteral("«ВДОХ» Ы» вдох"))) << QStringLiteral("«ВДОХ» Ы» вдох");
+    QTest::newRow("Windows-1251 line among UTF-8 ones decides the file")
+        << FreshFile({{3, Line(3, "5", start.toUtf8())}, {4, Line(4, "101010", "\xea\xee\xed\xe5\xf6")}})
+        << QStringLiteral("РќР°С‡Р°Р»Рѕ РѕРїС‹С‚Р°");
+}
+
+void SeriesFileTest::read_textEncoding()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, comment);
+
+    TPotentialSeries series;
+    QCOMPARE(Read(file, series), QString());
+    QCOMPARE(series.Values[3], 5);
+    QCOMPARE(Comment(series, 3), comment);
+    QCOMPARE(series.LastStep, 3);
+    const QByteArray written = Write(series);
+    QVERIFY(written.startsWith(Line(1, "101010")));
+    QVERIFY(written.contains(Line(3, "5", *EncodeWindows1251(comment))));
+}
+
+void SeriesFileTest::read_utf8OutsideWindows1251_refusedNamingLine_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");
+
+    const auto at5 = [](const QByteArray &comment) { return Readings(1, 4) + Line(5, "50", comment) + Readings(6, 99); };
+    const QString lacking = QStringLiteral("В комментарии символ %1, которого нет в кодировке Windows-1251 файла серии");
+
+    QTest::newRow("Latin letter") << at5("Grüße") << lacking.arg("«ü» (U+00FC)");
+    QTest::newRow("beyond the 16-bit codes") << at5("ok \xF0\x9F\x98\x80") << lacking.arg("«😀» (U+1F600)");
+    QTest::newRow("control character shown by its code") << at5("a\xC2\x85" "b") << lacking.arg("U+0085");
+    QTest::newRow("after a mark, with a byte not UTF-8")
+        << "\xEF\xBB\xBF" + at5("\xf8\xe0\xe3")
+        << QStringLiteral("Файл начинается с метки UTF-8, но комментарий не в кодировке UTF-8");
+}
+
+void SeriesFileTest::read_utf8OutsideWindows1251_refusedNamingLine()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+
+    TPotentialSeries series;
+    int line = -1;
+    QCOMPARE(Read(file, series, &line), message);
+    QCOMPARE(line, 5);
+    QCOMPARE(series.Values[4], 40);
+    QCOMPARE(Comment(series, 4), QString("c4"));
+    QCOMPARE(series.Values[5], NoValue);
+    QCOMPARE(Comment(series, 5), QString());
+    QCOMPARE(series.LastStep, 4);
 }
 
 void SeriesFileTest::seriesFileName_data()

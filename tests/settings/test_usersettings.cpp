@@ -61,6 +61,8 @@ private slots:
     void unreadableFile_countsAsNoSettings_andTheNextWriteReplacesIt();
     void wrongTypes_areIgnoredValueByValue_data();
     void wrongTypes_areIgnoredValueByValue();
+    void helpSiteAddress_readAsWrittenAndKeptByTheProgramsWrites_data();
+    void helpSiteAddress_readAsWrittenAndKeptByTheProgramsWrites();
     void unwritableFolder_changesNothingAndThrowsNothing();
     void fullDisk_keepsTheFileAsItWas();
     void anotherProgramsChange_isReadBeforeTheNextChange();
@@ -240,6 +242,35 @@ void UserSettingsTest::wrongTypes_areIgnoredValueByValue()
     QCOMPARE(!settings.LastFolder().isEmpty(), lastFolder);
     if (!lastFolder)
         QVERIFY(QFileInfo(settings.DialogFolder()).isAbsolute());
+}
+
+void UserSettingsTest::helpSiteAddress_readAsWrittenAndKeptByTheProgramsWrites_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("none") << QByteArray("[files]\nlastFolder=/tmp\n") << QString();
+    QTest::newRow("an address") << QByteArray("[help]\nsiteAddress=https://lab.example/guide/\n")
+                                << QStringLiteral("https://lab.example/guide/");
+    QTest::newRow("quoted, with a comma and blanks")
+        << QByteArray("[help]\nsiteAddress=\" https://lab.example/?a=1,2 \"\n") << QStringLiteral("https://lab.example/?a=1,2");
+    QTest::newRow("a local file, not ASCII")
+        << QByteArray("[help]\nsiteAddress=/srv/справка/guide.html\n") << QStringLiteral("/srv/справка/guide.html");
+    QTest::newRow("a list") << QByteArray("[help]\nsiteAddress=https://a/, https://b/\n") << QString();
+    QTest::newRow("damaged file") << QByteArray("[help]\nsiteAddress=https://a/\ngarbage\n") << QString();
+}
+
+void UserSettingsTest::helpSiteAddress_readAsWrittenAndKeptByTheProgramsWrites()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, address);
+    WriteFile(IniPath(), content);
+    UserSettings settings;
+    QCOMPARE(settings.HelpSiteAddress(), address);
+    settings.NoteSeriesFile(Path(QStringLiteral("a.ilg")));
+    settings.SetMainWindowPlacement({QRect(1, 2, 300, 400), false});
+    QCOMPARE(settings.RecentFiles(), QStringList{Path(QStringLiteral("a.ilg"))});
+    // A damaged file is replaced whole; a good one keeps what the operator wrote.
+    QCOMPARE(settings.HelpSiteAddress(), content.contains("garbage") ? QString() : address);
 }
 
 void UserSettingsTest::unwritableFolder_changesNothingAndThrowsNothing()

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTimer>
 #include <QApplication>
 #include <QAction>
 #include <QPushButton>
@@ -27,6 +26,7 @@
 #include <utility>
 
 #include "ChartScale.h"
+#include "ModalWatch.h"
 #include "SeriesFile.h"
 #include "Unit1.h"
 
@@ -75,18 +75,17 @@ inline int MinutesOnTimeAxis(const QImage &chart)
 class MessageBoxWatch {
 public:
     explicit MessageBoxWatch(std::function<void(QMessageBox *)> look)
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, [look] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        : m_watch([look](QWidget *window) {
+            if (auto *box = qobject_cast<QMessageBox *>(window)) {
                 look(box);
                 box->done(QMessageBox::Ok);
             }
-        });
-        m_poll.start(10);
+        })
+    {
     }
 
 private:
-    QTimer m_poll;
+    ModalWatch m_watch;
 };
 
 class FormDriver {
@@ -103,7 +102,8 @@ public:
     QStringList replaceQuestions;
     QMessageBox::StandardButton replaceAnswer = QMessageBox::Yes;
     // Once set, the next save dialog to come up, as after the answer
-    // "Сохранить", is passed to it at once; it answers the dialog.
+    // "Сохранить", is passed to it at once; it answers the dialog. It is
+    // cleared before the call, so the call may set the next one's answer.
     std::function<void(QFileDialog *)> onModalSave;
 
     QLineEdit *Edit1 = nullptr;
@@ -125,14 +125,7 @@ public:
         replaceAnswer = QMessageBox::Yes;
         onModalSave = nullptr;
         form = std::make_unique<TForm1>();
-        m_boxes = std::make_unique<QTimer>();
-        QObject::connect(m_boxes.get(), &QTimer::timeout, [this] { AnswerBox(); });
-        m_boxes->start(5);
-        // A timer of its own: a save confirmed from it may bring up an error
-        // box, which the other one answers meanwhile.
-        m_saves = std::make_unique<QTimer>();
-        QObject::connect(m_saves.get(), &QTimer::timeout, [this] { AnswerModalSave(); });
-        m_saves->start(5);
+        m_watch = std::make_unique<ModalWatch>([this](QWidget *window) { AnswerOnTop(window); });
         Edit1 = Find<QLineEdit>("Edit1");
         Edit2 = Find<QLineEdit>("Edit2");
         BitBtn1 = Find<QPushButton>("BitBtn1");
@@ -305,34 +298,35 @@ public:
     }
 
 private:
-    // The window's message box, if one is up: the question is answered with
-    // answer, an error box is read into reports and closed.
-    void AnswerBox()
+    // Each window that comes up over the main window, as it comes: the
+    // window's message box is answered (a question with answer, the replace
+    // question with replaceAnswer, an error box read into reports and
+    // closed), and the save dialog passed to onModalSave when that is set.
+    void AnswerOnTop(QWidget *window)
     {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !form || box->parentWidget() != form.get())
+        if (!form)
             return;
-        if (box->button(QMessageBox::Yes) && box->button(QMessageBox::No)) {
-            replaceQuestions << box->text();
-            box->button(replaceAnswer)->click();
-        } else if (box->icon() == QMessageBox::Question) {
-            ++questions;
-            box->button(answer)->click();
-        } else {
-            reports << box->text();
-            box->done(QMessageBox::Ok);
+        if (auto *box = qobject_cast<QMessageBox *>(window)) {
+            if (box->parentWidget() != form.get())
+                return;
+            if (box->button(QMessageBox::Yes) && box->button(QMessageBox::No)) {
+                replaceQuestions << box->text();
+                box->button(replaceAnswer)->click();
+            } else if (box->icon() == QMessageBox::Question) {
+                ++questions;
+                box->button(answer)->click();
+            } else {
+                reports << box->text();
+                box->done(QMessageBox::Ok);
+            }
+            return;
         }
-    }
-
-    void AnswerModalSave()
-    {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<QFileDialog *>(window);
         if (!onModalSave || !dialog || dialog->objectName() != QLatin1String("SaveDialog1"))
             return;
         const std::function<void(QFileDialog *)> answerDialog = std::exchange(onModalSave, nullptr);
         answerDialog(dialog);
     }
 
-    std::unique_ptr<QTimer> m_boxes;
-    std::unique_ptr<QTimer> m_saves;
+    std::unique_ptr<ModalWatch> m_watch;
 };

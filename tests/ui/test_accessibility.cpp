@@ -19,6 +19,7 @@
 
 #include "ClickLabel.h"
 #include "FormDriver.h"
+#include "HelpSite.h"
 #include "SeriesFile.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -105,6 +106,7 @@ private slots:
     void chartDescription_followsTheShownStep_data();
     void chartDescription_followsTheShownStep();
     void chartDescription_announcesEachChangeOnce();
+    void refusedEntry_alertsWithTheReasonUntilTheNextKey();
 
     void menus_haveUniqueMnemonicsAndKeepTheirCaptionsAndShortcuts_data();
     void menus_haveUniqueMnemonicsAndKeepTheirCaptionsAndShortcuts();
@@ -188,7 +190,7 @@ void AccessibilityTest::controls_haveNamesAndRoles_data()
     QTest::newRow("step caption") << "main" << "Label4" << "шаг" << QAccessible::StaticText;
     QTest::newRow("value caption") << "main" << "StaticText1" << "Значение УПП:" << QAccessible::StaticText;
     QTest::newRow("help link") << "help" << "Label2"
-                               << QStringLiteral("Сайт с описанием программы: ") + QString::fromUtf8(HelpSiteAddress)
+                               << QStringLiteral("Сайт с описанием программы: ") + QDir::toNativeSeparators(InstalledGuidePath())
                                << QAccessible::Link;
     QTest::newRow("help text") << "help" << "RichEdit1" << "Текст помощи" << QAccessible::EditableText;
     QTest::newRow("about heading") << "about" << "Label1"
@@ -324,6 +326,23 @@ void AccessibilityTest::chartDescription_announcesEachChangeOnce()
     QVERIFY(DescriptionOf(d.PaintBox1).endsWith(QStringLiteral("График зафиксирован.")));
 }
 
+void AccessibilityTest::refusedEntry_alertsWithTheReasonUntilTheNextKey()
+{
+    const QString own = DescriptionOf(d.Edit2);
+    d.Enter(QStringLiteral("abc"));
+    const auto alerts = [this] {
+        return std::count_if(Recorded().cbegin(), Recorded().cend(), [this](const RecordedEvent &event) {
+            return event.Type == QAccessible::Alert && event.Object == d.Edit2;
+        });
+    };
+    QCOMPARE(alerts(), 1);
+    QCOMPARE(DescriptionOf(d.Edit2), QStringLiteral("Значение «abc» не сохранено: нужно целое число"));
+    QTest::keyClick(d.Edit2, Qt::Key_Backspace);
+    QCOMPARE(DescriptionOf(d.Edit2), own);
+    d.Enter(QStringLiteral("12"));
+    QCOMPARE(alerts(), 1);
+}
+
 void AccessibilityTest::menus_haveUniqueMnemonicsAndKeepTheirCaptionsAndShortcuts_data()
 {
     QTest::addColumn<int>("menu"); // -1: the menu bar itself
@@ -431,7 +450,7 @@ void AccessibilityTest::helpLink_reachedByTab_opensWithEnterAndSpace()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), link);
 
-    const QUrl address(QString::fromUtf8(HelpSiteAddress));
+    const QUrl address = HelpSiteAddress();
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(address.scheme(), &catcher, "open");
     QTest::keyClick(link, Qt::Key_Return);

@@ -198,7 +198,7 @@ void ChartOutTest::exportPicture_typeByExtensionOrFilter()
         if (scale == 1)
             QCOMPARE(image, WindowChartOnWhite());
         else
-            QCOMPARE(image, RenderChartImage(FixtureSeries(), true, QStringLiteral("."), scale));
+            QCOMPARE(image, RenderChartImage(ChartInput(FixtureSeries(), {true, "."}), scale));
     } else if (written.endsWith(u".pdf")) {
         QVERIFY2(bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF"), "a whole PDF");
     } else {
@@ -287,7 +287,7 @@ void ChartOutTest::print_toPdf_writesTheProtocolOnThePrintersPortraitPages()
 
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"print.pdf"}));
     QCOMPARE(WithoutCreationDate(Contents(Path("print.pdf"))),
-             WithoutCreationDate(ProtocolPdfBytes(ProtocolSource{}, FixtureSeries(), true, QStringLiteral("."), page)));
+             WithoutCreationDate(ProtocolPdfBytes(ProtocolSource{}, ChartInput(FixtureSeries(), {true, "."}), page)));
 }
 
 void ChartOutTest::print_toUnwritableFile_reports()

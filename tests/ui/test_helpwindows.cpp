@@ -15,9 +15,15 @@
 
 #include <memory>
 
+#include "HelpSite.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "UrlCatcher.h"
+#include "UserSettings.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -57,9 +63,11 @@ private slots:
     void captions_exactAndWhollyShown();
 
     void helpText_readOnlyPlainTextInFourBlocks();
-    void label2_showsAddressAsLink();
+    void label2_showsTheInstalledGuideAsLink();
+    void label2Click_opensHelpSiteAddress_data();
     void label2Click_opensHelpSiteAddress();
-    void label2Click_whenNothingOpensAddress_reportsNothing();
+    void label2Click_thatCannotOpen_saysSoInTheErrorBox_data();
+    void label2Click_thatCannotOpen_saysSoInTheErrorBox();
 
     void staticText1Click_appendsBothCreditsEveryTime_data();
     void staticText1Click_appendsBothCreditsEveryTime();
@@ -95,7 +103,9 @@ void HelpWindowsTest::init()
 
 void HelpWindowsTest::cleanup()
 {
-    QDesktopServices::unsetUrlHandler(QUrl(QString::fromUtf8(HelpSiteAddress)).scheme());
+    for (const char *scheme : {"file", "https"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    QFile::remove(UserSettings::FilePath());
     m_main.reset();
 }
 
@@ -376,55 +386,117 @@ void HelpWindowsTest::helpText_readOnlyPlainTextInFourBlocks()
     QVERIFY(blocks[3].contains(u"предложит их восстановить"));
 }
 
-void HelpWindowsTest::label2_showsAddressAsLink()
+namespace {
+
+// The settings file with HelpSiteAddress, or with none for an empty address.
+void SetHelpSiteAddress(const QString &address)
+{
+    QFile file(UserSettings::FilePath());
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    if (!address.isEmpty())
+        file.write("[help]\nsiteAddress=\"" + address.toUtf8() + "\"\n");
+}
+
+} // namespace
+
+void HelpWindowsTest::label2_showsTheInstalledGuideAsLink()
 {
     auto *link = m_help->findChild<QLabel *>("Label2");
     QVERIFY(link);
+    m_help->ShowWindow();
 
-    QCOMPARE(link->text(), QString::fromUtf8(HelpSiteAddress));
+    // The guide made by the build, found from the program's folder as installed.
+    const QString guide = InstalledGuidePath();
+    QCOMPARE(HelpSiteAddress(), QUrl::fromLocalFile(guide));
+    QFile page(guide);
+    QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(guide));
+    const QString html = QString::fromUtf8(page.readAll());
+    QVERIFY(html.startsWith(u"<!DOCTYPE html>"));
+    for (const char *term : {"<h1>", "Значение УПП", "siteAddress", "--protocol"})
+        QVERIFY2(html.contains(QString::fromUtf8(term)), term);
+
+    QCOMPARE(link->text(), QStringLiteral("Руководство пользователя"));
+    QCOMPARE(link->toolTip(), QDir::toNativeSeparators(guide));
     QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     QVERIFY(link->font().underline());
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
-    QVERIFY2(link->sizeHint().width() <= link->width(), "the address must show whole");
+    QVERIFY2(link->sizeHint().width() <= link->width(), "the link must show whole");
+}
+
+void HelpWindowsTest::label2Click_opensHelpSiteAddress_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the installed guide by default") << QString() << QStringLiteral("Руководство пользователя");
+    QTest::newRow("a web address from the settings")
+        << QStringLiteral("https://lab.example/ilvor/guide?a=1,2") << QStringLiteral("https://lab.example/ilvor/guide?a=1,2");
+    QTest::newRow("a file from the settings") << QStringLiteral("FILE") << QStringLiteral("FILE");
 }
 
 void HelpWindowsTest::label2Click_opensHelpSiteAddress()
 {
-    const QUrl address(QString::fromUtf8(HelpSiteAddress));
-    QVERIFY2(address.isValid(), HelpSiteAddress);
+    QFETCH(QString, setting);
+    QFETCH(QString, shown);
+    QTemporaryDir folder;
+    const QString own = folder.filePath(QStringLiteral("справка.html"));
+    QFile(own).open(QIODevice::WriteOnly);
+    setting.replace(QStringLiteral("FILE"), own);
+    shown.replace(QStringLiteral("FILE"), own);
+    SetHelpSiteAddress(setting);
+    const QUrl address = setting.isEmpty() ? QUrl::fromLocalFile(InstalledGuidePath()) : QUrl::fromUserInput(setting);
     QDesktopServices::setUrlHandler(address.scheme(), &m_catcher, "open");
     m_help->ShowWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_help));
+    QCOMPARE(m_help->findChild<QLabel *>("Label2")->text(), shown);
 
     clickLabel(m_help, "Label2");
 
     QCOMPARE(m_catcher.opened, QList<QUrl>{address});
 }
 
-void HelpWindowsTest::label2Click_whenNothingOpensAddress_reportsNothing()
+void HelpWindowsTest::label2Click_thatCannotOpen_saysSoInTheErrorBox_data()
 {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a guide that is not there")
+        << QStringLiteral("/nonexistent/справка.html")
+        << QStringLiteral("Файл помощи не найден: %1.").arg(QDir::toNativeSeparators("/nonexistent/справка.html"));
     // Only the offscreen platform is sure to have nothing that opens addresses.
-    if (QGuiApplication::platformName() != u"offscreen")
-        QSKIP("needs the offscreen platform");
+    if (QGuiApplication::platformName() == u"offscreen") {
+        QTest::newRow("nothing opens the address")
+            << QStringLiteral("https://lab.example/guide")
+            << QStringLiteral("Не удалось открыть адрес помощи https://lab.example/guide: в системе нет программы, "
+                              "которая его откроет.");
+    }
+}
+
+void HelpWindowsTest::label2Click_thatCannotOpen_saysSoInTheErrorBox()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, message);
+    SetHelpSiteAddress(setting);
+    // A file that is not there is not handed to the browser at all.
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_catcher, "open");
     m_main->show();
     m_help->ShowWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_help));
-    const QWidgetList before = QApplication::topLevelWidgets();
-    // A message box run modally would block the click: note it and shut it.
-    bool modalSeen = false;
-    QTimer::singleShot(0, this, [&modalSeen] {
-        if (QWidget *box = QApplication::activeModalWidget()) {
-            modalSeen = true;
-            box->close();
+    QStringList boxes;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&boxes] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            box->done(QMessageBox::Ok);
         }
     });
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("openUrl"));
+    poll.start(10);
+    if (setting.startsWith(u"https"))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("openUrl"));
 
     clickLabel(m_help, "Label2");
-    QTest::qWait(20);
 
-    QVERIFY2(!modalSeen, "a failure to open the address must not be reported");
-    QCOMPARE(QApplication::topLevelWidgets(), before);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes, QStringList{message}, 5000);
+    QCOMPARE(m_catcher.opened, QList<QUrl>());
     QVERIFY(m_help->isVisible());
 }
 

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "FileDialogDriver.h"
 #include "FormDriver.h"
 #include "SeriesFile.h"
 #include "UserSettings.h"
@@ -203,24 +204,24 @@ void KeptBetweenRunsTest::save_fromTheUnsavedQuestion_noReturnsToTheDialog()
     save->reject();
     d.answer = QMessageBox::Save;
     d.replaceAnswer = QMessageBox::No;
-    int shown = 0;
-    bool hidden = true;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (dialog != save) {
-            hidden = true;
-            return;
-        }
-        if (!std::exchange(hidden, false))
-            return;
-        const QString name = Path(++shown == 1 ? QStringLiteral("other") : QStringLiteral("fresh"));
-        QTimer::singleShot(0, dialog, [dialog, name] { FormDriver::Confirm(dialog, name); });
-    });
-    poll.start(5);
+    // Each time the dialog comes up, the next name: another's file, then a new one.
+    const QStringList names{QStringLiteral("other"), QStringLiteral("fresh")};
+    QStringList offered;
+    std::function<void(QFileDialog *)> next = [&](QFileDialog *dialog) {
+        if (dialog != save)
+            qFatal("the question brought up another save dialog");
+        const QString name = names.value(offered.size());
+        offered << NameField(dialog);
+        if (offered.size() < names.size())
+            d.onModalSave = next;
+        FormDriver::Confirm(dialog, Path(name));
+    };
+    d.onModalSave = next;
     d.Find<QAction>("N8")->trigger();
 
-    QCOMPARE(shown, 2);
+    QCOMPARE(offered.size(), 2);
+    // Back in the dialog, the refused name as it was typed.
+    QCOMPARE(offered.value(1), QStringLiteral("other"));
     QCOMPARE(d.replaceQuestions.size(), 1);
     QCOMPARE(ReadAll(other), before);
     QVERIFY(ReadAll(Path(QStringLiteral("fresh.ilg"))).startsWith("1\t12\t\r\n"));

@@ -314,6 +314,7 @@ void MainWindowTest::enterUnconvertible_keepsReadingAndSelectsText_data()
     QTest::newRow("ab at step 3 holding 3") << true << QStringLiteral("ab");
     QTest::newRow("blank at step 3 holding 3") << true << QStringLiteral(" ");
     QTest::newRow("sign only") << true << QStringLiteral("-");
+    QTest::newRow("decimal comma") << false << QStringLiteral("12,");
 }
 
 void MainWindowTest::enterUnconvertible_keepsReadingAndSelectsText()
@@ -343,6 +344,16 @@ void MainWindowTest::enterUnconvertible_keepsReadingAndSelectsText()
     QCOMPARE(d.Label1->text(), QStringLiteral("3"));
     QCOMPARE(QApplication::focusWidget(), d.Edit2);
     QCOMPARE(d.Edit2->selectedText(), typed);
+    // Marked, in the colours of selected text, until the next keystroke.
+    const QPalette palette = d.form->palette();
+    const auto background = [this] {
+        const QImage field = d.Edit2->grab().toImage();
+        return field.pixelColor(field.width() - 6, field.height() / 2);
+    };
+    QCOMPARE(background(), palette.color(QPalette::Highlight));
+    QTest::keyClick(d.Edit2, Qt::Key_End);
+    QCOMPARE(background(), palette.color(QPalette::Base));
+    QCOMPARE(d.Edit2->text(), typed);
     const TPotentialSeries saved = d.SavedSeries(m_dir.filePath("kept.ilg"));
     QCOMPARE(saved.Values, before.Values);
     QCOMPARE(saved.Comments, before.Comments);

@@ -123,7 +123,7 @@ void ProtocolOutTest::exportProtocol_writesThePagesOfTheSavedSeries()
     LoadSeries(series, saved);
     saved.CurrentStep = 31; // where the entries left the window
     QCOMPARE(WithoutCreationDate(Contents(Path("protocol.pdf"))),
-             WithoutCreationDate(ProtocolPdfBytes(ProtocolSourceOfFile(series), saved, false, QStringLiteral("."))));
+             WithoutCreationDate(ProtocolPdfBytes(ProtocolSourceOfFile(series), ChartInput(saved, {false, "."}))));
 }
 
 void ProtocolOutTest::preview_showsTheProtocolsPagesAndClosesByEscape()

@@ -58,7 +58,7 @@ void RussianDesktopTest::chartLabels_showTheDecimalComma()
         image.fill(Qt::white);
         QPainter painter(&image);
         QtCanvas canvas(painter);
-        DrawChart(series, false, canvas, separator);
+        DrawChart(ChartInput(series, {false, separator}), canvas);
         return image;
     };
     // Inside the frame, left of the potential axis: the labels.

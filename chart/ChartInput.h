@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "PotentialSeries.h"
+
+// How a series' chart is drawn, apart from the series itself: the state of
+// the fix check box ("Зафиксировать График") and the user's locale's decimal
+// separator for the potential labels.
+struct ChartOptions {
+    bool Fixed = false;
+    std::string DecimalSeparator = ".";
+};
+
+// Everything one drawing of the chart depends on, as the window, the exports,
+// the protocol and the command line hand it on. The series is only read and
+// must outlive the input.
+struct ChartInput : ChartOptions {
+    ChartInput(const TPotentialSeries &series, ChartOptions options)
+        : ChartOptions(std::move(options))
+        , Series(series)
+    {
+    }
+
+    // The same options over another series.
+    ChartInput Over(const TPotentialSeries &series) const { return ChartInput(series, *this); }
+
+    const TPotentialSeries &Series;
+};

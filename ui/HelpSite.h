@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// The user guide's page as installed beside the program, found from the
+// program's folder: it opens without a network.
+QString InstalledGuidePath();
+
+// HelpSiteAddress, where the help window's link leads: the address the
+// settings file gives (a web address, or a file by its path), else the
+// installed user guide. Reads the settings file.
+QUrl HelpSiteAddress();
