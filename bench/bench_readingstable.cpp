@@ -89,44 +89,54 @@ void OpenTable(benchmark::State &bench)
     bench.counters["paints"] = benchmark::Counter(count.paints, benchmark::Counter::kAvgIterations);
 }
 
+// The table shown over a full series, its paints counted, for repeated changes.
+struct ShownTable {
+    TSeriesDocument document;
+    std::unique_ptr<TReadingsWindow> window;
+    QTableView *view = nullptr;
+    TReadingsTableModel *model = nullptr;
+    PaintCount count;
+
+    ShownTable()
+    {
+        document.Restore(FullSeries(), false, QString());
+        window = std::make_unique<TReadingsWindow>(document, QList<QAction *>{}, nullptr);
+        Shown(*window);
+        view = ViewOf(*window);
+        view->viewport()->installEventFilter(&count);
+        model = static_cast<TReadingsTableModel *>(view->model());
+    }
+
+    void Report(benchmark::State &bench) const
+    {
+        bench.counters["paints"] = benchmark::Counter(count.paints, benchmark::Counter::kAvgIterations);
+    }
+};
+
 void EditCell(benchmark::State &bench)
 {
-    TSeriesDocument document;
-    document.Restore(FullSeries(), false, QString());
-    TReadingsWindow window(document, {}, nullptr);
-    Shown(window);
-    QTableView *view = ViewOf(window);
-    PaintCount count;
-    view->viewport()->installEventFilter(&count);
-    QAbstractItemModel *model = view->model();
-    const QModelIndex cell = model->index(40, TReadingsTableModel::ReadingColumn);
+    ShownTable table;
+    const QModelIndex cell = table.model->index(40, TReadingsTableModel::ReadingColumn);
     int value = 0;
     for (auto _ : bench) {
-        model->setData(cell, QString::number(value++ % 200 - 99));
-        view->viewport()->repaint();
+        table.model->setData(cell, QString::number(value++ % 200 - 99));
+        table.view->viewport()->repaint();
     }
-    bench.counters["paints"] = benchmark::Counter(count.paints, benchmark::Counter::kAvgIterations);
+    table.Report(bench);
 }
 
 void Paste99Rows(benchmark::State &bench)
 {
-    TSeriesDocument document;
-    document.Restore(FullSeries(), false, QString());
-    TReadingsWindow window(document, {}, nullptr);
-    Shown(window);
-    QTableView *view = ViewOf(window);
-    PaintCount count;
-    view->viewport()->installEventFilter(&count);
-    auto *model = static_cast<TReadingsTableModel *>(view->model());
+    ShownTable table;
     const QString texts[] = {PastedRows(0), PastedRows(7)};
     int round = 0;
     for (auto _ : bench) {
-        const QString refusal = model->Paste(model->index(0, TReadingsTableModel::StepColumn), texts[round++ % 2]);
-        view->viewport()->repaint();
+        const QString refusal = table.model->Paste(table.model->index(0, TReadingsTableModel::StepColumn), texts[round++ % 2]);
+        table.view->viewport()->repaint();
         if (!refusal.isEmpty())
             bench.SkipWithError(qPrintable(refusal));
     }
-    bench.counters["paints"] = benchmark::Counter(count.paints, benchmark::Counter::kAvgIterations);
+    table.Report(bench);
 }
 
 } // namespace

@@ -214,14 +214,9 @@ void TReadingsWindow::KeepPlacement()
 {
     if (!m_placed)
         return;
-    const bool maximized = isMaximized();
-    QRect place(pos(), size());
-    if (maximized || isFullScreen()) {
-        const QPoint frame = geometry().topLeft() - pos();
-        place = QRect(normalGeometry().topLeft() - frame, normalGeometry().size());
-    }
+    const QRect place = NormalPlace(this);
     if (place.isValid())
-        UserSettings().SetTableWindowPlacement({place, maximized});
+        UserSettings().SetTableWindowPlacement({place, isMaximized()});
 }
 
 void TReadingsWindow::hideEvent(QHideEvent *event)

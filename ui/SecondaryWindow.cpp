@@ -112,3 +112,11 @@ void PlaceBesideMainWindow(QWidget *window, const std::optional<QRect> &kept)
         screen = main ? main->screen() : window->screen();
     PlaceFrame(window, outer, frame, screen->availableGeometry(), true);
 }
+
+QRect NormalPlace(const QWidget *window)
+{
+    if (!window->isMaximized() && !window->isFullScreen())
+        return QRect(window->pos(), window->size());
+    const QPoint frame = window->geometry().topLeft() - window->pos();
+    return QRect(window->normalGeometry().topLeft() - frame, window->normalGeometry().size());
+}

@@ -24,3 +24,7 @@ void BringToFront(QWidget *window);
 // window; either way wholly inside the available area of the screen it would
 // be on, moved and, if it must be, made smaller.
 void PlaceBesideMainWindow(QWidget *window, const std::optional<QRect> &kept);
+
+// Where a window stands when neither maximised nor full-screen: the frame's
+// corner and the client's size, as move() and resize() take them.
+QRect NormalPlace(const QWidget *window);

@@ -18,6 +18,7 @@
 #include "RecoverySession.h"
 #include "ReplaceFileBox.h"
 #include "SaveChangesBox.h"
+#include "SecondaryWindow.h"
 #include "SeriesFile.h"
 #include "TrackBarStyle.h"
 #include "Unit2.h"
@@ -479,15 +480,9 @@ void TForm1::ShowWhereLeft()
 
 void TForm1::KeepPlacement()
 {
-    // The frame's corner and the client's size, as move() and resize() take them.
-    const bool maximized = isMaximized();
-    QRect place(pos(), size());
-    if (maximized || isFullScreen()) {
-        const QPoint frame = geometry().topLeft() - pos();
-        place = QRect(normalGeometry().topLeft() - frame, normalGeometry().size());
-    }
+    const QRect place = NormalPlace(this);
     if (place.isValid())
-        UserSettings().SetMainWindowPlacement({place, maximized});
+        UserSettings().SetMainWindowPlacement({place, isMaximized()});
     if (m_readingsWindow && m_readingsWindow->isVisible())
         m_readingsWindow->KeepPlacement();
 }
