@@ -27,6 +27,41 @@ using namespace ChartLayout;
 // whole device units.
 constexpr int PdfDpi = 600;
 
+// The protocol's margin on every side, wider only where a printer cannot
+// print that near the edge.
+constexpr double MarginMm = 15;
+
+// The protocol records the whole experiment: its chart stands at the last
+// step that holds a reading, whichever step the window shows.
+TPotentialSeries WholeExperiment(const TPotentialSeries &series)
+{
+    TPotentialSeries whole = series;
+    int last = std::clamp<int>(series.LastStep, 1, MaxStep);
+    for (int step = MaxStep; step >= 1; --step) {
+        if (series.HasValue(step)) {
+            last = step;
+            break;
+        }
+    }
+    whole.CurrentStep = last;
+    whole.LastStep = std::max<int>(whole.LastStep, last);
+    return whole;
+}
+
+// The part of the page the protocol takes, in the painter's coordinates
+// (which start at the device's own margins): the page less the protocol's.
+QRectF ProtocolArea(const QPagedPaintDevice &device)
+{
+    const QPageLayout page = device.pageLayout();
+    const int dpi = device.logicalDpiX();
+    const double perMm = dpi / 25.4;
+    const QMarginsF mm = ProtocolMargins(page);
+    const QRectF full = page.fullRectPixels(dpi);
+    const QRectF paint = page.paintRectPixels(dpi);
+    return full.marginsRemoved(QMarginsF(mm.left() * perMm, mm.top() * perMm, mm.right() * perMm, mm.bottom() * perMm))
+        .translated(-paint.topLeft());
+}
+
 // One row of the table: a step that holds a reading or a comment.
 struct Row {
     int Step;
@@ -90,8 +125,9 @@ public:
         , m_input(input)
         , m_rows(TableRows(input.Series))
         , m_mm(device.logicalDpiY() / 25.4)
-        , m_width(device.width())
-        , m_height(device.height())
+        , m_area(ProtocolArea(device))
+        , m_width(m_area.width())
+        , m_height(m_area.height())
     {
         const QFont face = QtCanvas::ChartFont();
         m_body = face;
@@ -123,6 +159,8 @@ public:
     int Run(QPainter *painter, int pages)
     {
         m_painter = painter;
+        if (m_painter)
+            m_painter->translate(m_area.topLeft());
         m_pages = pages;
         m_page = 1;
         StartPage();
@@ -261,6 +299,7 @@ private:
     QFont m_bold;
     QFont m_small;
     double m_mm;
+    QRectF m_area;
     double m_width;
     double m_height;
     double m_line = 0;
@@ -288,9 +327,19 @@ ProtocolSource ProtocolSourceOfFile(const QString &path)
     return {file.fileName(), file.lastModified()};
 }
 
+QMarginsF ProtocolMargins(const QPageLayout &page)
+{
+    QPageLayout inMm = page;
+    inMm.setUnits(QPageLayout::Millimeter);
+    const QMarginsF least = inMm.minimumMargins();
+    return QMarginsF(std::max(MarginMm, least.left()), std::max(MarginMm, least.top()),
+                     std::max(MarginMm, least.right()), std::max(MarginMm, least.bottom()));
+}
+
 bool PaintProtocol(QPagedPaintDevice &device, const ProtocolSource &source, const ChartInput &input)
 {
-    Layout layout(device, source, input);
+    const TPotentialSeries whole = WholeExperiment(input.Series);
+    Layout layout(device, source, input.Over(whole));
     const int pages = layout.Run(nullptr, 0);
     QPainter painter;
     if (!painter.begin(&device))
@@ -301,8 +350,8 @@ bool PaintProtocol(QPagedPaintDevice &device, const ProtocolSource &source, cons
 
 QPageLayout ProtocolPdfLayout()
 {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                       QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter);
 }
 
 QByteArray ProtocolPdfBytes(const ProtocolSource &source, const ChartInput &input)
@@ -321,7 +370,8 @@ QByteArray ProtocolPdfBytes(const ProtocolSource &source, const ChartInput &inpu
         pdf.setResolution(PdfDpi);
         pdf.setCreator(QStringLiteral("ILVOR"));
         pdf.setTitle(source.FileName.isEmpty() ? QStringLiteral("без имени") : source.FileName);
-        pdf.setPageLayout(layout);
+        pdf.setPageLayout(QPageLayout(layout.pageSize(), layout.orientation(), ProtocolMargins(layout),
+                                      QPageLayout::Millimeter));
         painted = PaintProtocol(pdf, source, input);
     }
     buffer.close();

@@ -15,6 +15,7 @@ namespace {
 
 const QString LastFolderKey = QStringLiteral("files/lastFolder");
 const QString RecentFilesKey = QStringLiteral("files/recent");
+const QString InterfaceLanguageKey = QStringLiteral("interface/language");
 // The groups of the windows' places; each holds x, y, width, height and maximized.
 const QString MainWindowGroup = QStringLiteral("mainWindow");
 const QString TableWindowGroup = QStringLiteral("tableWindow");
@@ -255,6 +256,16 @@ void UserSettings::RemoveRecentFile(const QString &path)
         }
         reading.Settings().setValue(RecentFilesKey, kept);
     });
+}
+
+QString UserSettings::InterfaceLanguage() const
+{
+    return Reading().Text(InterfaceLanguageKey).value_or(QString()).trimmed();
+}
+
+void UserSettings::SetInterfaceLanguage(const QString &code)
+{
+    Update([&code](Reading &reading) { reading.Settings().setValue(InterfaceLanguageKey, code); });
 }
 
 namespace {

@@ -348,8 +348,8 @@ void CommandLineTest::runExport_drawsTheSeriesAsOpenLeavesIt()
     QCOMPARE(RunExport({out, m_seriesPath, step, fixed}, err), 0);
     QCOMPARE(messages, QString());
 
-    const QImage expected =
-        RenderChartImage(ChartInput(SampleSeries(lastStep, currentStep), {fixed, QLocale().decimalPoint().toStdString()}));
+    const TPotentialSeries sample = SampleSeries(lastStep, currentStep);
+    const QImage expected = RenderChartImage(ChartInput(sample, {fixed, QLocale().decimalPoint().toStdString()}));
     QCOMPARE(QImage(out), expected);
 }
 

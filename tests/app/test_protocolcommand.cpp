@@ -129,6 +129,8 @@ void ProtocolCommandTest::runExport_writesWhatTheTypeSays_data()
 
     QTest::newRow("--protocol") << QStringList{"--protocol", "p.pdf"} << "p.pdf" << ExportType::Protocol;
     QTest::newRow("--protocol, .PDF in capitals") << QStringList{"--protocol", "P.PDF"} << "P.PDF" << ExportType::Protocol;
+    QTest::newRow("--protocol at an earlier step: the whole experiment all the same")
+        << QStringList{"--protocol", "p.pdf", "--step", "2"} << "p.pdf" << ExportType::Protocol;
     QTest::newRow("spreadsheet") << QStringList{"--export", "s.csv", "--format", "spreadsheet"} << "s.csv"
                                  << ExportType::SpreadsheetCsv;
     QTest::newRow(".csv alone: for programs") << QStringList{"--export", "plain.csv"} << "plain.csv"

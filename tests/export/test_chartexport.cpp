@@ -295,7 +295,8 @@ void ChartExportTest::paintChart_fitsTheTargetKeepingProportions()
     QImage image(size, QImage::Format_RGB32);
     image.fill(Untouched);
     QPainter painter(&image);
-    PaintChart(painter, QRectF(image.rect()), ChartInput(SampleSeries(4, 4), {false, ","}));
+    const TPotentialSeries sample = SampleSeries(4, 4);
+    PaintChart(painter, QRectF(image.rect()), ChartInput(sample, {false, ","}));
     painter.end();
 
     const QRect bounds = PaintedBounds(image);
@@ -330,8 +331,10 @@ void ChartExportTest::encodePng_decodesToTheSamePixelsAndResolution_data()
 {
     QTest::addColumn<QImage>("image");
 
-    QTest::newRow("chart") << RenderChartImage(ChartInput(SampleSeries(40, 12), {false, ","}));
-    QTest::newRow("chart at twice the size") << RenderChartImage(ChartInput(SampleSeries(99, 99), {true, "."}), 2);
+    const TPotentialSeries atStep12 = SampleSeries(40, 12);
+    const TPotentialSeries atStep99 = SampleSeries(99, 99);
+    QTest::newRow("chart") << RenderChartImage(ChartInput(atStep12, {false, ","}));
+    QTest::newRow("chart at twice the size") << RenderChartImage(ChartInput(atStep99, {true, "."}), 2);
     // Every byte value in every channel, against rows and columns of odd length,
     // so that each difference from the row above wraps around.
     QImage noise(257, 3, QImage::Format_RGB32);
@@ -621,8 +624,9 @@ void ChartExportTest::writeChartFile_failure_leavesNoFile()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken.svg")));
     const QStringList before = Entries(dir.path());
+    const TPotentialSeries sample = SampleSeries(4, 4);
     try {
-        WriteExportFile(dir.filePath(name), ChartInput(SampleSeries(4, 4), {false, ","}));
+        WriteExportFile(dir.filePath(name), ChartInput(sample, {false, ","}));
         QFAIL("no error");
     } catch (const FileError &error) {
         QVERIFY2(error.message().startsWith(message), qPrintable(error.message()));
@@ -653,8 +657,9 @@ void ChartExportTest::writers_fullDiskOrSizeLimit_failAndKeepTheOldFile()
     {
         const Limit limit(RLIMIT_FSIZE, fullDisk ? RLIM_INFINITY : 10);
         QVERIFY2(limit.ok(), "cannot set the file size limit");
+        const TPotentialSeries sample = SampleSeries(4, 4);
         try {
-            WriteExportFile(old.Path(), ChartInput(SampleSeries(4, 4), {false, ","}));
+            WriteExportFile(old.Path(), ChartInput(sample, {false, ","}));
         } catch (const FileError &error) {
             message = error.message();
         }

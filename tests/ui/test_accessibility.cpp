@@ -360,7 +360,7 @@ void AccessibilityTest::menus_haveUniqueMnemonicsAndKeepTheirCaptionsAndShortcut
                             << QStringList{"Отменить О Ctrl+Z", "Повторить П Ctrl+Y", "-",
                                            "Копировать график К Ctrl+Shift+C", "-",
                                            "Очистить шаг Ч Ctrl+Shift+Del", "Таблица показаний Т Ctrl+T"};
-    QTest::newRow("?") << 2 << QStringList{"Помощь П F1", "О программе О "};
+    QTest::newRow("?") << 2 << QStringList{"Помощь П F1", "О программе О ", "-", "Язык интерфейса Я "};
 }
 
 void AccessibilityTest::menus_haveUniqueMnemonicsAndKeepTheirCaptionsAndShortcuts()

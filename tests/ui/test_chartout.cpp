@@ -195,10 +195,11 @@ void ChartOutTest::exportPicture_typeByExtensionOrFilter()
     if (written.endsWith(u".png")) {
         const QImage image = QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32);
         QCOMPARE(image.size(), QSize(801, 395) * scale);
+        const TPotentialSeries fixture = FixtureSeries();
         if (scale == 1)
             QCOMPARE(image, WindowChartOnWhite());
         else
-            QCOMPARE(image, RenderChartImage(ChartInput(FixtureSeries(), {true, "."}), scale));
+            QCOMPARE(image, RenderChartImage(ChartInput(fixture, {true, "."}), scale));
     } else if (written.endsWith(u".pdf")) {
         QVERIFY2(bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF"), "a whole PDF");
     } else {
@@ -286,8 +287,9 @@ void ChartOutTest::print_toPdf_writesTheProtocolOnThePrintersPortraitPages()
     QCOMPARE(d.reports, QStringList());
 
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"print.pdf"}));
+    const TPotentialSeries fixture = FixtureSeries();
     QCOMPARE(WithoutCreationDate(Contents(Path("print.pdf"))),
-             WithoutCreationDate(ProtocolPdfBytes(ProtocolSource{}, ChartInput(FixtureSeries(), {true, "."}), page)));
+             WithoutCreationDate(ProtocolPdfBytes(ProtocolSource{}, ChartInput(fixture, {true, "."}), page)));
 }
 
 void ChartOutTest::print_toUnwritableFile_reports()

@@ -267,7 +267,7 @@ void MainWindowTest::menu_itemsInOrderWithShortcuts()
                                            "CopyChartItem Копировать график Ctrl+Shift+C", "-",
                                            "ClearStepItem Очистить шаг Ctrl+Shift+Del",
                                            "ReadingsTableItem Таблица показаний Ctrl+T"}));
-    QCOMPARE(items(menus[2]), QStringList({"N6 Помощь F1", "N7 О программе "}));
+    QCOMPARE(items(menus[2]), QStringList({"N6 Помощь F1", "N7 О программе ", "-", " Язык интерфейса "}));
 }
 
 void MainWindowTest::tab_cyclesThroughFocusableControlsInOrder()
