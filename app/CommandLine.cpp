@@ -152,8 +152,9 @@ CommandLineRequest ParseBatchExport(const Parser &parser)
         return request;
     batch.Inputs = parser.Line.positionalArguments();
     if (batch.Inputs.isEmpty()) {
-        return Failure(QStringLiteral("No series file given: ilvor --export-dir OUTDIR [--format png|svg|pdf|csv|spreadsheet|protocol] "
-                                      "[--step N] [--fixed] FILE.ilg|FOLDER..."));
+        return Failure(QStringLiteral("No series file given: ilvor --export-dir OUTDIR [--format %1] "
+                                      "[--step N] [--fixed] FILE.ilg|FOLDER...")
+                           .arg(ExportTypeWords().join(u'|')));
     }
     if (!ParseView(parser, request, batch.Step, batch.Fixed))
         return request;

@@ -93,10 +93,6 @@
             <source>Файлы восстановления повреждены и не могут быть прочитаны. Они сохранены под именами:</source>
             <translation>The recovery files are damaged and cannot be read. They have been kept as:</translation>
         </message>
-        <message>
-            <source>Не удалось удалить файл восстановления %1: %2</source>
-            <translation>Cannot remove the recovery file %1: %2</translation>
-        </message>
     </context>
     <context>
         <name>RecoveryFolder</name>
@@ -107,6 +103,13 @@
         <message>
             <source>Не удалось заблокировать файл восстановления %1</source>
             <translation>Cannot lock the recovery file %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>RecoveryStart</name>
+        <message>
+            <source>Не удалось удалить файл восстановления %1: %2</source>
+            <translation>Cannot remove the recovery file %1: %2</translation>
         </message>
     </context>
     <context>

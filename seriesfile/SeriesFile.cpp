@@ -419,11 +419,14 @@ void LoadSeries(const QString &path, TPotentialSeries &series)
     series.CurrentStep = series.LastStep;
 }
 
+bool IsSeriesFileName(const QString &name)
+{
+    return name.endsWith(u'.' + QLatin1String(SeriesFileExtension), Qt::CaseInsensitive);
+}
+
 QString SeriesFileName(const QString &chosen)
 {
-    if (chosen.endsWith(QStringLiteral(".ilg"), Qt::CaseInsensitive))
-        return chosen;
-    return chosen + QStringLiteral(".ilg");
+    return IsSeriesFileName(chosen) ? chosen : chosen + u'.' + QLatin1String(SeriesFileExtension);
 }
 
 bool IsStorableComment(const QString &comment)

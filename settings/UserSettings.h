@@ -60,8 +60,4 @@ public:
 
     // The INI file's path.
     static QString FilePath();
-
-    // Whether two paths name the same file: the same canonical path, without
-    // regard to case on Windows; paths of missing files are compared cleaned.
-    static bool SameFile(const QString &a, const QString &b);
 };

@@ -102,14 +102,23 @@ struct Window {
 
     void Trigger(const char *action) { Find<QAction>(action)->trigger(); }
 
-    // Opens the command's file dialog and confirms the name in it.
+    // Runs the command and confirms the name in its file dialog once that is
+    // up, whether the command waits in the dialog or leaves it open.
     void Choose(const char *action, const char *dialog, const QString &path)
     {
+        bool answered = false;
+        QTimer poll;
+        poll.callOnTimeout([&] {
+            auto *chooser = form->findChild<QFileDialog *>(QString::fromLatin1(dialog));
+            if (answered || !chooser || !chooser->isVisible())
+                return;
+            answered = true;
+            chooser->selectFile(path);
+            static_cast<QDialog *>(chooser)->accept();
+        });
+        poll.start(5);
         Trigger(action);
-        auto *chooser = Find<QFileDialog>(dialog);
-        QTRY_VERIFY(chooser->isVisible());
-        chooser->selectFile(path);
-        static_cast<QDialog *>(chooser)->accept();
+        QTRY_VERIFY(answered);
     }
 
     QStringList asked;
