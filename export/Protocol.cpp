@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Protocol.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -107,11 +108,11 @@ QString HeaderText(const ProtocolSource &source, const TPotentialSeries &series,
     }
     QString rest;
     if (source.Modified.isValid())
-        rest += QStringLiteral(" · изменён ") + source.Modified.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-    rest += QStringLiteral(" · показаний: %1").arg(count);
+        rest += QCoreApplication::translate("Protocol", " · изменён ") + source.Modified.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    rest += QCoreApplication::translate("Protocol", " · показаний: %1").arg(count);
     if (count > 0)
-        rest += QStringLiteral(", УПП от %1 до %2").arg(FromStd(IntToText(least)), FromStd(IntToText(greatest)));
-    const QString name = source.FileName.isEmpty() ? QStringLiteral("без имени") : source.FileName;
+        rest += QCoreApplication::translate("Protocol", ", УПП от %1 до %2").arg(FromStd(IntToText(least)), FromStd(IntToText(greatest)));
+    const QString name = source.FileName.isEmpty() ? QCoreApplication::translate("Protocol", "без имени") : source.FileName;
     const double room = std::max(width - metrics.horizontalAdvance(rest), width / 4);
     return metrics.elidedText(name, Qt::ElideMiddle, room) + rest;
 }
@@ -171,7 +172,7 @@ public:
         m_y += chartHeight + 5 * m_mm;
         TableHeading();
         if (m_rows.empty())
-            Text(m_body, 0, m_y + m_pad, QStringLiteral("Нет ни показаний, ни комментариев."));
+            Text(m_body, 0, m_y + m_pad, QCoreApplication::translate("Protocol", "Нет ни показаний, ни комментариев."));
         for (const Row &row : m_rows)
             TableRow(row);
         EndPage();
@@ -181,8 +182,10 @@ public:
 private:
     static QString Heading(int column)
     {
-        static const char16_t *const headings[] = {u"Шаг", u"Время", u"УПП", u"Комментарий"};
-        return QString::fromUtf16(headings[column]);
+        static const char *const headings[] = {QT_TRANSLATE_NOOP("Protocol", "Шаг"), QT_TRANSLATE_NOOP("Protocol", "Время"),
+                                               QT_TRANSLATE_NOOP("Protocol", "УПП"),
+                                               QT_TRANSLATE_NOOP("Protocol", "Комментарий")};
+        return QCoreApplication::translate("Protocol", headings[column]);
     }
 
     void StartPage()
@@ -198,7 +201,7 @@ private:
     {
         if (!m_painter)
             return;
-        const QString foot = QStringLiteral("стр. %1 из %2").arg(m_page).arg(m_pages);
+        const QString foot = QCoreApplication::translate("Protocol", "стр. %1 из %2").arg(m_page).arg(m_pages);
         Text(m_small, (m_width - QFontMetricsF(m_small, &m_device).horizontalAdvance(foot)) / 2, m_footerTop, foot);
     }
 
@@ -369,7 +372,7 @@ QByteArray ProtocolPdfBytes(const ProtocolSource &source, const ChartInput &inpu
         QPdfWriter pdf(&buffer);
         pdf.setResolution(PdfDpi);
         pdf.setCreator(QStringLiteral("ILVOR"));
-        pdf.setTitle(source.FileName.isEmpty() ? QStringLiteral("без имени") : source.FileName);
+        pdf.setTitle(source.FileName.isEmpty() ? QCoreApplication::translate("Protocol", "без имени") : source.FileName);
         pdf.setPageLayout(QPageLayout(layout.pageSize(), layout.orientation(), ProtocolMargins(layout),
                                       QPageLayout::Millimeter));
         painted = PaintProtocol(pdf, source, input);

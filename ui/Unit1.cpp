@@ -439,7 +439,7 @@ QString TForm1::KeepUnsaved()
     if (m_recovery)
         return m_recovery->Settle();
     if (m_document.IsModified())
-        return QStringLiteral("Cannot keep the unsaved readings: no recovery file is open");
+        return tr("Не удалось сохранить несохранённые показания: файл восстановления не открыт");
     return {};
 }
 
