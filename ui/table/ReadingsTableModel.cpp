@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReadingsTableModel.h"
 
+#include <QCoreApplication>
 #include <QFont>
 
 #include <algorithm>
@@ -258,15 +259,18 @@ std::optional<QList<int>> HeaderColumns(const QStringList &fields)
                                [&title](const QString &name) { return title.compare(name, Qt::CaseInsensitive) == 0; });
         };
         using Model = TReadingsTableModel;
-        if (is({Model::ColumnTitle(Model::StepColumn), QStringLiteral("Шаг"), QStringLiteral("step")}))
+        // This table's titles, the spreadsheet CSV's in the interface language
+        // and in Russian, and the plain CSV's.
+        const auto csv = [](const char *title) { return QCoreApplication::translate("SpreadsheetCsv", title); };
+        if (is({Model::ColumnTitle(Model::StepColumn), csv("Шаг"), QStringLiteral("Шаг"), QStringLiteral("step")}))
             return Model::StepColumn;
-        if (is({Model::ColumnTitle(Model::TimeColumn), QStringLiteral("Время"), QStringLiteral("Секунды"),
+        if (is({Model::ColumnTitle(Model::TimeColumn), QStringLiteral("Время"), csv("Секунды"), QStringLiteral("Секунды"),
                 QStringLiteral("seconds"), QStringLiteral("time")}))
             return Model::TimeColumn;
-        if (is({Model::ColumnTitle(Model::ReadingColumn), QStringLiteral("УПП"), QStringLiteral("value")}))
+        if (is({Model::ColumnTitle(Model::ReadingColumn), csv("УПП"), QStringLiteral("УПП"), QStringLiteral("value")}))
             return Model::ReadingColumn;
-        if (is({Model::ColumnTitle(Model::CommentColumn), QStringLiteral("Комментарий"), QStringLiteral("Коментарий"),
-                QStringLiteral("comment")}))
+        if (is({Model::ColumnTitle(Model::CommentColumn), csv("Комментарий"), QStringLiteral("Комментарий"),
+                QStringLiteral("Коментарий"), QStringLiteral("comment")}))
             return Model::CommentColumn;
         return -1;
     };
