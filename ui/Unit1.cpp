@@ -635,8 +635,19 @@ QFileDialog *TForm1::SaveDialog()
 
 bool TForm1::MayReplace(const QString &path)
 {
+    if (SameFile(path, m_document.FilePath())) {
+        // Its own file, unless someone else has changed it since.
+        switch (m_document.FileOnDisk()) {
+        case TSeriesDocument::FileState::AsLastSeen:
+            return true;
+        case TSeriesDocument::FileState::Changed:
+            return AskReplaceFileBox(this, SaveDialog1->windowTitle(), path, ReplaceReason::ChangedOnDisk);
+        case TSeriesDocument::FileState::Gone:
+            return AskReplaceFileBox(this, SaveDialog1->windowTitle(), path, ReplaceReason::Gone);
+        }
+    }
     const QFileInfo target(path);
-    if (!target.exists() || target.isDir() || SameFile(path, m_document.FilePath()))
+    if (!target.exists() || target.isDir())
         return true;
     return AskReplaceFileBox(this, SaveDialog1->windowTitle(), path);
 }

@@ -114,7 +114,7 @@ private:
     // chosen in it in the last folder.
     QFileDialog *SaveDialog();
     // Whether a save may write to the path: no file there, the series' own
-    // file, or the operator lets it be replaced.
+    // file as it last read or wrote it, or the operator lets it be replaced.
     bool MayReplace(const QString &path);
     // Where the window stands now, for the next start.
     void KeepPlacement();
