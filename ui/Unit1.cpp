@@ -27,6 +27,7 @@
 #include "Unit3.h"
 #include "UserSettings.h"
 #include "ValueLimit.h"
+#include "WindowChannel.h"
 #include "WindowFont.h"
 #include "ui_Unit1.h"
 
@@ -392,9 +393,14 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 void TForm1::OpenFile(const QString &path)
 {
     ReportErrors(this, [this, path] {
-        if (MaybeSave())
+        if (!ShownElsewhere(path) && MaybeSave())
             LoadSeriesFile(path);
     });
+}
+
+bool TForm1::ShownElsewhere(const QString &path) const
+{
+    return AskRunningWindows(path);
 }
 
 void TForm1::StartRecovery()
@@ -654,7 +660,9 @@ bool TForm1::MayReplace(const QString &path)
 
 void TForm1::OpenDialog1CanClose()
 {
-    LoadSeriesFile(OpenDialog1->selectedFiles().value(0));
+    const QString path = OpenDialog1->selectedFiles().value(0);
+    if (!ShownElsewhere(path))
+        LoadSeriesFile(path);
 }
 
 void TForm1::LoadSeriesFile(const QString &path)
@@ -689,7 +697,7 @@ void TForm1::RecentMenuAboutToShow()
 
 void TForm1::OpenRecentFile(const QString &path)
 {
-    if (!MaybeSave())
+    if (ShownElsewhere(path) || !MaybeSave())
         return;
     try {
         LoadSeriesFile(path);
