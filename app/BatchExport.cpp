@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BatchExport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -130,10 +131,10 @@ int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool pro
             QStringList inputs;
             for (const QString &input : request.Inputs)
                 inputs << ShownPath(input);
-            throw FileError(QStringLiteral("No series files in %1").arg(inputs.join(QStringLiteral(", "))));
+            throw FileError(QCoreApplication::translate("BatchExport", "В %1 нет файлов серий").arg(inputs.join(QStringLiteral(", "))));
         }
         if (!QDir().mkpath(request.OutDir))
-            throw FileError(QStringLiteral("Cannot make the folder %1").arg(ShownPath(request.OutDir)));
+            throw FileError(QCoreApplication::translate("BatchExport", "Не удалось создать папку %1").arg(ShownPath(request.OutDir)));
     } catch (const std::exception &error) {
         err << FailureText(error) << '\n';
         err.flush();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExportType.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <array>
@@ -16,15 +17,15 @@ struct TypeEntry {
     const char16_t *Word;
     const char16_t *Extension;
     bool ByName;
-    const char *Label;
+    const char *Label; // translated where it is words
 };
 
 constexpr std::array<TypeEntry, 6> Types{{
     {ExportType::Png, u"png", u"png", true, "PNG"},
     {ExportType::Svg, u"svg", u"svg", true, "SVG"},
     {ExportType::Pdf, u"pdf", u"pdf", true, "PDF"},
-    {ExportType::Csv, u"csv", u"csv", true, "CSV для программ"},
-    {ExportType::SpreadsheetCsv, u"spreadsheet", u"csv", false, "CSV для электронных таблиц"},
+    {ExportType::Csv, u"csv", u"csv", true, QT_TRANSLATE_NOOP("ExportType", "CSV для программ")},
+    {ExportType::SpreadsheetCsv, u"spreadsheet", u"csv", false, QT_TRANSLATE_NOOP("ExportType", "CSV для электронных таблиц")},
     {ExportType::Protocol, u"protocol", u"pdf", false, "PDF"},
 }};
 
@@ -37,12 +38,13 @@ const TypeEntry &EntryOf(ExportType type)
     return Types[0];
 }
 
-// "a, b or c"
-QString EnglishList(const QStringList &words)
+// "a, b или c"
+QString WordList(const QStringList &words)
 {
     if (words.size() < 2)
         return words.join(QString());
-    return words.mid(0, words.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + words.last();
+    return QCoreApplication::translate("ExportType", "%1 или %2")
+        .arg(words.mid(0, words.size() - 1).join(QStringLiteral(", ")), words.last());
 }
 
 } // namespace
@@ -82,7 +84,7 @@ QString ExportTypeExtension(ExportType type)
 
 QString ExportTypeLabel(ExportType type)
 {
-    return QString::fromUtf8(EntryOf(type).Label);
+    return QCoreApplication::translate("ExportType", EntryOf(type).Label);
 }
 
 QStringList ExportTypeWords(ExportTypeWordsOf which)
@@ -97,11 +99,12 @@ QStringList ExportTypeWords(ExportTypeWordsOf which)
 
 QString UnknownExportTypeText(const QString &given)
 {
-    return QStringLiteral("Unknown file type \"%1\": use %2")
-        .arg(ShownField(given), EnglishList(ExportTypeWords(ExportTypeWordsOf::FileNames)));
+    return QCoreApplication::translate("ExportType", "Неизвестный тип файла «%1»: используйте %2")
+        .arg(ShownField(given), WordList(ExportTypeWords(ExportTypeWordsOf::FileNames)));
 }
 
 QString UnknownFormatText(const QString &given)
 {
-    return QStringLiteral("Unknown format \"%1\": use %2").arg(ShownField(given), EnglishList(ExportTypeWords()));
+    return QCoreApplication::translate("ExportType", "Неизвестный формат «%1»: используйте %2")
+        .arg(ShownField(given), WordList(ExportTypeWords()));
 }

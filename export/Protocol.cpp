@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Protocol.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -75,12 +76,6 @@ QString FromStd(const std::string &text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// Minutes and seconds from the start: step 2 is 0:12.
-QString TimeText(std::int64_t seconds)
-{
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar(u'0'));
-}
-
 std::vector<Row> TableRows(const TPotentialSeries &series)
 {
     std::vector<Row> rows;
@@ -88,7 +83,7 @@ std::vector<Row> TableRows(const TPotentialSeries &series)
         const std::string &comment = series.Comments[step];
         if (!series.HasValue(step) && comment.empty())
             continue;
-        rows.push_back({step, TimeText(std::int64_t{step} * series.StepSeconds),
+        rows.push_back({step, FromStd(StepTimeText(step, series.StepSeconds)),
                         series.HasValue(step) ? FromStd(IntToText(series.Values[step])) : QString(),
                         FromStd(comment)});
     }
@@ -113,11 +108,11 @@ QString HeaderText(const ProtocolSource &source, const TPotentialSeries &series,
     }
     QString rest;
     if (source.Modified.isValid())
-        rest += QStringLiteral(" · изменён ") + source.Modified.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-    rest += QStringLiteral(" · показаний: %1").arg(count);
+        rest += QCoreApplication::translate("Protocol", " · изменён ") + source.Modified.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    rest += QCoreApplication::translate("Protocol", " · показаний: %1").arg(count);
     if (count > 0)
-        rest += QStringLiteral(", УПП от %1 до %2").arg(FromStd(IntToText(least)), FromStd(IntToText(greatest)));
-    const QString name = source.FileName.isEmpty() ? QStringLiteral("без имени") : source.FileName;
+        rest += QCoreApplication::translate("Protocol", ", УПП от %1 до %2").arg(FromStd(IntToText(least)), FromStd(IntToText(greatest)));
+    const QString name = source.FileName.isEmpty() ? QCoreApplication::translate("Protocol", "без имени") : source.FileName;
     const double room = std::max(width - metrics.horizontalAdvance(rest), width / 4);
     return metrics.elidedText(name, Qt::ElideMiddle, room) + rest;
 }
@@ -177,7 +172,7 @@ public:
         m_y += chartHeight + 5 * m_mm;
         TableHeading();
         if (m_rows.empty())
-            Text(m_body, 0, m_y + m_pad, QStringLiteral("Нет ни показаний, ни комментариев."));
+            Text(m_body, 0, m_y + m_pad, QCoreApplication::translate("Protocol", "Нет ни показаний, ни комментариев."));
         for (const Row &row : m_rows)
             TableRow(row);
         EndPage();
@@ -187,8 +182,10 @@ public:
 private:
     static QString Heading(int column)
     {
-        static const char16_t *const headings[] = {u"Шаг", u"Время", u"УПП", u"Комментарий"};
-        return QString::fromUtf16(headings[column]);
+        static const char *const headings[] = {QT_TRANSLATE_NOOP("Protocol", "Шаг"), QT_TRANSLATE_NOOP("Protocol", "Время"),
+                                               QT_TRANSLATE_NOOP("Protocol", "УПП"),
+                                               QT_TRANSLATE_NOOP("Protocol", "Комментарий")};
+        return QCoreApplication::translate("Protocol", headings[column]);
     }
 
     void StartPage()
@@ -204,7 +201,7 @@ private:
     {
         if (!m_painter)
             return;
-        const QString foot = QStringLiteral("стр. %1 из %2").arg(m_page).arg(m_pages);
+        const QString foot = QCoreApplication::translate("Protocol", "стр. %1 из %2").arg(m_page).arg(m_pages);
         Text(m_small, (m_width - QFontMetricsF(m_small, &m_device).horizontalAdvance(foot)) / 2, m_footerTop, foot);
     }
 
@@ -375,7 +372,7 @@ QByteArray ProtocolPdfBytes(const ProtocolSource &source, const ChartInput &inpu
         QPdfWriter pdf(&buffer);
         pdf.setResolution(PdfDpi);
         pdf.setCreator(QStringLiteral("ILVOR"));
-        pdf.setTitle(source.FileName.isEmpty() ? QStringLiteral("без имени") : source.FileName);
+        pdf.setTitle(source.FileName.isEmpty() ? QCoreApplication::translate("Protocol", "без имени") : source.FileName);
         pdf.setPageLayout(QPageLayout(layout.pageSize(), layout.orientation(), ProtocolMargins(layout),
                                       QPageLayout::Millimeter));
         painted = PaintProtocol(pdf, source, input);

@@ -130,7 +130,7 @@ void RefuseWithoutPrinter()
 {
 #ifdef Q_OS_WIN
     if (QPrinterInfo::availablePrinters().isEmpty())
-        throw FileError(QStringLiteral("Cannot print the protocol: no printer is installed"));
+        throw FileError(QCoreApplication::translate("ChartOutputCommands", "Не удалось напечатать протокол: не установлен ни один принтер"));
 #endif
 }
 
@@ -308,16 +308,16 @@ void ChartOutputCommands::PrintOn(QPrinter &printer)
         const QByteArray pdf = ProtocolPdfBytes(Source(), WindowChartInput(m_document), printer.pageLayout());
         const QString shown = QFileInfo(file).fileName();
         if (pdf.isEmpty())
-            throw FileError(QStringLiteral("Cannot print the protocol to %1: the pages could not be made").arg(shown));
+            throw FileError(QCoreApplication::translate("ChartOutputCommands", "Не удалось напечатать протокол в %1: страницы не удалось построить").arg(shown));
         try {
             ReplaceFile(file, pdf);
         } catch (const FileError &error) {
-            throw FileError(QStringLiteral("Cannot print the protocol to %1: %2").arg(shown, error.message()));
+            throw FileError(QCoreApplication::translate("ChartOutputCommands", "Не удалось напечатать протокол в %1: %2").arg(shown, error.message()));
         }
         return;
     }
     if (!PaintProtocol(printer, Source(), WindowChartInput(m_document)))
-        throw FileError(QStringLiteral("Cannot print the protocol on %1").arg(printer.printerName()));
+        throw FileError(QCoreApplication::translate("ChartOutputCommands", "Не удалось напечатать протокол на принтере %1").arg(printer.printerName()));
 }
 
 void ChartOutputCommands::OpenPrintPreview()
@@ -331,7 +331,7 @@ void ChartOutputCommands::OpenPrintPreview()
     auto *preview = new QPrintPreviewDialog(&printer, m_window);
     preview->setObjectName(QStringLiteral("PrintPreviewDialog"));
     preview->setAttribute(Qt::WA_DeleteOnClose);
-    preview->setWindowTitle(QStringLiteral("Предварительный просмотр"));
+    preview->setWindowTitle(QCoreApplication::translate("ChartOutputCommands", "Предварительный просмотр"));
     connect(preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *pages) {
         PaintProtocol(*pages, Source(), WindowChartInput(m_document));
     });
