@@ -14,16 +14,53 @@
 #                         cross-builds the program and its tests for 64-bit Windows
 #                         in build-windows/ and runs them under Wine, in a Wine
 #                         prefix of the build's own, on an X display of their own
+#   ./test.sh --repeat N [--load]
+#                         builds as ./test.sh does, then runs the suite N times
+#                         in a row (with --load, beside a busy loop on every
+#                         core); names each test that ever failed with the
+#                         number of runs it failed in, and fails if one did
+#   ./test.sh --windows --repeat N [--load]   the same for the Windows suite
 set -euo pipefail
 ILVOR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$ILVOR_ROOT/scripts/setup.sh"
+source "$ILVOR_ROOT/scripts/repeat.sh"
 
 mode=${1:-}
+# --repeat N [--load], after the mode or as the mode: how often, and whether
+# under load.
+repeat=0 load=0
+repeat_options() {
+    while [ "$#" -gt 0 ]; do
+        case "$1" in
+            --repeat)
+                repeat=${2:-}
+                [[ $repeat =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [--windows] --repeat N [--load]" >&2; exit 2; }
+                shift 2
+                ;;
+            --load) load=1; shift ;;
+            *) echo "usage: $0 [--windows] --repeat N [--load]" >&2; exit 2 ;;
+        esac
+    done
+    if [ "$load" -eq 1 ] && [ "$repeat" -eq 0 ]; then
+        echo "usage: $0 [--windows] --repeat N [--load]" >&2
+        exit 2
+    fi
+}
+case "$mode" in
+    --repeat) repeat_options "$@"; mode=repeat ;;
+    --windows) shift; repeat_options "$@" ;;
+esac
 case "$mode" in
     "")
         ilvor_install_packages
         ilvor_build "$ILVOR_ROOT/build"
         ctest --test-dir "$ILVOR_ROOT/build" --output-on-failure --timeout 300
+        ;;
+    repeat)
+        ilvor_install_packages
+        ilvor_build "$ILVOR_ROOT/build"
+        trap ilvor_stop_load EXIT
+        ilvor_repeat "$repeat" "$load" "$ILVOR_ROOT/build" --timeout 300 -j "$ILVOR_REPEAT_JOBS"
         ;;
     --sanitize)
         ilvor_install_packages
@@ -128,16 +165,23 @@ case "$mode" in
             exit 1
         fi
         echo "Installer and portable .zip made in $((SECONDS - start)) s"
-        trap ilvor_windows_stop EXIT
+        trap 'ilvor_stop_load; ilvor_windows_stop' EXIT
         ilvor_windows_prefix "$dir/wine"
         # The window programs need an X display for Wine's windows, and a
         # window manager, without which every program exits 2 s late.
-        xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
-            bash "$ILVOR_ROOT/tests/endtoend/with_window_manager.sh" \
-            ctest --test-dir "$dir" --output-on-failure --timeout 300
+        if [ "$repeat" -eq 0 ]; then
+            xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
+                bash "$ILVOR_ROOT/tests/endtoend/with_window_manager.sh" \
+                ctest --test-dir "$dir" --output-on-failure --timeout 300
+        else
+            export -f ilvor_repeat ilvor_busy_load ilvor_stop_load
+            xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
+                bash "$ILVOR_ROOT/tests/endtoend/with_window_manager.sh" \
+                bash -c 'ilvor_repeat "$@"' repeat "$repeat" "$load" "$dir" --timeout 300
+        fi
         ;;
     *)
-        echo "usage: $0 [--sanitize | --fuzz SECONDS | --arm64 | --windows]" >&2
+        echo "usage: $0 [--sanitize | --fuzz SECONDS | --arm64 | --windows | --repeat N [--load]]" >&2
         exit 2
         ;;
 esac

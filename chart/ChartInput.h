@@ -23,9 +23,12 @@ struct ChartInput : ChartOptions {
         , Series(series)
     {
     }
+    // Never over a temporary series, which would be gone before the drawing.
+    ChartInput(TPotentialSeries &&, ChartOptions) = delete;
 
     // The same options over another series.
     ChartInput Over(const TPotentialSeries &series) const { return ChartInput(series, *this); }
+    ChartInput Over(TPotentialSeries &&) const = delete;
 
     const TPotentialSeries &Series;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Protocol.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -26,6 +27,41 @@ using namespace ChartLayout;
 // A PDF's resolution: fine enough for the text's placement, which goes by
 // whole device units.
 constexpr int PdfDpi = 600;
+
+// The protocol's margin on every side, wider only where a printer cannot
+// print that near the edge.
+constexpr double MarginMm = 15;
+
+// The protocol records the whole experiment: its chart stands at the last
+// step that holds a reading, whichever step the window shows.
+TPotentialSeries WholeExperiment(const TPotentialSeries &series)
+{
+    TPotentialSeries whole = series;
+    int last = std::clamp<int>(series.LastStep, 1, MaxStep);
+    for (int step = MaxStep; step >= 1; --step) {
+        if (series.HasValue(step)) {
+            last = step;
+            break;
+        }
+    }
+    whole.CurrentStep = last;
+    whole.LastStep = std::max<int>(whole.LastStep, last);
+    return whole;
+}
+
+// The part of the page the protocol takes, in the painter's coordinates
+// (which start at the device's own margins): the page less the protocol's.
+QRectF ProtocolArea(const QPagedPaintDevice &device)
+{
+    const QPageLayout page = device.pageLayout();
+    const int dpi = device.logicalDpiX();
+    const double perMm = dpi / 25.4;
+    const QMarginsF mm = ProtocolMargins(page);
+    const QRectF full = page.fullRectPixels(dpi);
+    const QRectF paint = page.paintRectPixels(dpi);
+    return full.marginsRemoved(QMarginsF(mm.left() * perMm, mm.top() * perMm, mm.right() * perMm, mm.bottom() * perMm))
+        .translated(-paint.topLeft());
+}
 
 // One row of the table: a step that holds a reading or a comment.
 struct Row {
@@ -78,11 +114,11 @@ QString HeaderText(const ProtocolSource &source, const TPotentialSeries &series,
     }
     QString rest;
     if (source.Modified.isValid())
-        rest += QStringLiteral(" · изменён ") + source.Modified.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-    rest += QStringLiteral(" · показаний: %1").arg(count);
+        rest += QCoreApplication::translate("Protocol", " · изменён ") + source.Modified.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    rest += QCoreApplication::translate("Protocol", " · показаний: %1").arg(count);
     if (count > 0)
-        rest += QStringLiteral(", УПП от %1 до %2").arg(FromStd(IntToText(least)), FromStd(IntToText(greatest)));
-    const QString name = source.FileName.isEmpty() ? QStringLiteral("без имени") : source.FileName;
+        rest += QCoreApplication::translate("Protocol", ", УПП от %1 до %2").arg(FromStd(IntToText(least)), FromStd(IntToText(greatest)));
+    const QString name = source.FileName.isEmpty() ? QCoreApplication::translate("Protocol", "без имени") : source.FileName;
     const double room = std::max(width - metrics.horizontalAdvance(rest), width / 4);
     return metrics.elidedText(name, Qt::ElideMiddle, room) + rest;
 }
@@ -96,8 +132,9 @@ public:
         , m_input(input)
         , m_rows(TableRows(input.Series))
         , m_mm(device.logicalDpiY() / 25.4)
-        , m_width(device.width())
-        , m_height(device.height())
+        , m_area(ProtocolArea(device))
+        , m_width(m_area.width())
+        , m_height(m_area.height())
     {
         const QFont face = QtCanvas::ChartFont();
         m_body = face;
@@ -129,6 +166,8 @@ public:
     int Run(QPainter *painter, int pages)
     {
         m_painter = painter;
+        if (m_painter)
+            m_painter->translate(m_area.topLeft());
         m_pages = pages;
         m_page = 1;
         StartPage();
@@ -139,7 +178,7 @@ public:
         m_y += chartHeight + 5 * m_mm;
         TableHeading();
         if (m_rows.empty())
-            Text(m_body, 0, m_y + m_pad, QStringLiteral("Нет ни показаний, ни комментариев."));
+            Text(m_body, 0, m_y + m_pad, QCoreApplication::translate("Protocol", "Нет ни показаний, ни комментариев."));
         for (const Row &row : m_rows)
             TableRow(row);
         EndPage();
@@ -149,8 +188,10 @@ public:
 private:
     static QString Heading(int column)
     {
-        static const char16_t *const headings[] = {u"Шаг", u"Время", u"УПП", u"Комментарий"};
-        return QString::fromUtf16(headings[column]);
+        static const char *const headings[] = {QT_TRANSLATE_NOOP("Protocol", "Шаг"), QT_TRANSLATE_NOOP("Protocol", "Время"),
+                                               QT_TRANSLATE_NOOP("Protocol", "УПП"),
+                                               QT_TRANSLATE_NOOP("Protocol", "Комментарий")};
+        return QCoreApplication::translate("Protocol", headings[column]);
     }
 
     void StartPage()
@@ -166,7 +207,7 @@ private:
     {
         if (!m_painter)
             return;
-        const QString foot = QStringLiteral("стр. %1 из %2").arg(m_page).arg(m_pages);
+        const QString foot = QCoreApplication::translate("Protocol", "стр. %1 из %2").arg(m_page).arg(m_pages);
         Text(m_small, (m_width - QFontMetricsF(m_small, &m_device).horizontalAdvance(foot)) / 2, m_footerTop, foot);
     }
 
@@ -267,6 +308,7 @@ private:
     QFont m_bold;
     QFont m_small;
     double m_mm;
+    QRectF m_area;
     double m_width;
     double m_height;
     double m_line = 0;
@@ -294,9 +336,19 @@ ProtocolSource ProtocolSourceOfFile(const QString &path)
     return {file.fileName(), file.lastModified()};
 }
 
+QMarginsF ProtocolMargins(const QPageLayout &page)
+{
+    QPageLayout inMm = page;
+    inMm.setUnits(QPageLayout::Millimeter);
+    const QMarginsF least = inMm.minimumMargins();
+    return QMarginsF(std::max(MarginMm, least.left()), std::max(MarginMm, least.top()),
+                     std::max(MarginMm, least.right()), std::max(MarginMm, least.bottom()));
+}
+
 bool PaintProtocol(QPagedPaintDevice &device, const ProtocolSource &source, const ChartInput &input)
 {
-    Layout layout(device, source, input);
+    const TPotentialSeries whole = WholeExperiment(input.Series);
+    Layout layout(device, source, input.Over(whole));
     const int pages = layout.Run(nullptr, 0);
     QPainter painter;
     if (!painter.begin(&device))
@@ -307,8 +359,8 @@ bool PaintProtocol(QPagedPaintDevice &device, const ProtocolSource &source, cons
 
 QPageLayout ProtocolPdfLayout()
 {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                       QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter);
 }
 
 QByteArray ProtocolPdfBytes(const ProtocolSource &source, const ChartInput &input)
@@ -326,8 +378,9 @@ QByteArray ProtocolPdfBytes(const ProtocolSource &source, const ChartInput &inpu
         QPdfWriter pdf(&buffer);
         pdf.setResolution(PdfDpi);
         pdf.setCreator(QStringLiteral("ILVOR"));
-        pdf.setTitle(source.FileName.isEmpty() ? QStringLiteral("без имени") : source.FileName);
-        pdf.setPageLayout(layout);
+        pdf.setTitle(source.FileName.isEmpty() ? QCoreApplication::translate("Protocol", "без имени") : source.FileName);
+        pdf.setPageLayout(QPageLayout(layout.pageSize(), layout.orientation(), ProtocolMargins(layout),
+                                      QPageLayout::Millimeter));
         painted = PaintProtocol(pdf, source, input);
     }
     buffer.close();

@@ -7,6 +7,8 @@
 
 #include "ChartInput.h"
 
+#include <QMarginsF>
+
 class QPageLayout;
 class QPagedPaintDevice;
 
@@ -25,16 +27,24 @@ ProtocolSource ProtocolSourceOfFile(const QString &path);
 // and margins (a printer, its preview or a PDF writer). Every page starts with
 // a header line: the file's name (or "без имени"), its last change, the number
 // of readings and their least and greatest value; the first page then shows
-// the chart across the page's width; a table follows of every step that holds
+// the chart across the page's width, as it stands at the last step that holds
+// a reading, whatever the input's current step; a table follows of every step that holds
 // a reading or a comment (step, time from the start, reading, comment), the
 // comments wrapped, going on over as many pages as it needs; each page ends in
-// "стр. N из M". False when the device could not be painted on.
+// "стр. N из M". The pages are laid out alike on every device: inside
+// ProtocolMargins of the page, whatever margins the device was given. False
+// when the device could not be painted on.
 bool PaintProtocol(QPagedPaintDevice &device, const ProtocolSource &source, const ChartInput &input);
+
+// The protocol's margins on a page, in millimetres: 15 on every side, or the
+// page's unprintable margin where that is wider.
+QMarginsF ProtocolMargins(const QPageLayout &page);
 
 // The page a protocol PDF is written on: A4 portrait with 15 mm margins.
 QPageLayout ProtocolPdfLayout();
 
-// The protocol as a PDF, on ProtocolPdfLayout's pages unless told otherwise,
+// The protocol as a PDF, on ProtocolPdfLayout's pages unless told otherwise
+// (a printer's page size and orientation, its margins as ProtocolMargins),
 // the same bytes for the same input but for the creation date. Empty when it
 // could not be made.
 QByteArray ProtocolPdfBytes(const ProtocolSource &source, const ChartInput &input);

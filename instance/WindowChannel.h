@@ -20,10 +20,6 @@
 // user's local application data folder and answers WM_COPYDATA; a window goes
 // with its process, so nothing is ever left behind.
 
-// Whether two names are the same file: their canonical paths, compared
-// without regard to case on Windows. A file that does not exist is none.
-bool SameSeriesFile(const QString &a, const QString &b);
-
 // The running window's side.
 class TWindowChannel : public QObject {
     Q_OBJECT

@@ -57,9 +57,15 @@ void ReadSeriesFile(const QString &path, TPotentialSeries &series);
 // CurrentStep as it was.
 void LoadSeries(const QString &path, TPotentialSeries &series);
 
+// The series file's extension, without its dot.
+inline constexpr char SeriesFileExtension[] = "ilg";
+
+// Whether a name is a series file's: it ends in ".ilg", in any letter case.
+bool IsSeriesFileName(const QString &name);
+
 // The path to save to for a name chosen in the save dialog: ".ilg" is appended
-// unless the name already ends in it, in any letter case, so that saving over
-// an opened "x.ilg" or "X.ILG" replaces that file rather than making "x.ilg.ilg".
+// unless the name is a series file's already, so that saving over an opened
+// "x.ilg" or "X.ILG" replaces that file rather than making "x.ilg.ilg".
 QString SeriesFileName(const QString &chosen);
 
 // Whether the file can hold the comment so that it reads back the same: no CR,

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "UserSettings.h"
 
+#include "FileIdentity.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QVariant>
 
 #include <cstdlib>
@@ -15,6 +16,7 @@ namespace {
 
 const QString LastFolderKey = QStringLiteral("files/lastFolder");
 const QString RecentFilesKey = QStringLiteral("files/recent");
+const QString InterfaceLanguageKey = QStringLiteral("interface/language");
 const QString XKey = QStringLiteral("mainWindow/x");
 const QString YKey = QStringLiteral("mainWindow/y");
 const QString WidthKey = QStringLiteral("mainWindow/width");
@@ -24,12 +26,6 @@ const QString HelpSiteAddressKey = QStringLiteral("help/siteAddress");
 
 // No window is larger than this; anything beyond is a damaged value.
 constexpr int MaxWindowSide = 100000;
-
-#ifdef Q_OS_WIN
-constexpr Qt::CaseSensitivity FileNameCase = Qt::CaseInsensitive;
-#else
-constexpr Qt::CaseSensitivity FileNameCase = Qt::CaseSensitive;
-#endif
 
 // No settings file is larger; a larger one is not ours.
 constexpr qint64 MaxFileSize = 1 << 20;
@@ -146,7 +142,7 @@ QStringList CleanRecent(const QStringList &paths)
             continue;
         bool seen = false;
         for (const QString &other : kept)
-            seen = seen || UserSettings::SameFile(path, other);
+            seen = seen || SameFile(path, other);
         if (!seen)
             kept << path;
         if (kept.size() == UserSettings::MaxRecentFiles)
@@ -159,7 +155,7 @@ QStringList WithFirst(const QStringList &paths, const QString &path)
 {
     QStringList list{path};
     for (const QString &other : paths) {
-        if (!UserSettings::SameFile(other, path))
+        if (!SameFile(other, path))
             list << other;
     }
     return CleanRecent(list);
@@ -176,17 +172,6 @@ QString UserSettings::FilePath()
 {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ilvor"), QStringLiteral("ilvor"))
         .fileName();
-}
-
-bool UserSettings::SameFile(const QString &a, const QString &b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    const auto key = [](const QString &path) {
-        const QString canonical = QFileInfo(path).canonicalFilePath();
-        return canonical.isEmpty() ? AbsoluteClean(path) : canonical;
-    };
-    return QString::compare(key(a), key(b), FileNameCase) == 0;
 }
 
 QString UserSettings::HelpSiteAddress() const
@@ -224,10 +209,7 @@ QString UserSettings::DialogFolder() const
     const QString last = LastFolder();
     if (IsFolder(last))
         return last;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (IsFolder(documents))
-        return documents;
-    return QDir::homePath();
+    return DocumentsFolder();
 }
 
 QStringList UserSettings::RecentFiles() const
@@ -257,6 +239,16 @@ void UserSettings::RemoveRecentFile(const QString &path)
         }
         reading.Settings().setValue(RecentFilesKey, kept);
     });
+}
+
+QString UserSettings::InterfaceLanguage() const
+{
+    return Reading().Text(InterfaceLanguageKey).value_or(QString()).trimmed();
+}
+
+void UserSettings::SetInterfaceLanguage(const QString &code)
+{
+    Update([&code](Reading &reading) { reading.Settings().setValue(InterfaceLanguageKey, code); });
 }
 
 std::optional<WindowPlacement> UserSettings::MainWindowPlacement() const

@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecoveryBoxes.h"
 
-#include "ErrorBox.h"
-#include "FileError.h"
 #include "Presentation.h"
-#include "RecoverySession.h"
-#include "SeriesDocument.h"
 
-#include <QDir>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,13 +11,13 @@
 bool AskRestoreBox(QWidget *parent, const QDateTime &changed, const QString &filePath)
 {
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(ApplicationTitle),
-                    QStringLiteral("Восстановить несохранённые данные?"), QMessageBox::NoButton, parent);
-    QString details = QStringLiteral("Последнее изменение: %1").arg(changed.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+                    QCoreApplication::translate("RecoveryBoxes", "Восстановить несохранённые данные?"), QMessageBox::NoButton, parent);
+    QString details = QCoreApplication::translate("RecoveryBoxes", "Последнее изменение: %1").arg(changed.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
     if (!filePath.isEmpty())
-        details += QStringLiteral("\nФайл: %1").arg(QFileInfo(filePath).fileName());
+        details += u'\n' + QCoreApplication::translate("RecoveryBoxes", "Файл: %1").arg(QFileInfo(filePath).fileName());
     box.setInformativeText(details);
-    QPushButton *restore = box.addButton(QStringLiteral("Восстановить"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("Не восстанавливать"), QMessageBox::DestructiveRole);
+    QPushButton *restore = box.addButton(QCoreApplication::translate("RecoveryBoxes", "Восстановить"), QMessageBox::AcceptRole);
+    box.addButton(QCoreApplication::translate("RecoveryBoxes", "Не восстанавливать"), QMessageBox::DestructiveRole);
     box.setDefaultButton(restore);
     box.exec();
     return box.clickedButton() == restore;
@@ -30,45 +26,9 @@ bool AskRestoreBox(QWidget *parent, const QDateTime &changed, const QString &fil
 void ShowDamagedRecoveryBox(QWidget *parent, const QStringList &keptAs)
 {
     const QString text = keptAs.size() == 1
-        ? QStringLiteral("Файл восстановления повреждён и не может быть прочитан. Он сохранён под именем:")
-        : QStringLiteral("Файлы восстановления повреждены и не могут быть прочитаны. Они сохранены под именами:");
+        ? QCoreApplication::translate("RecoveryBoxes", "Файл восстановления повреждён и не может быть прочитан. Он сохранён под именем:")
+        : QCoreApplication::translate("RecoveryBoxes", "Файлы восстановления повреждены и не могут быть прочитаны. Они сохранены под именами:");
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(ApplicationTitle), text + u'\n' + keptAs.join(u'\n'),
                     QMessageBox::Ok, parent);
     box.exec();
-}
-
-bool OfferRecovery(QWidget *parent, RecoverySession &session, TSeriesDocument &document)
-{
-    std::vector<OrphanRecovery> orphans = session.ClaimOrphans();
-    QStringList keptAs;
-    QStringList notRemoved;
-    bool restored = false;
-    for (OrphanRecovery &orphan : orphans) {
-        if (!orphan.State) {
-            const QString aside = RecoveryFolder::SetAside(orphan);
-            keptAs << (aside.isEmpty() ? orphan.Path : aside);
-            continue;
-        }
-        if (restored)
-            continue;
-        if (AskRestoreBox(parent, orphan.State->Changed, orphan.State->FilePath)) {
-            document.Restore(orphan.State->Series, orphan.State->Fixed, orphan.State->FilePath);
-            session.Adopt(std::move(orphan));
-            restored = true;
-        } else {
-            try {
-                RecoveryFolder::Discard(orphan);
-            } catch (const FileError &error) {
-                notRemoved << QStringLiteral("Cannot remove the recovery file %1: %2")
-                                  .arg(QDir::toNativeSeparators(orphan.Path), error.message());
-            }
-        }
-    }
-    // The orphans' locks go before the box waits for the operator.
-    orphans.clear();
-    if (!keptAs.isEmpty())
-        ShowDamagedRecoveryBox(parent, keptAs);
-    if (!notRemoved.isEmpty())
-        ShowErrorBox(parent, notRemoved.join(QStringLiteral(".\n")));
-    return restored;
 }

@@ -9,12 +9,16 @@
 #include "FileDialogs.h"
 #include "ErrorBox.h"
 #include "FieldBrowsing.h"
+#include "FileError.h"
+#include "FileIdentity.h"
 #include "LabelFit.h"
+#include "LanguageMenu.h"
 #include "Presentation.h"
 #include "QtCanvas.h"
 #include "RecoveryBoxes.h"
 #include "RefusedEntryCue.h"
 #include "RecoverySession.h"
+#include "RecoveryStart.h"
 #include "ReplaceFileBox.h"
 #include "SaveChangesBox.h"
 #include "SeriesFile.h"
@@ -42,7 +46,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QUrl>
@@ -117,7 +120,7 @@ QString DraggedSeriesFile(const QMimeData *data)
     if (urls.size() != 1 || !urls.first().isLocalFile())
         return {};
     const QString path = urls.first().toLocalFile();
-    return path.endsWith(QStringLiteral(".ilg"), Qt::CaseInsensitive) ? path : QString();
+    return IsSeriesFileName(path) ? path : QString();
 }
 
 // Takes a drag of a series file, always as a copy: after a move the program the
@@ -138,7 +141,6 @@ bool AcceptSeriesDrop(QDropEvent *event)
 TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TForm1>())
-    , m_output(new ChartOutputCommands(this, m_document, [this] { return LastFolder(); }))
 {
     // Set before the controls exist, so that no change has to reach them.
     setFont(WindowFont(11));
@@ -196,6 +198,10 @@ TForm1::TForm1(QWidget *parent)
         field->installEventFilter(this);
 
     Connect();
+    m_output = new ChartOutputCommands(this, m_document,
+                                       {ui->ExportChartItem, ui->ExportCsvItem, ui->ExportProtocolItem, ui->PreviewItem,
+                                        ui->PrintItem, ui->CopyChartItem, ui->PaintBox1},
+                                       [this] { return LastFolder(); });
 
     resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     // Centred, but never with the title bar off a screen smaller than the window.
@@ -210,23 +216,14 @@ TForm1::TForm1(QWidget *parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::Run(void (TForm1::*handler)())
+std::function<void()> TForm1::Handler(void (TForm1::*handler)())
 {
-    Run([this, handler] { (this->*handler)(); });
-}
-
-void TForm1::Run(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const std::exception &error) {
-        ShowErrorBox(this, ExceptionText(error));
-    }
+    return Reporting(this, [this, handler] { (this->*handler)(); });
 }
 
 void TForm1::Connect()
 {
-    const auto on = [this](void (TForm1::*handler)()) { return [this, handler] { Run(handler); }; };
+    const auto on = [this](void (TForm1::*handler)()) { return Handler(handler); };
 
     connect(ui->PaintBox1, &TPaintBox::paint, this, on(&TForm1::PaintBox1Paint));
     connect(ui->Redraw, &QPushButton::clicked, this, on(&TForm1::RedrawClick));
@@ -244,17 +241,13 @@ void TForm1::Connect()
     connect(ui->N8, &QAction::triggered, this, on(&TForm1::N8Click));
     connect(ui->N2, &QAction::triggered, this, on(&TForm1::N2Click));
     connect(ui->N3, &QAction::triggered, this, on(&TForm1::N3Click));
-    connect(ui->ExportChartItem, &QAction::triggered, this, on(&TForm1::ExportChartItemClick));
-    connect(ui->ExportCsvItem, &QAction::triggered, this, on(&TForm1::ExportCsvItemClick));
-    connect(ui->ExportProtocolItem, &QAction::triggered, this, on(&TForm1::ExportProtocolItemClick));
-    connect(ui->PreviewItem, &QAction::triggered, this, on(&TForm1::PreviewItemClick));
-    connect(ui->PrintItem, &QAction::triggered, this, on(&TForm1::PrintItemClick));
     connect(ui->N4, &QAction::triggered, this, on(&TForm1::N4Click));
     connect(ui->N6, &QAction::triggered, this, on(&TForm1::N6Click));
     connect(ui->N7, &QAction::triggered, this, on(&TForm1::N7Click));
+    ui->N5->addSeparator();
+    AddLanguageMenu(ui->N5, this);
     connect(ui->UndoItem, &QAction::triggered, this, on(&TForm1::UndoItemClick));
     connect(ui->RedoItem, &QAction::triggered, this, on(&TForm1::RedoItemClick));
-    connect(ui->CopyChartItem, &QAction::triggered, this, on(&TForm1::CopyChartShortcutActivated));
     // Read as the menu opens: another window may have changed the list since.
     connect(ui->N1, &QMenu::aboutToShow, this, on(&TForm1::RecentMenuAboutToShow));
 
@@ -269,11 +262,6 @@ void TForm1::Connect()
     connect(&m_document, &TSeriesDocument::ModifiedChanged, this, &TForm1::ShowTitle);
     connect(&m_document, &TSeriesDocument::CanUndoChanged, ui->UndoItem, &QAction::setEnabled);
     connect(&m_document, &TSeriesDocument::CanRedoChanged, ui->RedoItem, &QAction::setEnabled);
-
-    auto *copyChart = new QShortcut(QKeySequence::Copy, ui->PaintBox1);
-    copyChart->setObjectName(QStringLiteral("CopyChartShortcut"));
-    copyChart->setContext(Qt::WidgetShortcut);
-    connect(copyChart, &QShortcut::activated, this, on(&TForm1::CopyChartShortcutActivated));
 }
 
 // The window's file is the one the series was last opened from or saved to;
@@ -313,21 +301,8 @@ bool TForm1::MaybeSave()
     switch (AskSaveChangesBox(this)) {
     case QMessageBox::Discard:
         return true;
-    case QMessageBox::Save: {
-        // The dialog's acceptance saves, as for the menu's Save, and reports a
-        // failure itself; a failed save leaves the series unsaved. A name whose
-        // file may not be replaced returns to the dialog.
-        QFileDialog *dialog = SaveDialog();
-        m_saveDialogInQuestion = true;
-        bool accepted = false;
-        do {
-            m_saveRefused = false;
-            SelectName(dialog);
-            accepted = dialog->exec() == QDialog::Accepted;
-        } while (accepted && m_saveRefused);
-        m_saveDialogInQuestion = false;
-        return accepted && !m_document.IsModified();
-    }
+    case QMessageBox::Save:
+        return SaveAs();
     default:
         return false;
     }
@@ -336,7 +311,7 @@ bool TForm1::MaybeSave()
 void TForm1::closeEvent(QCloseEvent *event)
 {
     bool mayClose = false;
-    Run([this, &mayClose] { mayClose = MaybeSave(); });
+    ReportErrors(this, [this, &mayClose] { mayClose = MaybeSave(); });
     if (!mayClose) {
         event->ignore();
         return;
@@ -395,7 +370,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         if (step) {
             event->accept();
             if (type == QEvent::KeyPress)
-                Run([this, step] { BrowseToStep(*step); });
+                ReportErrors(this, [this, step] { BrowseToStep(*step); });
             return true;
         }
     }
@@ -416,7 +391,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::OpenFile(const QString &path)
 {
-    Run([this, path] {
+    ReportErrors(this, [this, path] {
         if (MaybeSave())
             LoadSeriesFile(path);
     });
@@ -435,7 +410,18 @@ void TForm1::StartRecovery()
         ShowErrorBox(this, message);
     });
 
-    if (OfferRecovery(this, *m_recovery, m_document))
+    // The orphans' locks go before the boxes below wait for the operator.
+    const RecoveryStartOutcome outcome =
+        ResolveOrphans(m_recovery->ClaimOrphans(), *m_recovery, [this](const RecoveryState &state) {
+            return AskRestoreBox(this, state.Changed, state.FilePath);
+        });
+    if (outcome.Restored)
+        m_document.Restore(outcome.Restored->Series, outcome.Restored->Fixed, outcome.Restored->FilePath);
+    if (!outcome.KeptAs.isEmpty())
+        ShowDamagedRecoveryBox(this, outcome.KeptAs);
+    if (!outcome.NotRemoved.isEmpty())
+        ShowErrorBox(this, outcome.NotRemoved.join(QStringLiteral(".\n")));
+    if (outcome.Restored)
         FocusValueField();
     m_recovery->Follow(m_document);
 }
@@ -445,7 +431,7 @@ QString TForm1::KeepUnsaved()
     if (m_recovery)
         return m_recovery->Settle();
     if (m_document.IsModified())
-        return QStringLiteral("Cannot keep the unsaved readings: no recovery file is open");
+        return tr("Не удалось сохранить несохранённые показания: файл восстановления не открыт");
     return {};
 }
 
@@ -492,7 +478,7 @@ void TForm1::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Run(&TForm1::FormActivate);
+        ReportErrors(this, [this] { FormActivate(); });
 }
 
 void TForm1::FormCreate()
@@ -587,7 +573,7 @@ void TForm1::N2Click()
         return;
     if (!OpenDialog1) {
         OpenDialog1 = MakeFileDialog(this, "OpenDialog1", QFileDialog::AcceptOpen);
-        connect(OpenDialog1, &QDialog::accepted, this, [this] { Run(&TForm1::OpenDialog1CanClose); });
+        connect(OpenDialog1, &QDialog::accepted, this, Handler(&TForm1::OpenDialog1CanClose));
     }
     // The name last chosen stays in the field.
     OpenDialog1->setDirectory(LastFolder());
@@ -597,16 +583,45 @@ void TForm1::N2Click()
 
 void TForm1::N3Click()
 {
-    SaveDialog()->open();
-    SelectName(SaveDialog1);
+    SaveAs();
+}
+
+// The save dialog until a name is confirmed that may be written, or until it is
+// cancelled; a name refused brings the dialog back with that name as typed.
+// True once the series is saved; a failed write throws, for the error box.
+bool TForm1::SaveAs()
+{
+    QFileDialog *dialog = SaveDialog();
+    for (;;) {
+        SelectName(dialog);
+        if (dialog->exec() != QDialog::Accepted)
+            return false;
+        const QString chosen = dialog->selectedFiles().value(0);
+        const QString path = SeriesFileName(chosen);
+        if (!MayReplace(path)) {
+            OfferName(dialog, chosen);
+            continue;
+        }
+        m_lastSaveName = QFileInfo(chosen).fileName();
+        SaveFile(path);
+        return true;
+    }
+}
+
+void TForm1::SaveFile(const QString &path)
+{
+    try {
+        m_document.Save(path);
+    } catch (const FileError &error) {
+        throw error.About(path);
+    }
+    UserSettings().NoteSeriesFile(path);
 }
 
 QFileDialog *TForm1::SaveDialog()
 {
-    if (!SaveDialog1) {
+    if (!SaveDialog1)
         SaveDialog1 = MakeFileDialog(this, "SaveDialog1", QFileDialog::AcceptSave);
-        connect(SaveDialog1, &QDialog::accepted, this, [this] { Run(&TForm1::SaveDialog1CanClose); });
-    }
     const QFileInfo own(m_document.FilePath());
     if (!own.fileName().isEmpty()) {
         SaveDialog1->setDirectory(own.absoluteDir().exists() ? own.absolutePath() : LastFolder());
@@ -621,7 +636,7 @@ QFileDialog *TForm1::SaveDialog()
 bool TForm1::MayReplace(const QString &path)
 {
     const QFileInfo target(path);
-    if (!target.exists() || target.isDir() || UserSettings::SameFile(path, m_document.FilePath()))
+    if (!target.exists() || target.isDir() || SameFile(path, m_document.FilePath()))
         return true;
     return AskReplaceFileBox(this, SaveDialog1->windowTitle(), path);
 }
@@ -635,34 +650,17 @@ void TForm1::LoadSeriesFile(const QString &path)
 {
     try {
         m_document.Load(path);
-    } catch (...) {
+    } catch (const FileError &error) {
         // The view shows what is left of a failed load before the error box
         // stands over it: the old readings are gone.
+        FocusValueField();
+        throw error.About(path);
+    } catch (...) {
         FocusValueField();
         throw;
     }
     UserSettings().NoteSeriesFile(path);
     FocusValueField();
-}
-
-void TForm1::SaveDialog1CanClose()
-{
-    const QString chosen = SaveDialog1->selectedFiles().value(0);
-    const QString path = SeriesFileName(chosen);
-    if (!MayReplace(path)) {
-        // Back to the dialog with the name as it was typed. In the question's
-        // run of it the question's loop opens it again.
-        m_saveRefused = true;
-        OfferName(SaveDialog1, chosen);
-        if (!m_saveDialogInQuestion) {
-            SaveDialog1->open();
-            SelectName(SaveDialog1);
-        }
-        return;
-    }
-    m_lastSaveName = QFileInfo(chosen).fileName();
-    m_document.Save(path);
-    UserSettings().NoteSeriesFile(path);
 }
 
 void TForm1::RecentMenuAboutToShow()
@@ -673,7 +671,7 @@ void TForm1::RecentMenuAboutToShow()
         const QString path = files[i];
         QAction *item = ui->RecentMenu->addAction(RecentItemText(i + 1, path));
         item->setData(path);
-        connect(item, &QAction::triggered, this, [this, path] { Run([this, path] { OpenRecentFile(path); }); });
+        connect(item, &QAction::triggered, this, Reporting(this, [this, path] { OpenRecentFile(path); }));
     }
     ui->RecentMenu->menuAction()->setEnabled(!files.isEmpty());
 }
@@ -690,56 +688,6 @@ void TForm1::OpenRecentFile(const QString &path)
             UserSettings().RemoveRecentFile(path);
         throw;
     }
-}
-
-void TForm1::ExportChartItemClick()
-{
-    m_output->OpenChartExportDialog([this] { Run(&TForm1::ExportChartDialogCanClose); });
-}
-
-void TForm1::ExportChartDialogCanClose()
-{
-    m_output->WriteChartExport();
-}
-
-void TForm1::ExportCsvItemClick()
-{
-    m_output->OpenCsvExportDialog([this] { Run(&TForm1::ExportCsvDialogCanClose); });
-}
-
-void TForm1::ExportCsvDialogCanClose()
-{
-    m_output->WriteCsvExport();
-}
-
-void TForm1::ExportProtocolItemClick()
-{
-    m_output->OpenProtocolExportDialog([this] { Run(&TForm1::ExportProtocolDialogCanClose); });
-}
-
-void TForm1::ExportProtocolDialogCanClose()
-{
-    m_output->WriteProtocolExport();
-}
-
-void TForm1::PreviewItemClick()
-{
-    m_output->OpenPrintPreview();
-}
-
-void TForm1::PrintItemClick()
-{
-    m_output->OpenPrintDialog([this] { Run(&TForm1::PrintDialogCanClose); });
-}
-
-void TForm1::PrintDialogCanClose()
-{
-    m_output->Print();
-}
-
-void TForm1::CopyChartShortcutActivated()
-{
-    m_output->CopyChart();
 }
 
 void TForm1::N6Click()

@@ -72,9 +72,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Every handler runs through here, so that no error crosses the event loop.
-    void Run(void (TForm1::*handler)());
-    void Run(const std::function<void()> &work);
+    // The handler as a slot to connect, behind the window's error barrier.
+    std::function<void()> Handler(void (TForm1::*handler)());
     void Connect();
 
     void FormCreate();
@@ -93,20 +92,9 @@ private:
     void N4Click();
     void N6Click();
     void N7Click();
-    void ExportChartItemClick();
-    void ExportCsvItemClick();
-    void ExportProtocolItemClick();
-    void PreviewItemClick();
-    void PrintItemClick();
     void OpenDialog1CanClose();
-    void SaveDialog1CanClose();
-    void ExportChartDialogCanClose();
-    void ExportCsvDialogCanClose();
-    void ExportProtocolDialogCanClose();
-    void PrintDialogCanClose();
     void RecentMenuAboutToShow();
     void OpenRecentFile(const QString &path);
-    void CopyChartShortcutActivated();
     void UndoItemClick();
     void RedoItemClick();
 
@@ -120,6 +108,8 @@ private:
     bool IsHistoryKey(const QKeyEvent *event) const;
     void LoadSeriesFile(const QString &path);
     bool MaybeSave();
+    bool SaveAs();
+    void SaveFile(const QString &path);
     // The save dialog, offering the series' own file, else the name last
     // chosen in it in the last folder.
     QFileDialog *SaveDialog();
@@ -138,7 +128,7 @@ private:
     TSeriesDocument m_document;
     // The exports, the printer and the clipboard, with their dialogs: a child
     // of the window, as the dialogs are.
-    ChartOutputCommands *m_output;
+    ChartOutputCommands *m_output = nullptr;
     // None until StartRecovery, and again once the window has closed.
     std::unique_ptr<RecoverySession> m_recovery;
     TForm2 *m_form2 = nullptr;
@@ -147,9 +137,4 @@ private:
     bool m_chartShown = false;
     // The name last chosen in the save dialog.
     QString m_lastSaveName;
-    // While the unsaved-changes question runs the save dialog: a refused
-    // replacement then returns to it there, not through a new opening.
-    bool m_saveDialogInQuestion = false;
-    // The last save dialog's name was refused: it is to come back.
-    bool m_saveRefused = false;
 };

@@ -89,22 +89,22 @@ void ProtocolCommandTest::parse_data()
         QTest::newRow(name) << arguments << Kind::Error << std::optional<ExportType>() << text;
     };
     failure("--protocol and --export", {"--protocol", "p.pdf", "--export", "c.png", "s.ilg"},
-            "--export and --protocol each write one file: give one of them");
+            "--export и --protocol записывают по одному файлу: укажите что-то одно");
     failure("--protocol and --format", {"--protocol", "p.pdf", "--format", "csv", "s.ilg"},
-            "--protocol writes the protocol: --format goes with --export or --export-dir");
+            "--protocol записывает протокол: --format указывается с --export или --export-dir");
     failure("--protocol and --export-dir", {"--protocol", "p.pdf", "--export-dir", "out", "s.ilg"},
-            "--protocol writes one file and --export-dir many: give one of them");
+            "--protocol записывает один файл, а --export-dir много: укажите что-то одно");
     failure("--protocol without a file", {"--protocol", "p.pdf"},
-            "No series file given: ilvor --protocol OUT.pdf [--step N] [--fixed] FILE.ilg");
-    failure("empty --protocol", {"--protocol=", "s.ilg"}, "--protocol needs the name of the file to write");
+            "Не указан файл серии: ilvor --protocol OUT.pdf [--step N] [--fixed] FILE.ilg");
+    failure("empty --protocol", {"--protocol=", "s.ilg"}, "--protocol нужно имя файла для записи");
     const QString notPdf = QStringLiteral("--protocol записывает PDF: имя %1 должно оканчиваться на .pdf");
     failure("--protocol to a picture's name", {"--protocol", "out.png", "s.ilg"}, notPdf.arg("out.png"));
     failure("--protocol without an extension", {"--protocol", "protocol", "s.ilg"}, notPdf.arg("protocol"));
     failure("--protocol to .pdf inside the name", {"--protocol", "out.pdf.txt", "s.ilg"}, notPdf.arg("out.pdf.txt"));
     failure("unknown format word", {"--export", "c.csv", "--format", "xls", "s.ilg"},
-            R"(Unknown format "xls": use png, svg, pdf, csv, spreadsheet or protocol)");
+            R"(Неизвестный формат «xls»: используйте png, svg, pdf, csv, spreadsheet или protocol)");
     failure("--format alone", {"--format", "spreadsheet", "s.ilg"},
-            "Nothing to do: --export OUT names the file to write");
+            "Делать нечего: файл для записи называет --export OUT");
 }
 
 void ProtocolCommandTest::parse()
@@ -129,6 +129,8 @@ void ProtocolCommandTest::runExport_writesWhatTheTypeSays_data()
 
     QTest::newRow("--protocol") << QStringList{"--protocol", "p.pdf"} << "p.pdf" << ExportType::Protocol;
     QTest::newRow("--protocol, .PDF in capitals") << QStringList{"--protocol", "P.PDF"} << "P.PDF" << ExportType::Protocol;
+    QTest::newRow("--protocol at an earlier step: the whole experiment all the same")
+        << QStringList{"--protocol", "p.pdf", "--step", "2"} << "p.pdf" << ExportType::Protocol;
     QTest::newRow("spreadsheet") << QStringList{"--export", "s.csv", "--format", "spreadsheet"} << "s.csv"
                                  << ExportType::SpreadsheetCsv;
     QTest::newRow(".csv alone: for programs") << QStringList{"--export", "plain.csv"} << "plain.csv"
@@ -167,8 +169,8 @@ void ProtocolCommandTest::help_namesTheProtocolAndTheFormatWords()
     QCOMPARE(RunCommandLine(ParseCommandLine({"ilvor", "--help"}), out, err), 0);
     QVERIFY2(help.contains(u"--protocol <out.pdf>"), qPrintable(help));
     const QString format = help.mid(help.indexOf(u"--format <type>")).simplified();
-    for (const char *word : {"png", "svg", "pdf", "csv (for programs)", "spreadsheet", "protocol"})
-        QVERIFY2(format.contains(QLatin1String(word)), word);
+    for (const char *word : {"png", "svg", "pdf", "csv (для программ)", "spreadsheet", "protocol"})
+        QVERIFY2(format.contains(QString::fromUtf8(word)), word);
 }
 
 void ProtocolCommandTest::batchExport_protocolAndSpreadsheet_data()

@@ -48,6 +48,25 @@ wait_for() {
     done
 }
 
+# visible_window PATTERN: the first visible window whose name matches. A
+# window that goes while xdotool looks at it (BadWindow) is no failure: as
+# when nothing matches yet, the caller looks again.
+visible_window() {
+    local found
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -n "$found" ] && echo "$found"
+}
+# wait_for_window SECONDS PATTERN: the window, once it is there; or fail.
+wait_for_window() {
+    local tenths=$(($1 * 10)) found
+    until found=$(visible_window "$2"); do
+        tenths=$((tenths - 1))
+        [ "$tenths" -gt 0 ] || fail "no window named $2 in $1 s"
+        sleep 0.1
+    done
+    echo "$found"
+}
+
 # --- The batch stopped by Ctrl+C ---------------------------------------
 mkdir "$work/in" "$work/out"
 series >"$work/in/s.ilg"
@@ -95,8 +114,9 @@ window_at_session_end() {
     rm -rf "$recovery"
     wine "$bin/ilvor.exe" >"$work/window.out" 2>&1 &
     program=$!
-    window=$(xdotool search --sync --onlyvisible --name '^Ormivo ILVOR Vidaz Software v\.' | head -n 1)
-    xdotool windowactivate --sync "$window"
+    window=$(wait_for_window 60 '^Ormivo ILVOR Vidaz Software v\.')
+    activate() { xdotool windowactivate --sync "$window" >/dev/null 2>&1; }
+    wait_for 20 activate || fail "the window could not be made active"
     # The field has the keys and its text selected at the start; Wine hands
     # the keyboard to it a moment after the window becomes active.
     sleep 1
@@ -106,7 +126,7 @@ window_at_session_end() {
         fail "no recovery file with the reading typed: $(head -c 200 "$recovery"/*.ilvor-recovery 2>/dev/null | tr '\t\n' ' /')"
     if [ -n "$keys" ]; then
         xdotool key --delay 80 $keys
-        xdotool search --sync --onlyvisible --name '^Ormivo ILVOR\(G\)$' >/dev/null
+        wait_for_window 30 '^Ormivo ILVOR\(G\)$' >/dev/null
     fi
     wine wineboot --end-session
     status=0

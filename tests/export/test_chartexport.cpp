@@ -295,7 +295,8 @@ void ChartExportTest::paintChart_fitsTheTargetKeepingProportions()
     QImage image(size, QImage::Format_RGB32);
     image.fill(Untouched);
     QPainter painter(&image);
-    PaintChart(painter, QRectF(image.rect()), ChartInput(SampleSeries(4, 4), {false, ","}));
+    const TPotentialSeries sample = SampleSeries(4, 4);
+    PaintChart(painter, QRectF(image.rect()), ChartInput(sample, {false, ","}));
     painter.end();
 
     const QRect bounds = PaintedBounds(image);
@@ -330,8 +331,10 @@ void ChartExportTest::encodePng_decodesToTheSamePixelsAndResolution_data()
 {
     QTest::addColumn<QImage>("image");
 
-    QTest::newRow("chart") << RenderChartImage(ChartInput(SampleSeries(40, 12), {false, ","}));
-    QTest::newRow("chart at twice the size") << RenderChartImage(ChartInput(SampleSeries(99, 99), {true, "."}), 2);
+    const TPotentialSeries atStep12 = SampleSeries(40, 12);
+    const TPotentialSeries atStep99 = SampleSeries(99, 99);
+    QTest::newRow("chart") << RenderChartImage(ChartInput(atStep12, {false, ","}));
+    QTest::newRow("chart at twice the size") << RenderChartImage(ChartInput(atStep99, {true, "."}), 2);
     // Every byte value in every channel, against rows and columns of odd length,
     // so that each difference from the row above wraps around.
     QImage noise(257, 3, QImage::Format_RGB32);
@@ -607,10 +610,10 @@ void ChartExportTest::writeChartFile_failure_leavesNoFile_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("unknown extension") << "chart.bmp" << "Unknown file type \"chart.bmp\": use png, svg, pdf or csv";
-    QTest::newRow("no extension") << "chart" << "Unknown file type \"chart\": use png, svg, pdf or csv";
-    QTest::newRow("missing folder") << "no/such/chart.png" << "Cannot write the chart to chart.png: ";
-    QTest::newRow("a folder of that name") << "taken.svg" << "Cannot write the chart to taken.svg: ";
+    QTest::newRow("unknown extension") << "chart.bmp" << "Неизвестный тип файла «chart.bmp»: используйте png, svg, pdf или csv";
+    QTest::newRow("no extension") << "chart" << "Неизвестный тип файла «chart»: используйте png, svg, pdf или csv";
+    QTest::newRow("missing folder") << "no/such/chart.png" << "Не удалось записать график в chart.png: ";
+    QTest::newRow("a folder of that name") << "taken.svg" << "Не удалось записать график в taken.svg: ";
 }
 
 void ChartExportTest::writeChartFile_failure_leavesNoFile()
@@ -621,8 +624,9 @@ void ChartExportTest::writeChartFile_failure_leavesNoFile()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken.svg")));
     const QStringList before = Entries(dir.path());
+    const TPotentialSeries sample = SampleSeries(4, 4);
     try {
-        WriteExportFile(dir.filePath(name), ChartInput(SampleSeries(4, 4), {false, ","}));
+        WriteExportFile(dir.filePath(name), ChartInput(sample, {false, ","}));
         QFAIL("no error");
     } catch (const FileError &error) {
         QVERIFY2(error.message().startsWith(message), qPrintable(error.message()));
@@ -653,14 +657,15 @@ void ChartExportTest::writers_fullDiskOrSizeLimit_failAndKeepTheOldFile()
     {
         const Limit limit(RLIMIT_FSIZE, fullDisk ? RLIM_INFINITY : 10);
         QVERIFY2(limit.ok(), "cannot set the file size limit");
+        const TPotentialSeries sample = SampleSeries(4, 4);
         try {
-            WriteExportFile(old.Path(), ChartInput(SampleSeries(4, 4), {false, ","}));
+            WriteExportFile(old.Path(), ChartInput(sample, {false, ","}));
         } catch (const FileError &error) {
             message = error.message();
         }
     }
-    const QString what = name.endsWith(u".csv") ? QStringLiteral("series") : QStringLiteral("chart");
-    QCOMPARE(message, QString("Cannot write the %1 to %2: I/O error 112").arg(what, name));
+    const QString what = name.endsWith(u".csv") ? QStringLiteral("серию") : QStringLiteral("график");
+    QCOMPARE(message, QString("Не удалось записать %1 в %2: I/O error 112").arg(what, name));
     QVERIFY(old.Unchanged());
 }
 #endif

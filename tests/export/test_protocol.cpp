@@ -4,9 +4,11 @@
 
 #include <QtTest>
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QPageLayout>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -67,6 +69,85 @@ qsizetype FindInOrder(const QStringList &haystack, const QStringList &needle, qs
     return at;
 }
 
+// The pages of a PDF as pdftoppm renders them at dpi, or none after setting failure.
+QList<QImage> RenderedPages(const QByteArray &pdf, int dpi, const QString &folder, QString &failure)
+{
+    const QString file = QDir(folder).filePath(QStringLiteral("rendered.pdf"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size()) {
+        failure = QStringLiteral("cannot write ") + file;
+        return {};
+    }
+    out.close();
+    const QString prefix = QDir(folder).filePath(QStringLiteral("rendered"));
+    for (const QString &old : QDir(folder).entryList({QStringLiteral("rendered-*.png")}, QDir::Files))
+        QFile::remove(QDir(folder).filePath(old));
+    RunTool(QStringLiteral("pdftoppm"), {"-r", QString::number(dpi), "-png", file, prefix}, {}, failure);
+    QList<QImage> pages;
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("rendered-*.png")}, QDir::Files, QDir::Name))
+        pages << QImage(QDir(folder).filePath(name)).convertToFormat(QImage::Format_RGB32);
+    return pages;
+}
+
+QString PdfText(const QByteArray &pdf, QString &failure)
+{
+    return QString::fromUtf8(RunTool(QStringLiteral("pdftotext"), {"-raw", "-enc", "UTF-8", "-", "-"}, pdf, failure));
+}
+
+// The protocol painted straight onto a device with the page and margins
+// given, as a printer or the print preview gets it.
+QByteArray PaintedOnDevice(const ProtocolSource &source, const ChartInput &input, const QPageLayout &page)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter device(&buffer);
+        device.setResolution(600);
+        device.setPageLayout(page);
+        if (!PaintProtocol(device, source, input))
+            return {};
+    }
+    return bytes;
+}
+
+// The rows of the page inked at the left and at the right edge of the area,
+// where the chart's frame stands (and the rules across the page, and at the
+// left the texts that begin there).
+std::pair<int, int> FrameEdgeRows(const QImage &page, const QRect &area)
+{
+    // A few pixels either way for the rounding of the page's margins; the
+    // nearest other upright lines are farther in.
+    const auto inked = [&page](int from, int to, int y) {
+        for (int x = from; x <= to; ++x) {
+            if (qGray(page.pixel(x, y)) < 160)
+                return true;
+        }
+        return false;
+    };
+    int left = 0;
+    int right = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        left += inked(area.left() - 2, area.left() + 2, y);
+        right += inked(area.right() - 2, area.right() + 2, y);
+    }
+    return {left, right};
+}
+
+// Pixels of the band colour for readings above 25, more or less, as drawn.
+int RedPixels(const QImage &page)
+{
+    int count = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb pixel = page.pixel(x, y);
+            if (qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60)
+                ++count;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 class ProtocolTest : public QObject {
@@ -79,12 +160,17 @@ private slots:
     void longComments_nothingIsDrawnOutsideThePagesMargins();
     void emptyUnnamedSeries_onePageSayingSo();
     void sameInput_sameBytesButTheCreationDate();
+    void earlierStep_chartStillShowsTheWholeExperiment();
+    void margins_fifteenMillimetresOrThePrintersUnprintableMargin_data();
+    void margins_fifteenMillimetresOrThePrintersUnprintableMargin();
+    void narrowDeviceMargins_sameTextAndWholeFrameAsTheExport();
     void write_failing_leavesNothingAndTheOldFileAsItWas();
 
 private:
     QString WriteLong();
 
     QTemporaryDir m_dir;
+    const TPotentialSeries m_long = LongSeries();
     const ProtocolSource m_source{QStringLiteral("Серия 7.ilg"), QDateTime(QDate(2026, 12, 17), QTime(10, 5))};
 };
 
@@ -97,7 +183,7 @@ QString ProtocolTest::WriteLong()
 {
     const QString path = m_dir.filePath(QStringLiteral("protocol.pdf"));
     if (!QFileInfo::exists(path))
-        WriteProtocolFile(path, m_source, ChartInput(LongSeries(), {false, ","}));
+        WriteProtocolFile(path, m_source, ChartInput(m_long, {false, ","}));
     return path;
 }
 
@@ -213,10 +299,114 @@ void ProtocolTest::emptyUnnamedSeries_onePageSayingSo()
 
 void ProtocolTest::sameInput_sameBytesButTheCreationDate()
 {
-    const QByteArray first = ProtocolPdfBytes(m_source, ChartInput(LongSeries(), {true, ","}));
+    const QByteArray first = ProtocolPdfBytes(m_source, ChartInput(m_long, {true, ","}));
     QVERIFY(first.startsWith("%PDF-"));
-    QCOMPARE(WithoutCreationDate(ProtocolPdfBytes(m_source, ChartInput(LongSeries(), {true, ","}))),
+    QCOMPARE(WithoutCreationDate(ProtocolPdfBytes(m_source, ChartInput(m_long, {true, ","}))),
              WithoutCreationDate(first));
+}
+
+void ProtocolTest::earlierStep_chartStillShowsTheWholeExperiment()
+{
+    TPotentialSeries atTwelve = LongSeries();
+    atTwelve.LastStep = 41; // as after the 40th entry
+    atTwelve.MoveToStep(12, false);
+    TPotentialSeries atEnd = atTwelve;
+    atEnd.MoveToStep(40, false);
+    const QByteArray pdf = ProtocolPdfBytes(m_source, ChartInput(atTwelve, {false, ","}));
+    QCOMPARE(WithoutCreationDate(pdf), WithoutCreationDate(ProtocolPdfBytes(m_source, ChartInput(atEnd, {false, ","}))));
+
+    if (ToolMissingOnWindows(QStringLiteral("pdftoppm")))
+        QSKIP("pdftoppm is not installed");
+    // The readings above 25 come after step 35: their red is on the first page.
+    QString failure;
+    const QList<QImage> pages = RenderedPages(pdf, 100, m_dir.path(), failure);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(!pages.isEmpty());
+    QVERIFY2(RedPixels(pages.first()) > 20, "the curve's last minute is drawn");
+}
+
+void ProtocolTest::margins_fifteenMillimetresOrThePrintersUnprintableMargin_data()
+{
+    QTest::addColumn<QPageLayout>("page");
+    QTest::addColumn<QMarginsF>("expected");
+    const QPageSize a4(QPageSize::A4);
+    QTest::newRow("narrow margins, printable to the edge")
+        << QPageLayout(a4, QPageLayout::Portrait, QMarginsF(3.5, 3.5, 3.5, 3.5), QPageLayout::Millimeter)
+        << QMarginsF(15, 15, 15, 15);
+    QTest::newRow("wide margins") << QPageLayout(a4, QPageLayout::Portrait, QMarginsF(30, 30, 30, 30),
+                                                 QPageLayout::Millimeter)
+                                  << QMarginsF(15, 15, 15, 15);
+    QTest::newRow("unprintable edge wider on two sides")
+        << QPageLayout(a4, QPageLayout::Portrait, QMarginsF(20, 5, 5, 25), QPageLayout::Millimeter,
+                       QMarginsF(20, 5, 5, 25))
+        << QMarginsF(20, 15, 15, 25);
+    QTest::newRow("unprintable edge in points") << QPageLayout(a4, QPageLayout::Landscape, QMarginsF(72, 72, 72, 72),
+                                                               QPageLayout::Point, QMarginsF(72, 0, 0, 0))
+                                                << QMarginsF(25.4, 15, 15, 15);
+}
+
+void ProtocolTest::margins_fifteenMillimetresOrThePrintersUnprintableMargin()
+{
+    QFETCH(QPageLayout, page);
+    QFETCH(QMarginsF, expected);
+    const QMarginsF margins = ProtocolMargins(page);
+    QVERIFY2(std::abs(margins.left() - expected.left()) < 0.01 && std::abs(margins.top() - expected.top()) < 0.01
+                 && std::abs(margins.right() - expected.right()) < 0.01
+                 && std::abs(margins.bottom() - expected.bottom()) < 0.01,
+             qPrintable(QStringLiteral("%1 %2 %3 %4").arg(margins.left()).arg(margins.top()).arg(margins.right())
+                            .arg(margins.bottom())));
+}
+
+// A printer's page comes with margins of its own, and print to a file with
+// others again: the pages are the export's all the same.
+void ProtocolTest::narrowDeviceMargins_sameTextAndWholeFrameAsTheExport()
+{
+    if (ToolMissingOnWindows(QStringLiteral("pdftoppm")) || ToolMissingOnWindows(QStringLiteral("pdftotext")))
+        QSKIP("poppler's tools are not installed");
+    const ChartInput input(m_long, {false, ","});
+    const QPageLayout narrow(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(3.5, 3.5, 3.5, 3.5),
+                             QPageLayout::Millimeter);
+    const QByteArray exported = ProtocolPdfBytes(m_source, input);
+    const QByteArray printedToFile = ProtocolPdfBytes(m_source, input, narrow);
+    const QByteArray printed = PaintedOnDevice(m_source, input, narrow);
+    QVERIFY(!printed.isEmpty());
+
+    QString failure;
+    const QString text = PdfText(exported, failure);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(text.contains(QStringLiteral("стр. 1 из ")));
+    QCOMPARE(PdfText(printedToFile, failure), text);
+    QCOMPARE(PdfText(printed, failure), text);
+
+    constexpr int Dpi = 150;
+    const QRect area = ProtocolPdfLayout().paintRectPixels(Dpi);
+    const QList<QImage> expected = RenderedPages(exported, Dpi, m_dir.path(), failure);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    const std::pair<const char *, QByteArray> made[] = {
+        {"exported", exported}, {"printed to a file", printedToFile}, {"printed", printed}};
+    for (const auto &[how, pdf] : made) {
+        const QList<QImage> pages = RenderedPages(pdf, Dpi, m_dir.path(), failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(pages.size(), expected.size());
+        const auto [left, right] = FrameEdgeRows(pages.first(), area);
+        // The frame's sides run from y 25 to 389 of the chart's 801 x 395, across the area's width.
+        const int frameRows = 365 * area.width() / 801 - 2;
+        QVERIFY2(left >= frameRows && right >= frameRows,
+                 qPrintable(QStringLiteral("%1: the frame's edges: %2 rows inked at the left, %3 at the right")
+                                .arg(QString::fromUtf8(how))
+                                .arg(left)
+                                .arg(right)));
+        // The same ink on every page, to a pixel of rounding.
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            int differing = 0;
+            for (int y = 0; y < pages[i].height(); ++y) {
+                for (int x = 0; x < pages[i].width(); ++x)
+                    differing += std::abs(qGray(pages[i].pixel(x, y)) - qGray(expected[i].pixel(x, y))) > 128;
+            }
+            QVERIFY2(differing < pages[i].width() * pages[i].height() / 500,
+                     qPrintable(QStringLiteral("page %1: %2 pixels differ").arg(i + 1).arg(differing)));
+        }
+    }
 }
 
 void ProtocolTest::write_failing_leavesNothingAndTheOldFileAsItWas()
@@ -224,17 +414,17 @@ void ProtocolTest::write_failing_leavesNothingAndTheOldFileAsItWas()
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("nowhere/protocol.pdf"));
     try {
-        WriteProtocolFile(missing, m_source, ChartInput(LongSeries(), {false, ","}));
+        WriteProtocolFile(missing, m_source, ChartInput(m_long, {false, ","}));
         QFAIL("no error");
     } catch (const FileError &error) {
-        QVERIFY2(error.message().startsWith(u"Cannot write the protocol to protocol.pdf: "), qPrintable(error.message()));
+        QVERIFY2(error.message().startsWith(u"Не удалось записать протокол в protocol.pdf: "), qPrintable(error.message()));
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 
     // A folder where the file would go stays a folder, with nothing beside it.
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken.pdf")));
     QVERIFY_THROWS_EXCEPTION(FileError, WriteProtocolFile(dir.filePath(QStringLiteral("taken.pdf")), m_source,
-                                                          ChartInput(LongSeries(), {false, ","})));
+                                                          ChartInput(m_long, {false, ","})));
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList({"taken.pdf"}));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("taken.pdf"))).isDir());
 }

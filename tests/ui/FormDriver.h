@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTimer>
 #include <QApplication>
 #include <QAction>
 #include <QPushButton>
@@ -27,6 +26,7 @@
 #include <utility>
 
 #include "ChartScale.h"
+#include "ModalWatch.h"
 #include "SeriesFile.h"
 #include "Unit1.h"
 
@@ -75,25 +75,26 @@ inline int MinutesOnTimeAxis(const QImage &chart)
 class MessageBoxWatch {
 public:
     explicit MessageBoxWatch(std::function<void(QMessageBox *)> look)
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, [look] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        : m_watch([look](QWidget *window) {
+            if (auto *box = qobject_cast<QMessageBox *>(window)) {
                 look(box);
                 box->done(QMessageBox::Ok);
             }
-        });
-        m_poll.start(10);
+        })
+    {
     }
 
 private:
-    QTimer m_poll;
+    ModalWatch m_watch;
 };
 
 class FormDriver {
 public:
     std::unique_ptr<TForm1> form;
-    // The texts of the error boxes the window showed, as they read.
+    // The texts of the error boxes the window showed, as they read, and the
+    // line under each naming the file it is about (empty for none).
     QStringList reports;
+    QStringList reportPlaces;
     // How often the unsaved-changes question was asked, and its answer: by
     // default "Не сохранять", with which every command goes on as it always did.
     int questions = 0;
@@ -102,8 +103,10 @@ public:
     // default "Да", with which a save replaces the file as it always did.
     QStringList replaceQuestions;
     QMessageBox::StandardButton replaceAnswer = QMessageBox::Yes;
-    // Once set, the next save dialog to come up, as after the answer
-    // "Сохранить", is passed to it at once; it answers the dialog.
+    // Once set, the next save dialog to come up (Save runs it to the end, as
+    // does the answer "Сохранить") is passed to it at once; it answers the
+    // dialog. It is cleared before the call, so the call may set the next
+    // one's answer, for the dialog coming back.
     std::function<void(QFileDialog *)> onModalSave;
 
     QLineEdit *Edit1 = nullptr;
@@ -119,20 +122,14 @@ public:
     void Start()
     {
         reports.clear();
+        reportPlaces.clear();
         questions = 0;
         answer = QMessageBox::Discard;
         replaceQuestions.clear();
         replaceAnswer = QMessageBox::Yes;
         onModalSave = nullptr;
         form = std::make_unique<TForm1>();
-        m_boxes = std::make_unique<QTimer>();
-        QObject::connect(m_boxes.get(), &QTimer::timeout, [this] { AnswerBox(); });
-        m_boxes->start(5);
-        // A timer of its own: a save confirmed from it may bring up an error
-        // box, which the other one answers meanwhile.
-        m_saves = std::make_unique<QTimer>();
-        QObject::connect(m_saves.get(), &QTimer::timeout, [this] { AnswerModalSave(); });
-        m_saves->start(5);
+        m_watch = std::make_unique<ModalWatch>([this](QWidget *window) { AnswerOnTop(window); });
         Edit1 = Find<QLineEdit>("Edit1");
         Edit2 = Find<QLineEdit>("Edit2");
         BitBtn1 = Find<QPushButton>("BitBtn1");
@@ -196,11 +193,8 @@ public:
     TPotentialSeries SavedSeries(const QString &path)
     {
         const qsizetype reported = reports.size();
-        form->findChild<QAction *>(QStringLiteral("N3"))->trigger();
-        QFileDialog *dialog = Dialog("SaveDialog1");
-        if (!dialog || !dialog->isVisible())
+        if (!Save([path](QFileDialog *dialog) { Confirm(dialog, path); }))
             qFatal("the save dialog did not come up");
-        Confirm(dialog, path);
         if (reports.size() != reported)
             qWarning("the save reported: %s", qPrintable(reports.last()));
         TPotentialSeries saved;
@@ -211,6 +205,27 @@ public:
             qWarning("the saved file does not read back: %s", error.what());
         }
         return saved;
+    }
+
+    // Runs the command, which brings up the save dialog and waits until it is
+    // answered; answer gets the dialog once it is up. Whether it came up.
+    bool ThroughSaveDialog(const std::function<void()> &command, std::function<void(QFileDialog *)> answer)
+    {
+        bool shown = false;
+        onModalSave = [&shown, answer = std::move(answer)](QFileDialog *dialog) {
+            shown = true;
+            answer(dialog);
+        };
+        command();
+        onModalSave = nullptr;
+        return shown;
+    }
+
+    // Save by its menu item, the dialog answered by answer.
+    bool Save(std::function<void(QFileDialog *)> answer)
+    {
+        return ThroughSaveDialog([this] { form->findChild<QAction *>(QStringLiteral("N3"))->trigger(); },
+                                 std::move(answer));
     }
 
     // The title as the window shows it, Qt's modified marker resolved.
@@ -305,34 +320,36 @@ public:
     }
 
 private:
-    // The window's message box, if one is up: the question is answered with
-    // answer, an error box is read into reports and closed.
-    void AnswerBox()
+    // Each window that comes up over the main window, as it comes: the
+    // window's message box is answered (a question with answer, the replace
+    // question with replaceAnswer, an error box read into reports and
+    // closed), and the save dialog passed to onModalSave when that is set.
+    void AnswerOnTop(QWidget *window)
     {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !form || box->parentWidget() != form.get())
+        if (!form)
             return;
-        if (box->button(QMessageBox::Yes) && box->button(QMessageBox::No)) {
-            replaceQuestions << box->text();
-            box->button(replaceAnswer)->click();
-        } else if (box->icon() == QMessageBox::Question) {
-            ++questions;
-            box->button(answer)->click();
-        } else {
-            reports << box->text();
-            box->done(QMessageBox::Ok);
+        if (auto *box = qobject_cast<QMessageBox *>(window)) {
+            if (box->parentWidget() != form.get())
+                return;
+            if (box->button(QMessageBox::Yes) && box->button(QMessageBox::No)) {
+                replaceQuestions << box->text();
+                box->button(replaceAnswer)->click();
+            } else if (box->icon() == QMessageBox::Question) {
+                ++questions;
+                box->button(answer)->click();
+            } else {
+                reports << box->text();
+                reportPlaces << box->informativeText();
+                box->done(QMessageBox::Ok);
+            }
+            return;
         }
-    }
-
-    void AnswerModalSave()
-    {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<QFileDialog *>(window);
         if (!onModalSave || !dialog || dialog->objectName() != QLatin1String("SaveDialog1"))
             return;
         const std::function<void(QFileDialog *)> answerDialog = std::exchange(onModalSave, nullptr);
         answerDialog(dialog);
     }
 
-    std::unique_ptr<QTimer> m_boxes;
-    std::unique_ptr<QTimer> m_saves;
+    std::unique_ptr<ModalWatch> m_watch;
 };

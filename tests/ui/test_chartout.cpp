@@ -195,10 +195,11 @@ void ChartOutTest::exportPicture_typeByExtensionOrFilter()
     if (written.endsWith(u".png")) {
         const QImage image = QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32);
         QCOMPARE(image.size(), QSize(801, 395) * scale);
+        const TPotentialSeries fixture = FixtureSeries();
         if (scale == 1)
             QCOMPARE(image, WindowChartOnWhite());
         else
-            QCOMPARE(image, RenderChartImage(ChartInput(FixtureSeries(), {true, "."}), scale));
+            QCOMPARE(image, RenderChartImage(ChartInput(fixture, {true, "."}), scale));
     } else if (written.endsWith(u".pdf")) {
         QVERIFY2(bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF"), "a whole PDF");
     } else {
@@ -215,7 +216,7 @@ void ChartOutTest::exportPicture_unknownType_reportsAndWritesNothing()
 
     FormDriver::Confirm(dialog, Path("chart.bmp"));
 
-    QCOMPARE(d.reports, QStringList({"Unknown file type \"chart.bmp\": use png, svg, pdf or csv."}));
+    QCOMPARE(d.reports, QStringList({"Неизвестный тип файла «chart.bmp»: используйте png, svg, pdf или csv."}));
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList());
 }
 
@@ -268,7 +269,7 @@ void ChartOutTest::exportCsv_intoMissingFolder_reportsAndWritesNothing()
     FormDriver::Confirm(dialog, Path("nowhere/data"));
 
     QCOMPARE(d.reports.size(), 1);
-    QVERIFY2(d.reports[0].startsWith(u"Cannot write the series to data.csv: "), qPrintable(d.reports[0]));
+    QVERIFY2(d.reports[0].startsWith(u"Не удалось записать серию в data.csv: "), qPrintable(d.reports[0]));
     QVERIFY(!QFileInfo::exists(Path("nowhere")));
 }
 
@@ -286,8 +287,9 @@ void ChartOutTest::print_toPdf_writesTheProtocolOnThePrintersPortraitPages()
     QCOMPARE(d.reports, QStringList());
 
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"print.pdf"}));
+    const TPotentialSeries fixture = FixtureSeries();
     QCOMPARE(WithoutCreationDate(Contents(Path("print.pdf"))),
-             WithoutCreationDate(ProtocolPdfBytes(ProtocolSource{}, ChartInput(FixtureSeries(), {true, "."}), page)));
+             WithoutCreationDate(ProtocolPdfBytes(ProtocolSource{}, ChartInput(fixture, {true, "."}), page)));
 }
 
 void ChartOutTest::print_toUnwritableFile_reports()
@@ -298,7 +300,7 @@ void ChartOutTest::print_toUnwritableFile_reports()
     dialog->done(QDialog::Accepted);
 
     QCOMPARE(d.reports.size(), 1);
-    QVERIFY2(d.reports[0].startsWith(u"Cannot print the protocol to print.pdf: "), qPrintable(d.reports[0]));
+    QVERIFY2(d.reports[0].startsWith(u"Не удалось напечатать протокол в print.pdf: "), qPrintable(d.reports[0]));
     QVERIFY(!QFileInfo::exists(Path("nowhere")));
 }
 #endif

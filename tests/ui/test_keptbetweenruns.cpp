@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "FileDialogDriver.h"
 #include "FormDriver.h"
 #include "SeriesFile.h"
 #include "UserSettings.h"
@@ -56,7 +57,6 @@ private slots:
 
 private:
     QString Path(const QString &name) const { return m_dir->filePath(name); }
-    QFileDialog *SaveDialog();
     QMenu *FileMenu() const { return d.form->menuBar()->actions().value(0)->menu(); }
     QMenu *RecentMenu() const { return d.Find<QMenu>("RecentMenu"); }
     // The recent menu as the operator sees it when "Файл" opens.
@@ -86,14 +86,6 @@ void KeptBetweenRunsTest::cleanup()
     d.form.reset();
 }
 
-QFileDialog *KeptBetweenRunsTest::SaveDialog()
-{
-    d.Find<QAction>("N3")->trigger();
-    QFileDialog *dialog = d.Dialog("SaveDialog1");
-    if (!dialog || !dialog->isVisible())
-        qFatal("the save dialog did not come up");
-    return dialog;
-}
 
 QStringList KeptBetweenRunsTest::RecentItems()
 {
@@ -120,9 +112,12 @@ void KeptBetweenRunsTest::dialogs_startInTheDocumentsFolder_thenInTheLastSeriesF
     QCOMPARE(d.reports, QStringList());
     QCOMPARE(d.form->LastFolder(), folder);
     d.Find<QAction>("N8")->trigger();
-    QFileDialog *save = SaveDialog();
-    QCOMPARE(save->directory().absolutePath(), folder);
-    save->reject();
+    QString saveFolder;
+    QVERIFY(d.Save([&saveFolder](QFileDialog *save) {
+        saveFolder = save->directory().absolutePath();
+        save->reject();
+    }));
+    QCOMPARE(saveFolder, folder);
 
     // A new window, as at the next start, starts there too.
     d.Start();
@@ -147,18 +142,29 @@ void KeptBetweenRunsTest::save_overAnotherFile_asksByTheNameRule_noKeepsItAndRet
     d.Enter(QStringLiteral("12"));
 
     d.replaceAnswer = QMessageBox::No;
-    QFileDialog *dialog = SaveDialog();
-    FormDriver::Confirm(dialog, Path(typed));
-    QCOMPARE(d.replaceQuestions, QStringList(QFileInfo(other).fileName() + QStringLiteral(" уже существует.\nЗаменить его?")));
-    QCOMPARE(ReadAll(other), before);
-    QVERIFY2(dialog->isVisible(), "the dialog did not come back after the refusal");
-    QCOMPARE(dialog->selectedFiles(), QStringList(Path(typed)));
-    QVERIFY(d.form->isWindowModified());
+    // What stands when the dialog comes back after the refusal.
+    QStringList questionsThen;
+    QByteArray fileThen;
+    QStringList offeredThen;
+    bool modifiedThen = false;
+    QVERIFY(d.Save([&](QFileDialog *dialog) {
+        FormDriver::Confirm(dialog, Path(typed));
+        d.onModalSave = [&](QFileDialog *again) {
+            questionsThen = d.replaceQuestions;
+            fileThen = ReadAll(other);
+            offeredThen = again->selectedFiles();
+            modifiedThen = d.form->isWindowModified();
+            d.replaceAnswer = QMessageBox::Yes;
+            FormDriver::Confirm(again, Path(typed));
+        };
+    }));
+    QCOMPARE(questionsThen, QStringList(QFileInfo(other).fileName() + QStringLiteral(" уже существует.\nЗаменить его?")));
+    QCOMPARE(fileThen, before);
+    QCOMPARE(offeredThen, QStringList(Path(typed)));
+    QVERIFY(modifiedThen);
 
-    d.replaceAnswer = QMessageBox::Yes;
-    FormDriver::Confirm(dialog, Path(typed));
     QCOMPARE(d.replaceQuestions.size(), 2);
-    QVERIFY(!dialog->isVisible());
+    QVERIFY(!d.Shows("SaveDialog1"));
     QVERIFY(ReadAll(other).startsWith("1\t12\t\r\n"));
     QVERIFY(!d.form->isWindowModified());
     QCOMPARE(d.reports, QStringList());
@@ -171,11 +177,14 @@ void KeptBetweenRunsTest::save_overItsOwnFile_asksNothing()
     d.Enter(QStringLiteral("12"));
     // Offered, and by another spelling of its path.
     QVERIFY(QDir().mkpath(Path(QStringLiteral("sub"))));
-    QFileDialog *dialog = SaveDialog();
-    QCOMPARE(dialog->selectedFiles(), QStringList(Path(QStringLiteral("own.ilg"))));
-    FormDriver::Confirm(dialog, m_dir->path() + QStringLiteral("/sub/../own"));
+    QStringList offered;
+    QVERIFY(d.Save([&](QFileDialog *dialog) {
+        offered = dialog->selectedFiles();
+        FormDriver::Confirm(dialog, m_dir->path() + QStringLiteral("/sub/../own"));
+    }));
+    QCOMPARE(offered, QStringList(Path(QStringLiteral("own.ilg"))));
     QCOMPARE(d.replaceQuestions, QStringList());
-    QVERIFY(!dialog->isVisible());
+    QVERIFY(!d.Shows("SaveDialog1"));
     QVERIFY(ReadAll(Path(QStringLiteral("own.ilg"))).contains("\t12\t"));
 
     // Saved elsewhere, that file is its own from then on, and the old one is another's.
@@ -185,10 +194,11 @@ void KeptBetweenRunsTest::save_overItsOwnFile_asksNothing()
     d.SavedSeries(Path(QStringLiteral("second.ilg")));
     QCOMPARE(d.replaceQuestions, QStringList());
     d.replaceAnswer = QMessageBox::No;
-    dialog = SaveDialog();
-    FormDriver::Confirm(dialog, Path(QStringLiteral("own")));
+    QVERIFY(d.Save([&](QFileDialog *dialog) {
+        FormDriver::Confirm(dialog, Path(QStringLiteral("own")));
+        d.onModalSave = [](QFileDialog *again) { again->reject(); };
+    }));
     QCOMPARE(d.replaceQuestions.size(), 1);
-    dialog->reject();
 }
 
 void KeptBetweenRunsTest::save_fromTheUnsavedQuestion_noReturnsToTheDialog()
@@ -199,28 +209,21 @@ void KeptBetweenRunsTest::save_fromTheUnsavedQuestion_noReturnsToTheDialog()
     d.Enter(QStringLiteral("12"));
 
     // New, "Сохранить", another's file refused, the dialog again, then a new name.
-    QFileDialog *save = SaveDialog();
-    save->reject();
     d.answer = QMessageBox::Save;
     d.replaceAnswer = QMessageBox::No;
-    int shown = 0;
-    bool hidden = true;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (dialog != save) {
-            hidden = true;
-            return;
-        }
-        if (!std::exchange(hidden, false))
-            return;
-        const QString name = Path(++shown == 1 ? QStringLiteral("other") : QStringLiteral("fresh"));
-        QTimer::singleShot(0, dialog, [dialog, name] { FormDriver::Confirm(dialog, name); });
-    });
-    poll.start(5);
-    d.Find<QAction>("N8")->trigger();
+    QStringList offered;
+    QVERIFY(d.ThroughSaveDialog([this] { d.Find<QAction>("N8")->trigger(); }, [&](QFileDialog *dialog) {
+        offered << NameField(dialog);
+        FormDriver::Confirm(dialog, Path(QStringLiteral("other")));
+        d.onModalSave = [&](QFileDialog *again) {
+            offered << NameField(again);
+            FormDriver::Confirm(again, Path(QStringLiteral("fresh")));
+        };
+    }));
 
-    QCOMPARE(shown, 2);
+    QCOMPARE(offered.size(), 2);
+    // Back in the dialog, the refused name as it was typed.
+    QCOMPARE(offered.value(1), QStringLiteral("other"));
     QCOMPARE(d.replaceQuestions.size(), 1);
     QCOMPARE(ReadAll(other), before);
     QVERIFY(ReadAll(Path(QStringLiteral("fresh.ilg"))).startsWith("1\t12\t\r\n"));

@@ -183,7 +183,7 @@ void ProtocolOutTest::preview_printAction_printsThroughTheFileLayerOrSaysWhyNot(
 
 #ifdef Q_OS_WIN
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        QCOMPARE(boxes, QStringList({"Cannot print the protocol: no printer is installed."}));
+        QCOMPARE(boxes, QStringList({"Не удалось напечатать протокол: не установлен ни один принтер."}));
         QVERIFY(preview && preview->isVisible());
         preview->close();
         return;
@@ -201,7 +201,7 @@ void ProtocolOutTest::preview_printAction_printsThroughTheFileLayerOrSaysWhyNot(
     }
     // A file that cannot be written is reported over the preview, which stays.
     QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes[0].startsWith(u"Cannot print the protocol to printed.pdf: "), qPrintable(boxes[0]));
+    QVERIFY2(boxes[0].startsWith(u"Не удалось напечатать протокол в printed.pdf: "), qPrintable(boxes[0]));
     QVERIFY(preview && preview->isVisible());
     QVERIFY(!QFileInfo::exists(Path("nowhere")));
     preview->close();

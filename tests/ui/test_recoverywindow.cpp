@@ -102,14 +102,23 @@ struct Window {
 
     void Trigger(const char *action) { Find<QAction>(action)->trigger(); }
 
-    // Opens the command's file dialog and confirms the name in it.
+    // Runs the command and confirms the name in its file dialog once that is
+    // up, whether the command waits in the dialog or leaves it open.
     void Choose(const char *action, const char *dialog, const QString &path)
     {
+        bool answered = false;
+        QTimer poll;
+        poll.callOnTimeout([&] {
+            auto *chooser = form->findChild<QFileDialog *>(QString::fromLatin1(dialog));
+            if (answered || !chooser || !chooser->isVisible())
+                return;
+            answered = true;
+            chooser->selectFile(path);
+            static_cast<QDialog *>(chooser)->accept();
+        });
+        poll.start(5);
         Trigger(action);
-        auto *chooser = Find<QFileDialog>(dialog);
-        QTRY_VERIFY(chooser->isVisible());
-        chooser->selectFile(path);
-        static_cast<QDialog *>(chooser)->accept();
+        QTRY_VERIFY(answered);
     }
 
     QStringList asked;
@@ -429,8 +438,8 @@ void RecoveryWindowTest::declinedFilesThatStay_namedInOneErrorBoxAtEachStart()
     const UndeletableFile heldNewer(newer);
     if (!heldOlder.ok() || !heldNewer.ok())
         QSKIP(qPrintable(heldOlder.reason() + heldNewer.reason()));
-    const QString expected = QStringLiteral("Cannot remove the recovery file %1: %3.\n"
-                                            "Cannot remove the recovery file %2: %3.")
+    const QString expected = QStringLiteral("Не удалось удалить файл восстановления %1: %3.\n"
+                                            "Не удалось удалить файл восстановления %2: %3.")
                                  .arg(QDir::toNativeSeparators(newer), QDir::toNativeSeparators(older),
                                       UndeletableFile::RemovalFailure());
     const QStringList decline{QStringLiteral("Не восстанавливать"), QStringLiteral("Не восстанавливать")};
