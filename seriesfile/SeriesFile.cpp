@@ -396,9 +396,11 @@ void WriteSeriesFile(QIODevice &out, const TPotentialSeries &series)
         throw FileError(DeviceErrorText());
 }
 
-void WriteSeriesFile(const QString &path, const TPotentialSeries &series)
+QByteArray WriteSeriesFile(const QString &path, const TPotentialSeries &series)
 {
-    ReplaceFile(path, SeriesFileBytes(series));
+    QByteArray bytes = SeriesFileBytes(series);
+    ReplaceFile(path, bytes);
+    return bytes;
 }
 
 void ReadSeriesFile(QIODevice &in, TPotentialSeries &series)
