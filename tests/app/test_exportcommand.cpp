@@ -246,12 +246,12 @@ void ExportCommandTest::unreadableSeriesFile_namedAsGiven_data()
     QTest::newRow("missing file") << QStringList{"--export", "chart.png", "missing.ilg"}
                                   << QByteArray("missing.ilg: File not found.\n");
     QTest::newRow("CSV file, not a series") << QStringList{"--export", "chart.png", "table.csv"}
-                                            << "table.csv, line 1: " + notInteger;
+                                            << "table.csv, строка 1: " + notInteger;
     QTest::newRow("batch: missing file") << QStringList{"--export-dir", "out", "missing.ilg"}
-                                         << QByteArray("missing.ilg: File not found.\n0 written, 1 failed\n");
+                                         << QByteArray("missing.ilg: File not found.\n0 записано, 1 с ошибкой\n");
     QTest::newRow("batch: a folder's file that is not a series")
         << QStringList{"--export-dir", "out", "сырые"}
-        << "сырые/Битый файл.ilg, line 1: " + notInteger + "0 written, 1 failed\n";
+        << "сырые/Битый файл.ilg, строка 1: " + notInteger + "0 записано, 1 с ошибкой\n";
 }
 
 void ExportCommandTest::unreadableSeriesFile_namedAsGiven()
@@ -313,7 +313,7 @@ void ExportCommandTest::batchExport_writesWhatTheSingleExportWrites()
     }
     const QString outDir = dir.filePath(QStringLiteral("new/out"));
     const Run batch = Ilvor(QStringList{"--export-dir", outDir, "--format", format, "--step", "7", "--fixed"} + inputs);
-    QCOMPARE(batch.Err, QByteArray("6 written, 0 failed\n"));
+    QCOMPARE(batch.Err, QByteArray("6 записано, 0 с ошибкой\n"));
     QCOMPARE(batch.Status, 0);
 
     for (int i = 0; i < inputs.size(); ++i) {
@@ -353,9 +353,9 @@ void ExportCommandTest::batchExport_failedFiles_othersWrittenAndCounted()
     QCOMPARE(run.Status, 1);
     QCOMPARE(QString::fromUtf8(run.Err),
              missing + QStringLiteral(": File not found.\n") + malformed +
-                 QStringLiteral(", line 1: 'ten' is not a valid integer value.\n") + blocked +
+                 QStringLiteral(", строка 1: 'ten' is not a valid integer value.\n") + blocked +
                  QStringLiteral(": Не удалось записать график в blocked.png: File access denied.\n"
-                                "2 written, 3 failed\n"));
+                                "2 записано, 3 с ошибкой\n"));
     QCOMPARE(Entries(outDir), (QStringList{"blocked.png", "good1.png", "good2.png"}));
     QCOMPARE(Entries(outDir + QStringLiteral("/blocked.png")), QStringList());
     QCOMPARE(QImage(outDir + QStringLiteral("/good2.png")).size(), QSize(801, 395));
@@ -374,7 +374,7 @@ void ExportCommandTest::batchExport_clashingOutputs_writeNothing()
 
     const Run run = Ilvor({"--export-dir", outDir, "--format", "csv", first, dir.filePath(QStringLiteral("b"))});
     QCOMPARE(run.Status, 1);
-    QCOMPARE(QString::fromUtf8(run.Err), QStringLiteral("%1 and %2 would both be written to %3.\n")
+    QCOMPARE(QString::fromUtf8(run.Err), QStringLiteral("%1 и %2 оба были бы записаны в %3.\n")
                                              .arg(first, second, outDir + QStringLiteral("/a.csv")));
     QVERIFY2(!QFileInfo::exists(outDir), "nothing made");
 }
@@ -411,9 +411,9 @@ void ExportCommandTest::batchExport_progressOnlyOnATerminal()
             err.append(buffer, n);
         ::close(master);
         // The count, then the line cleared for the summary.
-        QVERIFY2(err.contains("0/1") && err.contains("\r\x1b[K1 written"), err.constData());
+        QVERIFY2(err.contains("0/1") && err.contains("\r\x1b[K1 записано"), err.constData());
     } else {
-        QCOMPARE(err, QByteArray("1 written, 0 failed\n"));
+        QCOMPARE(err, QByteArray("1 записано, 0 с ошибкой\n"));
     }
 }
 
@@ -517,10 +517,10 @@ void ExportCommandTest::export_hostileInput_failsAtOnceWithAShortMessage_data()
         << "sparse" << QByteArray() << QByteArray("%1: Строка 1 длиннее, чем вмещает файл серии.\n");
     QTest::newRow("step field of 60000 characters")
         << "file" << QByteArray(60000, '7') + "x" + rest
-        << "%1, line 1: '" + QByteArray(40, '7') + "\xe2\x80\xa6' is not a valid integer value.\n";
+        << "%1, строка 1: '" + QByteArray(40, '7') + "\xe2\x80\xa6' is not a valid integer value.\n";
     QTest::newRow("terminal escape sequence")
         << "file" << QByteArray("\x1b]0;owned\x07\x1b[2J") + rest
-        << QByteArray("%1, line 1: '\\x1B]0;owned\\x07\\x1B[2J' is not a valid integer value.\n");
+        << QByteArray("%1, строка 1: '\\x1B]0;owned\\x07\\x1B[2J' is not a valid integer value.\n");
 }
 
 void ExportCommandTest::export_hostileInput_failsAtOnceWithAShortMessage()
@@ -642,7 +642,7 @@ void ExportCommandTest::batchExport_endSignal_stopsWithWholeFilesOnly_countsThem
     }
     const QString err = QString::fromUtf8(Contents(errFile));
     const QRegularExpressionMatch summary =
-        QRegularExpression(QStringLiteral("^(\\d+) written, 0 failed, (\\d+) not done: stopped by %1\n$")
+        QRegularExpression(QStringLiteral("^(\\d+) записано, 0 с ошибкой, (\\d+) не выполнено: остановлено, причина: %1\n$")
                                .arg(QString::fromLatin1(SignalName(signal))))
             .match(err);
     QVERIFY2(summary.hasMatch(), qPrintable(err));
