@@ -8,8 +8,18 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "PotentialSeries.h"
+
+// A change of one step's reading or comment, or both, as the readings table
+// makes it; a part left empty keeps what the step holds. NoValue as the
+// reading makes the step one without a reading.
+struct TStepChange {
+    int Step = 1;
+    std::optional<std::int32_t> Value;
+    std::optional<std::string> Comment;
+};
 
 // The series the window shows and edits, with everything that belongs to it:
 // the chart's fixed flag, the file it was opened from or saved to, whether it
@@ -66,6 +76,18 @@ public:
     // saved, whatever it holds, with no history.
     void Restore(const TPotentialSeries &series, bool fixed, const QString &filePath);
 
+    // Changes readings and comments of any steps, as one entry in the history,
+    // the current step staying where it is. A step given a reading or a
+    // comment past the last step extends the series as an entry there would;
+    // a change that takes a reading or a comment away leaves the last step as
+    // reading the saved file would give it (and no lower than what was given
+    // in the same change). Changes that change nothing make no entry; false then.
+    bool ChangeSteps(const std::vector<TStepChange> &changes);
+
+    // Makes the steps ones without a reading, or without a comment, or both,
+    // as one entry in the history (see ChangeSteps).
+    bool ClearSteps(const std::vector<int> &steps, bool readings, bool comments);
+
     bool CanUndo() const { return m_history.canUndo(); }
     bool CanRedo() const { return m_history.canRedo(); }
     // Takes the last stored entry back: its step gets back what it held, the
@@ -78,6 +100,9 @@ signals:
     // The series or the current step changed, or the view of the step is to
     // be shown anew (a move to the step it stands at).
     void Changed();
+    // The readings or comments of the steps first..last may have changed
+    // (before Changed); the current and the last step are not among them.
+    void StepsChanged(int first, int last);
     void FixedChanged(bool fixed);
     void FilePathChanged(const QString &path);
     void ModifiedChanged(bool modified);
@@ -86,6 +111,7 @@ signals:
 
 private:
     friend class StoreEntryCommand;
+    friend class ChangeStepsCommand;
 
     // What a series file holds of a series.
     struct Content {
@@ -97,6 +123,8 @@ private:
 
     // Called after every change of the series: the unsaved state follows it.
     void SeriesChanged();
+    // StepsChanged for each run of neighbouring steps, in ascending order.
+    void AnnounceSteps(std::vector<int> steps);
     void SetFilePath(const QString &path);
     // What counts as saved from now on; none: nothing does, until a save.
     void SetSaved(std::optional<Content> saved);

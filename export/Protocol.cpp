@@ -76,12 +76,6 @@ QString FromStd(const std::string &text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// Minutes and seconds from the start: step 2 is 0:12.
-QString TimeText(std::int64_t seconds)
-{
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar(u'0'));
-}
-
 std::vector<Row> TableRows(const TPotentialSeries &series)
 {
     std::vector<Row> rows;
@@ -89,7 +83,7 @@ std::vector<Row> TableRows(const TPotentialSeries &series)
         const std::string &comment = series.Comments[step];
         if (!series.HasValue(step) && comment.empty())
             continue;
-        rows.push_back({step, TimeText(std::int64_t{step} * series.StepSeconds),
+        rows.push_back({step, FromStd(StepTimeText(step, series.StepSeconds)),
                         series.HasValue(step) ? FromStd(IntToText(series.Values[step])) : QString(),
                         FromStd(comment)});
     }

@@ -624,6 +624,22 @@ Do you want to replace it?</translation>
             <translation>Ctrl+Shift+C</translation>
         </message>
         <message>
+            <source>О&amp;чистить шаг</source>
+            <translation>C&amp;lear Step</translation>
+        </message>
+        <message>
+            <source>Ctrl+Shift+Del</source>
+            <translation>Ctrl+Shift+Del</translation>
+        </message>
+        <message>
+            <source>&amp;Таблица показаний</source>
+            <translation>Readings &amp;Table</translation>
+        </message>
+        <message>
+            <source>Ctrl+T</source>
+            <translation>Ctrl+T</translation>
+        </message>
+        <message>
             <source>&amp;Помощь</source>
             <translation>&amp;Help</translation>
         </message>
@@ -662,7 +678,7 @@ Do you want to replace it?</translation>
             <source>Программа для построения графика динамики медленной электрической активности мозга
 Ormivo ILVOR Vidaz
 
-Значение потенциала, измеренное прибором ILVOR, введите в поле «Значение УПП» и нажмите OK. Вводите значения одно за другим, и программа построит по ним график. Каждый шаг может нести «Комментарий» — текст, описывающий событие в этот момент эксперимента. Всего можно ввести до 99 шагов: наберите значение и комментарий в их полях и нажмите OK. Место комментария отмечается меткой в строке над графиком. Перемещая ползунок, Вы проходите по введённым данным и видите значение потенциала и комментарий для каждого момента эксперимента. По шагам можно идти и не уходя из полей значения и комментария: стрелки вверх и вниз переводят на шаг вперёд и назад, Page Up и Page Down — на три шага, Ctrl+End — к последнему шагу, Ctrl+Home — к первому. Ошибочно введённое значение отменяется через меню Правка – Отменить (Ctrl+Z) и возвращается через Правка – Повторить (Ctrl+Y).
+Значение потенциала, измеренное прибором ILVOR, введите в поле «Значение УПП» и нажмите OK. Вводите значения одно за другим, и программа построит по ним график. Каждый шаг может нести «Комментарий» — текст, описывающий событие в этот момент эксперимента. Всего можно ввести до 99 шагов: наберите значение и комментарий в их полях и нажмите OK. Место комментария отмечается меткой в строке над графиком. Перемещая ползунок, Вы проходите по введённым данным и видите значение потенциала и комментарий для каждого момента эксперимента. По шагам можно идти и не уходя из полей значения и комментария: стрелки вверх и вниз переводят на шаг вперёд и назад, Page Up и Page Down — на три шага, Ctrl+End — к последнему шагу, Ctrl+Home — к первому. Ошибочно введённое значение отменяется через меню Правка – Отменить (Ctrl+Z) и возвращается через Правка – Повторить (Ctrl+Y). Правка – Очистить шаг (Ctrl+Shift+Delete) убирает значение и комментарий текущего шага. Все шаги сразу видны в окне Правка – Таблица показаний (Ctrl+T): шаг, время от начала, значение УПП и комментарий. Выбранная строка становится текущим шагом. Enter, F2 или набор текста начинают правку ячейки, Escape отменяет её; значение набирается как в поле «Значение УПП». Delete очищает выбранные ячейки (Shift+Пробел выделяет строку), Ctrl+C копирует их для электронной таблицы, Ctrl+V вставляет столбец значений, значения с комментариями или строки с заголовком из электронной таблицы. Escape закрывает окно.
 
 Чтобы изучать графики разной длины, график можно «зафиксировать», отметив соответствующий флажок.
 
@@ -671,7 +687,7 @@ Ormivo ILVOR Vidaz
             <translation>A program for charting the dynamics of the brain's slow electrical activity
 Ormivo ILVOR Vidaz
 
-Type the potential that the ILVOR device measured into the "Potential" field and press OK. Enter the values one after another, and the program charts them. Each step may carry a "Comment": a text describing what happened at that moment of the experiment. Up to 99 steps can be entered: type the value and the comment into their fields and press OK. A comment's place is marked in the strip above the chart. Moving the slider, you go through the readings entered and see the potential and the comment of every moment of the experiment. You can also move between the steps without leaving the value and comment fields: the Up and Down arrows go one step forward and back, Page Up and Page Down three steps, Ctrl+End to the last step, Ctrl+Home to the first. A value entered by mistake is taken back with Edit – Undo (Ctrl+Z) and stored again with Edit – Redo (Ctrl+Y).
+Type the potential that the ILVOR device measured into the "Potential" field and press OK. Enter the values one after another, and the program charts them. Each step may carry a "Comment": a text describing what happened at that moment of the experiment. Up to 99 steps can be entered: type the value and the comment into their fields and press OK. A comment's place is marked in the strip above the chart. Moving the slider, you go through the readings entered and see the potential and the comment of every moment of the experiment. You can also move between the steps without leaving the value and comment fields: the Up and Down arrows go one step forward and back, Page Up and Page Down three steps, Ctrl+End to the last step, Ctrl+Home to the first. A value entered by mistake is taken back with Edit – Undo (Ctrl+Z) and stored again with Edit – Redo (Ctrl+Y). Edit – Clear Step (Ctrl+Shift+Delete) removes the current step's value and comment. Every step is shown at once in the window Edit – Readings Table (Ctrl+T): the step, the time from the start, the potential and the comment. The row chosen becomes the current step. Enter, F2 or typing starts editing a cell, Escape gives the edit up; a value is typed as in the "Potential" field. Delete clears the chosen cells (Shift+Space chooses the row), Ctrl+C copies them for a spreadsheet, Ctrl+V pastes a column of values, values with comments, or rows with their header from a spreadsheet. Escape closes the window.
 
 To study charts of different lengths, the chart can be "fixed" by ticking the box of that name.
 
@@ -724,6 +740,87 @@ The chart is saved to a file with File – Save, and ilg files open again for vi
         <message>
             <source>ver.</source>
             <translation>ver.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TReadingsTableModel</name>
+        <message>
+            <source>Шаг</source>
+            <translation>Step</translation>
+        </message>
+        <message>
+            <source>Время</source>
+            <translation>Time</translation>
+        </message>
+        <message>
+            <source>УПП</source>
+            <translation>Potential</translation>
+        </message>
+        <message>
+            <source>Комментарий</source>
+            <translation>Comment</translation>
+        </message>
+        <message>
+            <source>нет значения</source>
+            <translation>no value</translation>
+        </message>
+        <message>
+            <source>нет комментария</source>
+            <translation>no comment</translation>
+        </message>
+        <message numerus="yes">
+            <source>«%1» — длиннее %n знаков: значение УПП набирается как в поле «Значение УПП».</source>
+            <translation>
+                <numerusform>"%1" is longer than %n character: a potential is typed as in the "Potential" field.</numerusform>
+                <numerusform>"%1" is longer than %n characters: a potential is typed as in the "Potential" field.</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>«%1» — не целое число: значение УПП — целое число, например 12, -5 или $1F.</source>
+            <translation>"%1" is not a whole number: a potential is a whole number, such as 12, -5 or $1F.</translation>
+        </message>
+        <message>
+            <source>Вставка не выполнена: в буфере обмена нет текста.</source>
+            <translation>Nothing was pasted: the clipboard holds no text.</translation>
+        </message>
+        <message>
+            <source>Вставка не выполнена: строка %1 («%2») пришлась бы на шаг %3, а шагов в серии %4.</source>
+            <translation>Nothing was pasted: row %1 ("%2") would fall on step %3, and a series has %4 steps.</translation>
+        </message>
+        <message>
+            <source>Вставка не выполнена: в строке %1 («%2») полей больше, чем столбцов в таблице.</source>
+            <translation>Nothing was pasted: row %1 ("%2") has more fields than the table has columns.</translation>
+        </message>
+        <message>
+            <source>Вставка не выполнена: строка %1 (шаг %2): %3</source>
+            <translation>Nothing was pasted: row %1 (step %2): %3</translation>
+        </message>
+    </context>
+    <context>
+        <name>TReadingsWindow</name>
+        <message>
+            <source>Таблица показаний</source>
+            <translation>Readings Table</translation>
+        </message>
+        <message>
+            <source>Шаги серии: время от начала, значение УПП и комментарий. Enter или F2 — изменить, Delete — очистить, Ctrl+C — копировать, Ctrl+V — вставить, Escape — закрыть окно.</source>
+            <translation>The series' steps: the time from the start, the potential and the comment. Enter or F2 edits, Delete clears, Ctrl+C copies, Ctrl+V pastes, Escape closes the window.</translation>
+        </message>
+        <message>
+            <source>&amp;Очистить</source>
+            <translation>C&amp;lear</translation>
+        </message>
+        <message>
+            <source>&amp;Копировать</source>
+            <translation>&amp;Copy</translation>
+        </message>
+        <message>
+            <source>&amp;Вставить</source>
+            <translation>&amp;Paste</translation>
+        </message>
+        <message>
+            <source>Выделить &amp;строку</source>
+            <translation>Select &amp;Row</translation>
         </message>
     </context>
     <context>

@@ -17,11 +17,9 @@ namespace {
 const QString LastFolderKey = QStringLiteral("files/lastFolder");
 const QString RecentFilesKey = QStringLiteral("files/recent");
 const QString InterfaceLanguageKey = QStringLiteral("interface/language");
-const QString XKey = QStringLiteral("mainWindow/x");
-const QString YKey = QStringLiteral("mainWindow/y");
-const QString WidthKey = QStringLiteral("mainWindow/width");
-const QString HeightKey = QStringLiteral("mainWindow/height");
-const QString MaximizedKey = QStringLiteral("mainWindow/maximized");
+// The groups of the windows' places; each holds x, y, width, height and maximized.
+const QString MainWindowGroup = QStringLiteral("mainWindow");
+const QString TableWindowGroup = QStringLiteral("tableWindow");
 const QString HelpSiteAddressKey = QStringLiteral("help/siteAddress");
 
 // No window is larger than this; anything beyond is a damaged value.
@@ -251,14 +249,16 @@ void UserSettings::SetInterfaceLanguage(const QString &code)
     Update([&code](Reading &reading) { reading.Settings().setValue(InterfaceLanguageKey, code); });
 }
 
-std::optional<WindowPlacement> UserSettings::MainWindowPlacement() const
+namespace {
+
+std::optional<WindowPlacement> PlacementIn(const QString &group)
 {
     const Reading reading;
-    const std::optional<int> x = reading.Integer(XKey);
-    const std::optional<int> y = reading.Integer(YKey);
-    const std::optional<int> width = reading.Integer(WidthKey);
-    const std::optional<int> height = reading.Integer(HeightKey);
-    const std::optional<QString> maximized = reading.Text(MaximizedKey);
+    const std::optional<int> x = reading.Integer(group + QStringLiteral("/x"));
+    const std::optional<int> y = reading.Integer(group + QStringLiteral("/y"));
+    const std::optional<int> width = reading.Integer(group + QStringLiteral("/width"));
+    const std::optional<int> height = reading.Integer(group + QStringLiteral("/height"));
+    const std::optional<QString> maximized = reading.Text(group + QStringLiteral("/maximized"));
     if (!x || !y || !width || !height || !maximized)
         return std::nullopt;
     if (*width <= 0 || *height <= 0 || *width > MaxWindowSide || *height > MaxWindowSide)
@@ -270,16 +270,39 @@ std::optional<WindowPlacement> UserSettings::MainWindowPlacement() const
     return WindowPlacement{QRect(*x, *y, *width, *height), *maximized == u"true"};
 }
 
-void UserSettings::SetMainWindowPlacement(const WindowPlacement &placement)
+void SetPlacementIn(const QString &group, const WindowPlacement &placement)
 {
-    Update([&placement](Reading &reading) {
+    Update([&group, &placement](Reading &reading) {
         QSettings &settings = reading.Settings();
         // As text, which is how they read back from the file; the values
         // this process wrote are read from QSettings' memory.
-        settings.setValue(XKey, QString::number(placement.Geometry.x()));
-        settings.setValue(YKey, QString::number(placement.Geometry.y()));
-        settings.setValue(WidthKey, QString::number(placement.Geometry.width()));
-        settings.setValue(HeightKey, QString::number(placement.Geometry.height()));
-        settings.setValue(MaximizedKey, placement.Maximized ? QStringLiteral("true") : QStringLiteral("false"));
+        settings.setValue(group + QStringLiteral("/x"), QString::number(placement.Geometry.x()));
+        settings.setValue(group + QStringLiteral("/y"), QString::number(placement.Geometry.y()));
+        settings.setValue(group + QStringLiteral("/width"), QString::number(placement.Geometry.width()));
+        settings.setValue(group + QStringLiteral("/height"), QString::number(placement.Geometry.height()));
+        settings.setValue(group + QStringLiteral("/maximized"),
+                          placement.Maximized ? QStringLiteral("true") : QStringLiteral("false"));
     });
+}
+
+} // namespace
+
+std::optional<WindowPlacement> UserSettings::MainWindowPlacement() const
+{
+    return PlacementIn(MainWindowGroup);
+}
+
+void UserSettings::SetMainWindowPlacement(const WindowPlacement &placement)
+{
+    SetPlacementIn(MainWindowGroup, placement);
+}
+
+std::optional<WindowPlacement> UserSettings::TableWindowPlacement() const
+{
+    return PlacementIn(TableWindowGroup);
+}
+
+void UserSettings::SetTableWindowPlacement(const WindowPlacement &placement)
+{
+    SetPlacementIn(TableWindowGroup, placement);
 }

@@ -15,12 +15,14 @@
 #include "LanguageMenu.h"
 #include "Presentation.h"
 #include "QtCanvas.h"
+#include "ReadingsWindow.h"
 #include "RecoveryBoxes.h"
 #include "RefusedEntryCue.h"
 #include "RecoverySession.h"
 #include "RecoveryStart.h"
 #include "ReplaceFileBox.h"
 #include "SaveChangesBox.h"
+#include "SecondaryWindow.h"
 #include "SeriesFile.h"
 #include "TrackBarStyle.h"
 #include "Unit2.h"
@@ -214,7 +216,11 @@ TForm1::TForm1(QWidget *parent)
     // them is seen before, and the first paint need not wait for them.
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The table reads the document, which goes before the window's children.
+    delete m_readingsWindow;
+}
 
 std::function<void()> TForm1::Handler(void (TForm1::*handler)())
 {
@@ -248,6 +254,8 @@ void TForm1::Connect()
     AddLanguageMenu(ui->N5, this);
     connect(ui->UndoItem, &QAction::triggered, this, on(&TForm1::UndoItemClick));
     connect(ui->RedoItem, &QAction::triggered, this, on(&TForm1::RedoItemClick));
+    connect(ui->ClearStepItem, &QAction::triggered, this, on(&TForm1::ClearStepItemClick));
+    connect(ui->ReadingsTableItem, &QAction::triggered, this, on(&TForm1::ReadingsTableItemClick));
     // Read as the menu opens: another window may have changed the list since.
     connect(ui->N1, &QMenu::aboutToShow, this, on(&TForm1::RecentMenuAboutToShow));
 
@@ -458,15 +466,11 @@ void TForm1::ShowWhereLeft()
 
 void TForm1::KeepPlacement()
 {
-    // The frame's corner and the client's size, as move() and resize() take them.
-    const bool maximized = isMaximized();
-    QRect place(pos(), size());
-    if (maximized || isFullScreen()) {
-        const QPoint frame = geometry().topLeft() - pos();
-        place = QRect(normalGeometry().topLeft() - frame, normalGeometry().size());
-    }
+    const QRect place = NormalPlace(this);
     if (place.isValid())
-        UserSettings().SetMainWindowPlacement({place, maximized});
+        UserSettings().SetMainWindowPlacement({place, isMaximized()});
+    if (m_readingsWindow && m_readingsWindow->isVisible())
+        m_readingsWindow->KeepPlacement();
 }
 
 QString TForm1::LastFolder() const
@@ -713,5 +717,19 @@ void TForm1::UndoItemClick()
 void TForm1::RedoItemClick()
 {
     m_document.Redo();
+    FocusValueField();
+}
+
+void TForm1::ReadingsTableItemClick()
+{
+    if (!m_readingsWindow)
+        m_readingsWindow = new TReadingsWindow(m_document, {ui->UndoItem, ui->RedoItem}, this);
+    m_readingsWindow->ShowWindow();
+}
+
+void TForm1::ClearStepItemClick()
+{
+    // The step stays the current one, without its reading and its comment.
+    m_document.ClearSteps({m_document.CurrentStep()}, true, true);
     FocusValueField();
 }

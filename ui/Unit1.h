@@ -15,6 +15,7 @@ class RecoverySession;
 class QKeyEvent;
 class TForm2;
 class TForm3;
+class TReadingsWindow;
 class TRefusedEntryCue;
 
 namespace Ui {
@@ -97,6 +98,8 @@ private:
     void OpenRecentFile(const QString &path);
     void UndoItemClick();
     void RedoItemClick();
+    void ReadingsTableItemClick();
+    void ClearStepItemClick();
 
     // The document's current step in the fields, the step number, the slider
     // and the chart.
@@ -134,6 +137,8 @@ private:
     TForm2 *m_form2 = nullptr;
     TRefusedEntryCue *m_refusedEntryCue = nullptr;
     TForm3 *m_form3 = nullptr;
+    // "Таблица показаний", made at its first opening.
+    TReadingsWindow *m_readingsWindow = nullptr;
     bool m_chartShown = false;
     // The name last chosen in the save dialog.
     QString m_lastSaveName;

@@ -358,7 +358,8 @@ void AccessibilityTest::menus_haveUniqueMnemonicsAndKeepTheirCaptionsAndShortcut
                                          "Последние файлы Ф ", "-", "Выход В Ctrl+Q"};
     QTest::newRow("Правка") << 1
                             << QStringList{"Отменить О Ctrl+Z", "Повторить П Ctrl+Y", "-",
-                                           "Копировать график К Ctrl+Shift+C"};
+                                           "Копировать график К Ctrl+Shift+C", "-",
+                                           "Очистить шаг Ч Ctrl+Shift+Del", "Таблица показаний Т Ctrl+T"};
     QTest::newRow("?") << 2 << QStringList{"Помощь П F1", "О программе О ", "-", "Язык интерфейса Я "};
 }
 

@@ -166,9 +166,8 @@ void ProtocolOutTest::preview_printAction_printsThroughTheFileLayerOrSaysWhyNot(
     QString suggested;
     const MessageBoxWatch watch([&boxes](QMessageBox *box) { boxes << box->text(); });
     // The print dialog runs modally from the action: answered from the event loop.
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, this, [&] {
-        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+    const ModalWatch answer([&](QWidget *window) {
+        auto *dialog = qobject_cast<QPrintDialog *>(window);
         if (!dialog)
             return;
         if (auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
@@ -177,9 +176,7 @@ void ProtocolOutTest::preview_printAction_printsThroughTheFileLayerOrSaysWhyNot(
         dialog->printer()->setOutputFileName(Path(file));
         dialog->done(QDialog::Accepted);
     });
-    answer.start(10);
     print->trigger();
-    answer.stop();
 
 #ifdef Q_OS_WIN
     if (QPrinterInfo::availablePrinters().isEmpty()) {

@@ -483,12 +483,10 @@ void UnsavedChangesTest::questionBox_hasRussianButtonsAndEscapeCancels()
 
     QString text, caption, buttons;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    const ModalWatch watch([&](QWidget *window) {
+        auto *box = qobject_cast<QMessageBox *>(window);
         if (!box)
             return;
-        poll.stop();
         text = box->text();
         caption = box->windowTitle();
         icon = box->icon();
@@ -504,7 +502,6 @@ void UnsavedChangesTest::questionBox_hasRussianButtonsAndEscapeCancels()
             }
         }
     });
-    poll.start(10);
 
     QCOMPARE(AskSaveChangesBox(&form), answer);
     QCOMPARE(text, QStringLiteral("Сохранить изменения?"));

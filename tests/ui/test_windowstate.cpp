@@ -18,12 +18,13 @@
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QDeadlineTimer>
 #include <QWindow>
 
 #include <functional>
 #include <memory>
 
+#include "ModalWatch.h"
 #include "SavedReadings.h"
 #include "Unit1.h"
 #include "UserSettings.h"
@@ -139,7 +140,7 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<TForm1> m_form;
     QStringList m_boxes;
-    QTimer m_boxWatch;
+    std::unique_ptr<ModalWatch> m_boxWatch;
     QLineEdit *m_value = nullptr;
     QLineEdit *m_comment = nullptr;
     QLabel *m_step = nullptr;
@@ -157,8 +158,8 @@ void WindowStateTest::initTestCase()
     QLocale::setDefault(QLocale::c());
     QApplication::setQuitOnLastWindowClosed(false);
     // Every message box is read and answered "Не сохранять" or OK, as the operator would.
-    connect(&m_boxWatch, &QTimer::timeout, this, [this] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    m_boxWatch = std::make_unique<ModalWatch>([this](QWidget *window) {
+        auto *box = qobject_cast<QMessageBox *>(window);
         if (!box)
             return;
         m_boxes << box->text();
@@ -168,7 +169,6 @@ void WindowStateTest::initTestCase()
             answer = box->button(QMessageBox::Ok);
         (answer ? answer : buttons.first())->click();
     });
-    m_boxWatch.start(20);
 }
 
 void WindowStateTest::init()

@@ -343,4 +343,4 @@ void ChartOutTest::enter_withChartFocused_stillStores()
 }
 
 QTEST_MAIN(ChartOutTest)
-#include "test_chartout.moc"
+#include "test_chartoutputcommands.moc"
