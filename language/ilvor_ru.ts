@@ -20,15 +20,15 @@
             </translation>
         </message>
     </context>
-<context>
-    <name>TReadingsTableModel</name>
-    <message numerus="yes">
-        <source>«%1» — длиннее %n знаков: значение УПП набирается как в поле «Значение УПП».</source>
-        <translation>
-            <numerusform>«%1» — длиннее %n знака: значение УПП набирается как в поле «Значение УПП».</numerusform>
-            <numerusform>«%1» — длиннее %n знаков: значение УПП набирается как в поле «Значение УПП».</numerusform>
-            <numerusform>«%1» — длиннее %n знаков: значение УПП набирается как в поле «Значение УПП».</numerusform>
-        </translation>
-    </message>
-</context>
+    <context>
+        <name>TReadingsTableModel</name>
+        <message numerus="yes">
+            <source>«%1» — длиннее %n знаков: значение УПП набирается как в поле «Значение УПП».</source>
+            <translation>
+                <numerusform>«%1» — длиннее %n знака: значение УПП набирается как в поле «Значение УПП».</numerusform>
+                <numerusform>«%1» — длиннее %n знаков: значение УПП набирается как в поле «Значение УПП».</numerusform>
+                <numerusform>«%1» — длиннее %n знаков: значение УПП набирается как в поле «Значение УПП».</numerusform>
+            </translation>
+        </message>
+    </context>
 </TS>

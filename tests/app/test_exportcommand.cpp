@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "SeriesFile.h"
+#include "UserSettings.h"
 
 #include <pty.h>
 
@@ -131,6 +132,8 @@ class ExportCommandTest : public QObject {
 
 private slots:
     void initTestCase();
+    void commandLine_speaksTheOperatorsLanguage_data();
+    void commandLine_speaksTheOperatorsLanguage();
     void export_writesThePicture_data();
     void export_writesThePicture();
     void export_csv_writesOneRowPerStep();
@@ -649,6 +652,53 @@ void ExportCommandTest::batchExport_endSignal_stopsWithWholeFilesOnly_countsThem
     QCOMPARE(summary.captured(1).toInt(), entries.size());
     QCOMPARE(summary.captured(1).toInt() + summary.captured(2).toInt(), count);
     QVERIFY2(summary.captured(2).toInt() > 0, "the batch was done before the signal");
+}
+
+// --help and a failing export in the language the system's or the settings'
+// choice names: Russian, or English abroad.
+void ExportCommandTest::commandLine_speaksTheOperatorsLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("expected"); // in the output, or the whole of standard error
+
+    const QStringList help{"--help"};
+    const QStringList badType{"--export", "chart.bmp", "s.ilg"};
+    QTest::newRow("help, Russian") << "ru" << "" << help << 0 << QByteArray("Записать график в <out>");
+    QTest::newRow("help, Ukrainian desktop") << "uk:en" << "" << help << 0 << QByteArray("Записать график в <out>");
+    QTest::newRow("help, English") << "en_GB:en" << "" << help << 0 << QByteArray("Write the chart to <out>");
+    QTest::newRow("help, English chosen on a Russian desktop") << "ru" << "en" << help << 0
+                                                               << QByteArray("Write the chart to <out>");
+    QTest::newRow("failing export, Russian")
+        << "ru" << "" << badType << 1
+        << QByteArray("Неизвестный тип файла «chart.bmp»: используйте png, svg, pdf или csv.\n");
+    QTest::newRow("failing export, English")
+        << "de:en" << "" << badType << 1 << QByteArray("Unknown file type \"chart.bmp\": use png, svg, pdf or csv.\n");
+    QTest::newRow("a system message stays English in Russian")
+        << "ru" << "" << QStringList{"--export", "chart.png", "missing.ilg"} << 1
+        << QByteArray("missing.ilg: File not found.\n");
+}
+
+void ExportCommandTest::commandLine_speaksTheOperatorsLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, setting);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, expected);
+
+    UserSettings().SetInterfaceLanguage(setting);
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("LANGUAGE"), language);
+    const Run run = Ilvor(arguments, environment);
+    UserSettings().SetInterfaceLanguage(QString());
+    QCOMPARE(run.Status, status);
+    if (status == 0)
+        QVERIFY2(run.Out.contains(expected), run.Out.constData());
+    else
+        QCOMPARE(run.Err, expected);
 }
 
 QTEST_GUILESS_MAIN(ExportCommandTest)

@@ -89,7 +89,7 @@ def strip_comments(text):
                 j += 2 if text[j] == '\\' else 1
             out.append(text[i:j + 1])
             i = j + 1
-        elif c == "'" and not (i > 0 and text[i - 1].isalnum()):
+        elif c == "'" and re.search(r'(?:^|[^\w])(?:u8|u|U|L)?$', text[max(0, i - 3):i]):
             j = i + 1
             while j < n and text[j] != "'":
                 j += 2 if text[j] == '\\' else 1
