@@ -423,6 +423,18 @@ Do you want to replace it?</translation>
             <source>&amp;Нет</source>
             <translation>&amp;No</translation>
         </message>
+        <message>
+            <source>%1 изменён на диске после того, как был открыт или сохранён здесь.
+Заменить его?</source>
+            <translation>%1 has changed on the disk since it was opened or saved here.
+Do you want to replace it?</translation>
+        </message>
+        <message>
+            <source>%1 удалён или перемещён после того, как был открыт или сохранён здесь.
+Сохранить его снова?</source>
+            <translation>%1 has been deleted or moved since it was opened or saved here.
+Do you want to save it again?</translation>
+        </message>
     </context>
     <context>
         <name>SaveChangesBox</name>

@@ -12,7 +12,7 @@ translation that is not complete.
    earlier version's own texts and system messages, file-format words, and
    what only a developer reads (logged warnings).
 
-Usage: untranslated_texts.py SOURCE_DIR LUPDATE
+Usage: untranslated_texts.py SOURCE_DIR LUPDATE [--sources|--translation]
 """
 import os
 import re
@@ -164,12 +164,16 @@ def main():
         line = line.rstrip('\n')
         if line and not line.startswith('#'):
             exceptions.add(line)
-    problems = check_translation(root, lupdate) + check_sources(root, exceptions)
+    # --sources: the texts outside the translation system only; --translation:
+    # the translations' completeness only.
+    which = sys.argv[3] if len(sys.argv) > 3 else ''
+    problems = ([] if which == '--sources' else check_translation(root, lupdate)) + \
+        ([] if which == '--translation' else check_sources(root, exceptions))
     for problem in problems:
         print(problem)
     if problems:
         sys.exit(1)
-    print('every operator-visible text goes through the translation system, and ilvor_en.ts translates them all')
+    print('no text outside the translation system, no translation missing')
 
 
 if __name__ == '__main__':
