@@ -33,14 +33,7 @@ void AppendComment(QByteArray &out, const std::string &text)
 
 QByteArray Csv(const TPotentialSeries &series, QByteArray out, char separator)
 {
-    int lastRow = std::clamp(series.LastStep, 1, MaxStep);
-    for (int step = MaxStep; step > lastRow; --step) {
-        if (series.HasValue(step) || !series.Comments[step].empty()) {
-            lastRow = step;
-            break;
-        }
-    }
-
+    const int lastRow = LastRecordedStep(series);
     for (int step = 1; step <= lastRow; ++step) {
         out.append(IntToText(step).c_str());
         out.append(separator);
