@@ -55,6 +55,7 @@ QString ExportTypeExtension(ExportType type)
 {
     switch (type) {
     case ExportType::SpreadsheetCsv:
+    case ExportType::PhaseSummary:
         return QStringLiteral("csv");
     case ExportType::Protocol:
         return QStringLiteral("pdf");

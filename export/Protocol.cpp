@@ -78,7 +78,7 @@ QString FromStd(const std::string &text)
 // Minutes and seconds from the start: step 2 is 0:12.
 QString TimeText(std::int64_t seconds)
 {
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar(u'0'));
+    return FromStd(MinutesSecondsText(seconds));
 }
 
 std::vector<Row> TableRows(const TPotentialSeries &series)
