@@ -24,9 +24,10 @@
 #include "CommandLine.h"
 #include "EndSignals.h"
 #include "FilePath.h"
+#include "InterfaceLanguage.h"
 #include "Presentation.h"
 #include "SecondaryWindow.h"
-#include "Translation.h"
+#include "StandardStream.h"
 #include "Unit1.h"
 #include "WindowChannel.h"
 
@@ -75,8 +76,18 @@ void KeepSevereMessages(QtMsgType type, const QMessageLogContext &context, const
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
+// The program's texts and Qt's own in the operator's language, for the
+// command line: its texts are made again once they can be translated.
+CommandLineRequest InOperatorsLanguage(const QStringList &arguments)
+{
+    const InterfaceLanguage language = ChosenInterfaceLanguage();
+    InstallProgramTranslation(language);
+    InstallToolkitTranslation(language);
+    return ParseCommandLine(arguments);
+}
+
 // The export and the other command-line requests: no window, so no display.
-int RunWithoutWindow(const CommandLineRequest &request, int argc, char *argv[])
+int RunWithoutWindow(const QStringList &arguments, int argc, char *argv[])
 {
 #ifndef Q_OS_WIN
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -90,15 +101,22 @@ int RunWithoutWindow(const CommandLineRequest &request, int argc, char *argv[])
     QHashSeed::setDeterministicGlobalSeed();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("ilvor"));
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    const CommandLineRequest request = InOperatorsLanguage(arguments);
+    StandardStream output(StandardStream::Channel::Output);
+    StandardStream error(StandardStream::Channel::Error);
+    output.open(QIODevice::WriteOnly);
+    error.open(QIODevice::WriteOnly);
+    QTextStream out(&output);
+    QTextStream err(&error);
     return RunCommandLine(request, out, err, StandardErrorIsTerminal());
 }
 
 // A command line that cannot be run, told before anything needs a display.
-int ReportCommandLineError(const CommandLineRequest &request)
+int ReportCommandLineError(const QStringList &arguments, int argc, char *argv[])
 {
-    std::fprintf(stderr, "%s\n", qUtf8Printable(ErrorBoxText(request.Text)));
+    QCoreApplication app(argc, argv);
+    const CommandLineRequest request = InOperatorsLanguage(arguments);
+    WriteErrorLine(ErrorBoxText(request.Text));
     return 1;
 }
 
@@ -111,9 +129,9 @@ void ReportNoDesktop(QtMsgType type, const QMessageLogContext &context, const QS
         KeepSevereMessages(type, context, message);
         return;
     }
-    std::fprintf(stderr, "ilvor: the window needs a desktop session, and no display can be opened here; "
-                         "ilvor --export OUT FILE.ilg writes the chart without one\n");
-    std::fflush(stderr);
+    WriteErrorLine(QCoreApplication::translate(
+        "Entry", "ilvor: окну нужен сеанс рабочего стола, а открыть дисплей здесь нельзя; "
+                 "ilvor --export OUT FILE.ilg запишет график и без него"));
     std::_Exit(1);
 }
 
@@ -122,8 +140,7 @@ void ReportOnStandardError(const QString &message)
 {
     if (message.isEmpty())
         return;
-    std::fprintf(stderr, "%s\n", qUtf8Printable(ErrorBoxText(message)));
-    std::fflush(stderr);
+    WriteErrorLine(ErrorBoxText(message));
 }
 
 // A later start asked for the file this window shows: the window comes to the
@@ -147,6 +164,10 @@ int RunWindow(const QString &path, int argc, char *argv[])
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
+    // Before the window, whose texts are translated as it is made; Qt's own
+    // wait for the first of its dialogs.
+    const InterfaceLanguage language = ChosenInterfaceLanguage();
+    InstallProgramTranslation(language);
     // A file that a running window shows already: that window comes to the
     // front, and this start ends without a window of its own.
     if (!path.isEmpty() && AskRunningWindows(path))
@@ -189,8 +210,8 @@ int RunWindow(const QString &path, int argc, char *argv[])
     // and closing the window then ends it. Readings a crash left come back
     // first; a file then opened asks before it replaces them. Qt's own texts
     // appear only in its dialogs and boxes, none of which comes before this.
-    const auto start = [&form, path] {
-        InstallToolkitTranslation();
+    const auto start = [&form, path, language] {
+        InstallToolkitTranslation(language);
         form.StartRecovery();
         if (!path.isEmpty())
             form.OpenFile(path);
@@ -206,12 +227,12 @@ int RunWindow(const QString &path, int argc, char *argv[])
     return app.exec();
 }
 
-// What the parsed command line asks for, from the program's start to its end.
-int Run(const CommandLineRequest &request, int argc, char *argv[])
+// What the command line asks for, from the program's start to its end.
+int Run(const QStringList &arguments, const CommandLineRequest &request, int argc, char *argv[])
 {
     using Kind = CommandLineRequest::Kind;
     if (request.Action == Kind::Error)
-        return ReportCommandLineError(request);
+        return ReportCommandLineError(arguments, argc, argv);
     const bool commandLine = request.Action != Kind::Window;
     // Held from before any thread starts, so that every thread holds them
     // too: what the command line began is finished (a batch stops early and
@@ -226,10 +247,10 @@ int Run(const CommandLineRequest &request, int argc, char *argv[])
 #endif
     int status = 1;
     try {
-        status = commandLine ? RunWithoutWindow(request, argc, argv) : RunWindow(request.OpenPath, argc, argv);
+        status = commandLine ? RunWithoutWindow(arguments, argc, argv) : RunWindow(request.OpenPath, argc, argv);
     } catch (const std::exception &error) {
         // The handlers report their own; this is what escaped start-up or shut-down.
-        std::fprintf(stderr, "%s\n", qUtf8Printable(ErrorBoxText(ExceptionText(error))));
+        WriteErrorLine(ErrorBoxText(ExceptionText(error)));
     }
     if (commandLine) {
         std::fflush(stdout);
@@ -243,7 +264,8 @@ int Run(const CommandLineRequest &request, int argc, char *argv[])
 
 int RunEntry(int argc, char *argv[])
 {
-    return Run(ParseCommandLine(Arguments(argc, argv)), argc, argv);
+    const QStringList arguments = Arguments(argc, argv);
+    return Run(arguments, ParseCommandLine(arguments), argc, argv);
 }
 
 #ifdef Q_OS_WIN
@@ -291,8 +313,9 @@ int StartWindowProgram()
     PROCESS_INFORMATION process{};
     if (!::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                           &startup, &process)) {
-        std::fprintf(stderr, "ilvor: cannot start %s: error %lu\n",
-                     QString::fromStdWString(program).toUtf8().constData(), ::GetLastError());
+        WriteErrorLine(QCoreApplication::translate("Entry", "ilvor: не удалось запустить %1: ошибка %2")
+                           .arg(QString::fromStdWString(program))
+                           .arg(::GetLastError()));
         return 1;
     }
     ::CloseHandle(process.hThread);
@@ -304,14 +327,15 @@ int StartWindowProgram()
 
 int RunConsoleEntry(int argc, char *argv[])
 {
-    const CommandLineRequest request = ParseCommandLine(Arguments(argc, argv));
+    const QStringList arguments = Arguments(argc, argv);
+    const CommandLineRequest request = ParseCommandLine(arguments);
     if (request.Action == CommandLineRequest::Kind::Window)
         return StartWindowProgram();
     // The messages are UTF-8, file names in any script among them.
     const UINT codePage = ::GetConsoleOutputCP();
     if (codePage != 0)
         ::SetConsoleOutputCP(CP_UTF8);
-    const int status = Run(request, argc, argv);
+    const int status = Run(arguments, request, argc, argv);
     if (codePage != 0)
         ::SetConsoleOutputCP(codePage);
     return status;

@@ -3,6 +3,8 @@
 
 #include "FileError.h"
 
+#include <QCoreApplication>
+
 #ifdef Q_OS_WIN
 
 #include <windows.h>
@@ -22,7 +24,7 @@ QString DecodeWindows1251(QByteArrayView bytes)
     const int n = ::MultiByteToWideChar(CodePage, 0, bytes.data(), size,
                                         reinterpret_cast<wchar_t *>(text.data()), size);
     if (n <= 0)
-        throw FileError(QStringLiteral("The Windows-1251 text encoding is not available"));
+        throw FileError(QCoreApplication::translate("Windows1251", "Кодировка текста Windows-1251 недоступна"));
     text.truncate(n);
     return text;
 }
@@ -60,7 +62,7 @@ struct Converters {
         encoder = QStringEncoder("windows-1251", QStringConverter::Flag::Stateless);
         decoder = QStringDecoder("windows-1251", QStringConverter::Flag::Stateless);
         if (!encoder.isValid() || !decoder.isValid())
-            throw FileError(QStringLiteral("The Windows-1251 text encoding is not available"));
+            throw FileError(QCoreApplication::translate("Windows1251", "Кодировка текста Windows-1251 недоступна"));
     }
     QStringEncoder encoder;
     QStringDecoder decoder;

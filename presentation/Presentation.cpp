@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Presentation.h"
 
+#include <QCoreApplication>
+
 #include <new>
 
 QString ErrorBoxText(const QString &message)
@@ -13,7 +15,7 @@ QString ErrorBoxText(const QString &message)
 QString ExceptionText(const std::exception &error)
 {
     if (dynamic_cast<const std::bad_alloc *>(&error))
-        return QStringLiteral("Out of memory");
+        return QCoreApplication::translate("Presentation", "Недостаточно памяти");
     return QString::fromUtf8(error.what());
 }
 
@@ -26,3 +28,4 @@ QString AboutVersionText()
 {
     return QStringLiteral("ver. ") + QString::fromUtf8(ProgramVersion);
 }
+

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecoveryFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,13 +48,13 @@ QString RecoveryFolder::DefaultPath()
 bool RecoveryFolder::Open(QString *error)
 {
     if (!QDir().mkpath(m_path)) {
-        *error = QStringLiteral("Cannot make the recovery folder %1").arg(m_path);
+        *error = QCoreApplication::translate("RecoveryFolder", "Не удалось создать папку восстановления %1").arg(m_path);
         return false;
     }
     const QString file = QDir(m_path).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + Suffix);
     auto lock = MakeLock(file);
     if (!lock->tryLock(0)) {
-        *error = QStringLiteral("Cannot lock the recovery file %1").arg(file);
+        *error = QCoreApplication::translate("RecoveryFolder", "Не удалось заблокировать файл восстановления %1").arg(file);
         return false;
     }
     m_ownFile = file;

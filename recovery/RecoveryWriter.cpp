@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecoveryWriter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -113,14 +114,14 @@ bool RecoveryWriter::Carry(const Request &request, QString *error) const
             return true;
         }
         if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
-            *error = QStringLiteral("Cannot make the folder of the recovery file %1").arg(m_path);
+            *error = QCoreApplication::translate("RecoveryWriter", "Не удалось создать папку файла восстановления %1").arg(m_path);
             return false;
         }
         ReplaceFile(m_path, EncodeRecoveryState(*request.State));
         return true;
     } catch (const FileError &failure) {
-        *error = (request.State ? QStringLiteral("Cannot write the recovery file %1: %2")
-                                : QStringLiteral("Cannot remove the recovery file %1: %2"))
+        *error = (request.State ? QCoreApplication::translate("RecoveryWriter", "Не удалось записать файл восстановления %1: %2")
+                                : QCoreApplication::translate("RecoveryWriter", "Не удалось удалить файл восстановления %1: %2"))
                      .arg(m_path, failure.message());
         return false;
     }

@@ -7,6 +7,8 @@ ILVOR_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev zlib1g-dev
     fonts-dejavu-core fonts-dejavu-extra xvfb xauth xdotool x11-utils openbox qt6-qpa-plugins
     qt6-translations-l10n fontconfig
+    # Qt Linguist's lupdate and lrelease: the translations, for the Windows build too.
+    qt6-l10n-tools
     libbenchmark-dev
     desktop-file-utils shared-mime-info libxml2-utils w3c-sgml-lib librsvg2-bin dpkg-dev file appstream lintian
     ghostscript poppler-utils

@@ -328,6 +328,9 @@ ilvor_windows_prefix() {
     for font in /usr/share/wine/fonts/tahoma*.ttf; do
         [ -f "$fonts/$(basename "$font")" ] || cp "$font" "$fonts/" || return 1
     done
+    # The programs speak Russian, as a copy installed in Russian does, whatever
+    # Wine's own language; a suite that checks English says so itself.
+    wine reg add 'HKCU\Software\ilvor' /v Language /d ru /f >/dev/null 2>&1 || return 1
 }
 
 # Stops the prefix's own wineserver (and any program of it still running).

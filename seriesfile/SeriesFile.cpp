@@ -62,8 +62,7 @@ QByteArray SeriesFileBytes(const TPotentialSeries &series)
         const std::string &comment = series.Comments[step];
         if (qsizetype(comment.size()) > MaxCommentLength
             && QString::fromUtf8(comment.data(), qsizetype(comment.size())).size() > MaxCommentLength) {
-            throw FileError(QStringLiteral("The comment of step %1 is longer than the %2 characters "
-                                           "a series file holds")
+            throw FileError(QCoreApplication::translate("SeriesFile", "Комментарий шага %1 длиннее %2 знаков, которые вмещает файл серии")
                                 .arg(step)
                                 .arg(MaxCommentLength));
         }
@@ -71,13 +70,12 @@ QByteArray SeriesFileBytes(const TPotentialSeries &series)
         const auto commentBytes = codec.StorableBytes(QString::fromUtf8(comment.data(), qsizetype(comment.size())));
         if (!commentBytes) {
             throw FileError(
-                QStringLiteral("The comment of step %1 holds a line break or a character "
-                               "that a series file cannot store")
+                QCoreApplication::translate("SeriesFile", "Комментарий шага %1 содержит перевод строки или знак, который файл серии не может сохранить")
                     .arg(step));
         }
         const std::string value = IntToText(series.Values[step]);
         if (value.size() > MaxValueWidth)
-            throw FileError(QStringLiteral("The reading of step %1 is too long for a series file").arg(step));
+            throw FileError(QCoreApplication::translate("SeriesFile", "Показание шага %1 слишком длинное для файла серии").arg(step));
         bytes += IntToText(step);
         bytes += Tab;
         bytes += value;
@@ -281,7 +279,7 @@ FileError ConversionError(const ReadCodec &codec, std::string_view text, int lin
 
 FileError LineTooLong(int line)
 {
-    return FileError(QStringLiteral("Line %1 is longer than a series file holds").arg(line));
+    return FileError(QCoreApplication::translate("SeriesFile", "Строка %1 длиннее, чем вмещает файл серии").arg(line));
 }
 
 // A UTF-8 comment that Windows-1251 cannot hold, for the first character it lacks.

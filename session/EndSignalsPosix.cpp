@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EndSignals.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -66,7 +67,7 @@ EndSignalNotifier::~EndSignalNotifier()
 bool EndSignalNotifier::Install(QString *error)
 {
     if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        *error = QStringLiteral("Cannot catch the signals that end the session: %1")
+        *error = QCoreApplication::translate("EndSignals", "Не удалось перехватить сигналы завершения сеанса: %1")
                      .arg(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }

@@ -101,7 +101,7 @@ EndSignalNotifier::~EndSignalNotifier()
 bool EndSignalNotifier::Install(QString *error)
 {
     if (!QCoreApplication::instance()) {
-        *error = QStringLiteral("Cannot follow the end of the session without an application");
+        *error = QCoreApplication::translate("EndSignals", "Без объекта приложения нельзя следить за завершением сеанса");
         return false;
     }
     g_notifier = this;

@@ -15,6 +15,7 @@ namespace {
 
 const QString LastFolderKey = QStringLiteral("files/lastFolder");
 const QString RecentFilesKey = QStringLiteral("files/recent");
+const QString InterfaceLanguageKey = QStringLiteral("interface/language");
 const QString XKey = QStringLiteral("mainWindow/x");
 const QString YKey = QStringLiteral("mainWindow/y");
 const QString WidthKey = QStringLiteral("mainWindow/width");
@@ -257,6 +258,16 @@ void UserSettings::RemoveRecentFile(const QString &path)
         }
         reading.Settings().setValue(RecentFilesKey, kept);
     });
+}
+
+QString UserSettings::InterfaceLanguage() const
+{
+    return Reading().Text(InterfaceLanguageKey).value_or(QString()).trimmed();
+}
+
+void UserSettings::SetInterfaceLanguage(const QString &code)
+{
+    Update([&code](Reading &reading) { reading.Settings().setValue(InterfaceLanguageKey, code); });
 }
 
 std::optional<WindowPlacement> UserSettings::MainWindowPlacement() const

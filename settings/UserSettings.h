@@ -42,6 +42,11 @@ public:
     void RemoveRecentFile(const QString &path);
     static constexpr int MaxRecentFiles = 8;
 
+    // The interface language the operator chose ("ru", "en"), as written;
+    // empty while none is chosen. It holds from the next start.
+    QString InterfaceLanguage() const;
+    void SetInterfaceLanguage(const QString &code);
+
     std::optional<WindowPlacement> MainWindowPlacement() const;
     void SetMainWindowPlacement(const WindowPlacement &placement);
 

@@ -7,6 +7,7 @@
 #include "RecoverySession.h"
 #include "SeriesDocument.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -15,13 +16,13 @@
 bool AskRestoreBox(QWidget *parent, const QDateTime &changed, const QString &filePath)
 {
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(ApplicationTitle),
-                    QStringLiteral("Восстановить несохранённые данные?"), QMessageBox::NoButton, parent);
-    QString details = QStringLiteral("Последнее изменение: %1").arg(changed.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+                    QCoreApplication::translate("RecoveryBoxes", "Восстановить несохранённые данные?"), QMessageBox::NoButton, parent);
+    QString details = QCoreApplication::translate("RecoveryBoxes", "Последнее изменение: %1").arg(changed.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
     if (!filePath.isEmpty())
-        details += QStringLiteral("\nФайл: %1").arg(QFileInfo(filePath).fileName());
+        details += u'\n' + QCoreApplication::translate("RecoveryBoxes", "Файл: %1").arg(QFileInfo(filePath).fileName());
     box.setInformativeText(details);
-    QPushButton *restore = box.addButton(QStringLiteral("Восстановить"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("Не восстанавливать"), QMessageBox::DestructiveRole);
+    QPushButton *restore = box.addButton(QCoreApplication::translate("RecoveryBoxes", "Восстановить"), QMessageBox::AcceptRole);
+    box.addButton(QCoreApplication::translate("RecoveryBoxes", "Не восстанавливать"), QMessageBox::DestructiveRole);
     box.setDefaultButton(restore);
     box.exec();
     return box.clickedButton() == restore;
@@ -30,8 +31,8 @@ bool AskRestoreBox(QWidget *parent, const QDateTime &changed, const QString &fil
 void ShowDamagedRecoveryBox(QWidget *parent, const QStringList &keptAs)
 {
     const QString text = keptAs.size() == 1
-        ? QStringLiteral("Файл восстановления повреждён и не может быть прочитан. Он сохранён под именем:")
-        : QStringLiteral("Файлы восстановления повреждены и не могут быть прочитаны. Они сохранены под именами:");
+        ? QCoreApplication::translate("RecoveryBoxes", "Файл восстановления повреждён и не может быть прочитан. Он сохранён под именем:")
+        : QCoreApplication::translate("RecoveryBoxes", "Файлы восстановления повреждены и не могут быть прочитаны. Они сохранены под именами:");
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(ApplicationTitle), text + u'\n' + keptAs.join(u'\n'),
                     QMessageBox::Ok, parent);
     box.exec();
@@ -59,7 +60,7 @@ bool OfferRecovery(QWidget *parent, RecoverySession &session, TSeriesDocument &d
             try {
                 RecoveryFolder::Discard(orphan);
             } catch (const FileError &error) {
-                notRemoved << QStringLiteral("Cannot remove the recovery file %1: %2")
+                notRemoved << QCoreApplication::translate("RecoveryBoxes", "Не удалось удалить файл восстановления %1: %2")
                                   .arg(QDir::toNativeSeparators(orphan.Path), error.message());
             }
         }

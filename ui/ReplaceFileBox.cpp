@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReplaceFileBox.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -8,12 +9,12 @@
 bool AskReplaceFileBox(QWidget *parent, const QString &title, const QString &path)
 {
     QMessageBox box(QMessageBox::Warning, title,
-                    QStringLiteral("%1 уже существует.\nЗаменить его?").arg(QFileInfo(path).fileName()),
+                    QCoreApplication::translate("ReplaceFileBox", "%1 уже существует.\nЗаменить его?").arg(QFileInfo(path).fileName()),
                     QMessageBox::Yes | QMessageBox::No, parent);
     // The name is text, whatever it holds.
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Да"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("&Нет"));
+    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("ReplaceFileBox", "&Да"));
+    box.button(QMessageBox::No)->setText(QCoreApplication::translate("ReplaceFileBox", "&Нет"));
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     box.exec();

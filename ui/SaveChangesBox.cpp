@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SaveChangesBox.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 
 #include "Presentation.h"
@@ -8,11 +9,11 @@
 QMessageBox::StandardButton AskSaveChangesBox(QWidget *parent)
 {
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(ApplicationTitle),
-                    QStringLiteral("Сохранить изменения?"),
+                    QCoreApplication::translate("SaveChangesBox", "Сохранить изменения?"),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-    box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    box.button(QMessageBox::Save)->setText(QCoreApplication::translate("SaveChangesBox", "Сохранить"));
+    box.button(QMessageBox::Discard)->setText(QCoreApplication::translate("SaveChangesBox", "Не сохранять"));
+    box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("SaveChangesBox", "Отмена"));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     box.exec();

@@ -10,6 +10,7 @@
 #include "ErrorBox.h"
 #include "FieldBrowsing.h"
 #include "LabelFit.h"
+#include "LanguageMenu.h"
 #include "Presentation.h"
 #include "QtCanvas.h"
 #include "RecoveryBoxes.h"
@@ -252,6 +253,8 @@ void TForm1::Connect()
     connect(ui->N4, &QAction::triggered, this, on(&TForm1::N4Click));
     connect(ui->N6, &QAction::triggered, this, on(&TForm1::N6Click));
     connect(ui->N7, &QAction::triggered, this, on(&TForm1::N7Click));
+    ui->N5->addSeparator();
+    AddLanguageMenu(ui->N5, this);
     connect(ui->UndoItem, &QAction::triggered, this, on(&TForm1::UndoItemClick));
     connect(ui->RedoItem, &QAction::triggered, this, on(&TForm1::RedoItemClick));
     connect(ui->CopyChartItem, &QAction::triggered, this, on(&TForm1::CopyChartShortcutActivated));

@@ -36,7 +36,7 @@ TForm2::TForm2(QWidget *parent)
     ui->Label2->setPalette(link);
     // A link for the keyboard as well: Tab reaches it, Enter or Space opens it.
     ui->Label2->setFocusPolicy(Qt::StrongFocus);
-    ui->RichEdit1->setAccessibleName(QStringLiteral("Текст помощи"));
+    ui->RichEdit1->setAccessibleName(tr("Текст помощи"));
     connect(ui->Label2, &TClickLabel::clicked, this, &TForm2::Label2Click);
 }
 
@@ -57,7 +57,7 @@ void TForm2::ShowAddress(const QUrl &address)
     ui->Label2->setText(guide ? tr("Руководство пользователя") : shown);
     ui->Label2->setToolTip(QDir::toNativeSeparators(shown));
     FitWidthToText(ui->Label2);
-    ui->Label2->setAccessibleName(QStringLiteral("Сайт с описанием программы: %1").arg(QDir::toNativeSeparators(shown)));
+    ui->Label2->setAccessibleName(tr("Сайт с описанием программы: %1").arg(QDir::toNativeSeparators(shown)));
 }
 
 void TForm2::Label2Click()

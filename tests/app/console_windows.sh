@@ -30,8 +30,8 @@ expect() {
     [ ! -s "$work/stdout" ] || fail "ilvor.com $*: printed on standard output: $(cat "$work/stdout")"
 }
 
-expect 1 "Unknown option 'bogus'." --bogus
-expect 1 "Unknown option 'bogus'." -style fusion --bogus run.ilg
+expect 1 "Неизвестный параметр «bogus»." --bogus
+expect 1 "Неизвестный параметр «bogus»." -style fusion --bogus run.ilg
 expect 1 "One series file at a time, not 2." a.ilg b.ilg
 expect 1 "missing.ilg: File not found." --export chart.png missing.ilg
 

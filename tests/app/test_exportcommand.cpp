@@ -449,7 +449,7 @@ void ExportCommandTest::windowWithoutDisplay_saysSoInOneLine()
     QCOMPARE(run.Out, QByteArray());
     QCOMPARE(run.Err.count('\n'), 1);
     QVERIFY2(run.Err.endsWith('\n'), run.Err.constData());
-    QVERIFY2(run.Err.contains("desktop session") && run.Err.contains("--export"), run.Err.constData());
+    QVERIFY2(run.Err.contains("сеанс рабочего стола") && run.Err.contains("--export"), run.Err.constData());
 }
 
 // No display, no platform named: the command line's own message, not the
@@ -459,9 +459,9 @@ void ExportCommandTest::badCommandLine_withoutDisplay_reportedFirst_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("err");
 
-    QTest::newRow("unknown option") << QStringList{"--bogus"} << QByteArray("Unknown option 'bogus'.\n");
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << QByteArray("Неизвестный параметр «bogus».\n");
     QTest::newRow("unknown option after Qt's")
-        << QStringList{"-style", "fusion", "-reverse", "--bogus", "s.ilg"} << QByteArray("Unknown option 'bogus'.\n");
+        << QStringList{"-style", "fusion", "-reverse", "--bogus", "s.ilg"} << QByteArray("Неизвестный параметр «bogus».\n");
     QTest::newRow("two series files for the window")
         << QStringList{"a.ilg", "b.ilg"} << QByteArray("One series file at a time, not 2.\n");
     QTest::newRow("option without its output") << QStringList{"--step", "3", "s.ilg"}
@@ -514,7 +514,7 @@ void ExportCommandTest::export_hostileInput_failsAtOnceWithAShortMessage_data()
     QTest::newRow("pipe without a writer") << "pipe" << QByteArray() << QByteArray("%1: Not a regular file.\n");
     QTest::newRow("endless device") << "/dev/zero" << QByteArray() << QByteArray("%1: Not a regular file.\n");
     QTest::newRow("sparse file of 50 GiB without a line end")
-        << "sparse" << QByteArray() << QByteArray("%1: Line 1 is longer than a series file holds.\n");
+        << "sparse" << QByteArray() << QByteArray("%1: Строка 1 длиннее, чем вмещает файл серии.\n");
     QTest::newRow("step field of 60000 characters")
         << "file" << QByteArray(60000, '7') + "x" + rest
         << "%1, line 1: '" + QByteArray(40, '7') + "\xe2\x80\xa6' is not a valid integer value.\n";

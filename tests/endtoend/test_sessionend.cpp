@@ -159,7 +159,7 @@ void SessionEndTest::endSignal_lastWriteFails_saysSoOnStandardError_andStillEnds
     QFile file(errors);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    QVERIFY2(text.startsWith(QStringLiteral("Cannot write the recovery file ")) && text.endsWith(u'\n'), qPrintable(text));
+    QVERIFY2(text.startsWith(QStringLiteral("Не удалось записать файл восстановления ")) && text.endsWith(u'\n'), qPrintable(text));
     // The lock released, and no temporary file of the failed writes.
     QCOMPARE(QDir(home.filePath(QStringLiteral("ilvor/recovery"))).entryList(QDir::Files), QStringList());
 }

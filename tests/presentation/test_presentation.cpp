@@ -47,7 +47,7 @@ void PresentationTest::errorBoxText()
 
 void PresentationTest::exceptionText()
 {
-    QCOMPARE(ExceptionText(std::bad_alloc()), QString("Out of memory"));
+    QCOMPARE(ExceptionText(std::bad_alloc()), QString("Недостаточно памяти"));
     QCOMPARE(ExceptionText(std::length_error("вектор")), QString("вектор"));
 }
 

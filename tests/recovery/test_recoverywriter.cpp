@@ -193,7 +193,7 @@ void RecoveryWriterTest::settle_tellsTheLastOutcome_andTriesAFailedRequestAgain(
     blocker.close();
     writer.Store(WithReading(5, 56));
     const QString message = writer.Settle();
-    QVERIFY2(message.startsWith(QStringLiteral("Cannot ")) && message.contains(m_path), qPrintable(message));
+    QVERIFY2(message.startsWith(QStringLiteral("Не удалось ")) && message.contains(m_path), qPrintable(message));
 
     // The fault gone, the same state is written once more by Settle itself.
     QVERIFY(QFile::remove(folder));

@@ -206,8 +206,8 @@ void SeriesFileTest::write_unstorableStep_refusedBeforeWriting_data()
     QTest::addColumn<QByteArray>("comment");
     QTest::addColumn<QString>("message");
 
-    const QString comment = "The comment of step 42 holds a line break or a character that a series file cannot store";
-    const QString reading = "The reading of step 42 is too long for a series file";
+    const QString comment = "Комментарий шага 42 содержит перевод строки или знак, который файл серии не может сохранить";
+    const QString reading = "Показание шага 42 слишком длинное для файла серии";
     QTest::newRow("CR") << 5 << QByteArray("a\rb") << comment;
     QTest::newRow("LF") << 5 << QByteArray("a\nb") << comment;
     QTest::newRow("byte 26 would end the line's text") << 5 << QByteArray("a\x1a" "b") << comment;
@@ -220,7 +220,7 @@ void SeriesFileTest::write_unstorableStep_refusedBeforeWriting_data()
     QTest::newRow("negative reading of 10 characters") << -100000000 << QByteArray() << reading;
     QTest::newRow("comment one character too long")
         << 5 << QByteArray(MaxCommentLength + 1, 'a')
-        << QString("The comment of step 42 is longer than the %1 characters a series file holds").arg(MaxCommentLength);
+        << QString("Комментарий шага 42 длиннее %1 знаков, которые вмещает файл серии").arg(MaxCommentLength);
 }
 
 void SeriesFileTest::write_unstorableStep_refusedBeforeWriting()
@@ -429,7 +429,7 @@ void SeriesFileTest::read_longLine()
     TPotentialSeries series;
     int failedLine = -1;
     const QString failure = Read(file, series, &failedLine);
-    QCOMPARE(failure, read ? QString() : QString("Line 5 is longer than a series file holds"));
+    QCOMPARE(failure, read ? QString() : QString("Строка 5 длиннее, чем вмещает файл серии"));
     // The message names the line already.
     QCOMPARE(failedLine, read ? -1 : 0);
     QCOMPARE(series.Values[4], 40);
@@ -621,8 +621,8 @@ void SeriesFileTest::pathFailure_givesFileLayersTextAndChangesNothing_data()
     QTest::newRow("save into a missing folder") << true << "none/run.ilg" << "" << "Invalid filename";
     QTest::newRow("save over a folder") << true << "folder" << "" << "File access denied";
     QTest::newRow("unstorable comment") << true << "plain.ilg" << "a\nb"
-                                        << "The comment of step 1 holds a line break or a character that a "
-                                           "series file cannot store";
+                                        << "Комментарий шага 1 содержит перевод строки или знак, который файл серии не может "
+                                           "сохранить";
 }
 
 void SeriesFileTest::pathFailure_givesFileLayersTextAndChangesNothing()
@@ -675,7 +675,7 @@ void SeriesFileTest::open_hugeSparseFile_stopsAtFirstLineInBoundedMemory()
         ReadSeriesFile(file, series);
         QFAIL("the file was read");
     } catch (const FileError &error) {
-        QCOMPARE(error.message(), QString("Line 1 is longer than a series file holds"));
+        QCOMPARE(error.message(), QString("Строка 1 длиннее, чем вмещает файл серии"));
     }
     const qint64 after = PeakMemoryKiB();
     // The peak may rise by a few line buffers, never by anything near the file.

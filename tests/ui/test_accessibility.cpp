@@ -359,7 +359,7 @@ void AccessibilityTest::menus_haveUniqueMnemonicsAndKeepTheirCaptionsAndShortcut
     QTest::newRow("Правка") << 1
                             << QStringList{"Отменить О Ctrl+Z", "Повторить П Ctrl+Y", "-",
                                            "Копировать график К Ctrl+Shift+C"};
-    QTest::newRow("?") << 2 << QStringList{"Помощь П F1", "О программе О "};
+    QTest::newRow("?") << 2 << QStringList{"Помощь П F1", "О программе О ", "-", "Язык интерфейса Я "};
 }
 
 void AccessibilityTest::menus_haveUniqueMnemonicsAndKeepTheirCaptionsAndShortcuts()

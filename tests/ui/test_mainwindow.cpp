@@ -265,7 +265,7 @@ void MainWindowTest::menu_itemsInOrderWithShortcuts()
                                            " Последние файлы ", "-", "N4 Выход Ctrl+Q"}));
     QCOMPARE(items(menus[1]), QStringList({"UndoItem Отменить Ctrl+Z", "RedoItem Повторить Ctrl+Y, Ctrl+Shift+Z", "-",
                                            "CopyChartItem Копировать график Ctrl+Shift+C"}));
-    QCOMPARE(items(menus[2]), QStringList({"N6 Помощь F1", "N7 О программе "}));
+    QCOMPARE(items(menus[2]), QStringList({"N6 Помощь F1", "N7 О программе ", "-", " Язык интерфейса "}));
 }
 
 void MainWindowTest::tab_cyclesThroughFocusableControlsInOrder()

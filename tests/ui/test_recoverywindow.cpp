@@ -429,8 +429,8 @@ void RecoveryWindowTest::declinedFilesThatStay_namedInOneErrorBoxAtEachStart()
     const UndeletableFile heldNewer(newer);
     if (!heldOlder.ok() || !heldNewer.ok())
         QSKIP(qPrintable(heldOlder.reason() + heldNewer.reason()));
-    const QString expected = QStringLiteral("Cannot remove the recovery file %1: %3.\n"
-                                            "Cannot remove the recovery file %2: %3.")
+    const QString expected = QStringLiteral("Не удалось удалить файл восстановления %1: %3.\n"
+                                            "Не удалось удалить файл восстановления %2: %3.")
                                  .arg(QDir::toNativeSeparators(newer), QDir::toNativeSeparators(older),
                                       UndeletableFile::RemovalFailure());
     const QStringList decline{QStringLiteral("Не восстанавливать"), QStringLiteral("Не восстанавливать")};

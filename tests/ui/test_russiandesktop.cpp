@@ -16,7 +16,7 @@
 
 #include "ChartDraw.h"
 #include "QtCanvas.h"
-#include "Translation.h"
+#include "InterfaceLanguage.h"
 #include "Unit1.h"
 
 class RussianDesktopTest : public QObject {
@@ -31,7 +31,7 @@ private slots:
 void RussianDesktopTest::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    QVERIFY(InstallToolkitTranslation());
+    QVERIFY(InstallToolkitTranslation(InterfaceLanguage::Russian));
 }
 
 void RussianDesktopTest::chartLabels_showTheDecimalComma()

@@ -1,0 +1,437 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ru_RU">
+    <context>
+        <name>CommandLine</name>
+        <message>
+            <source>--protocol записывает PDF: имя %1 должно оканчиваться на .pdf</source>
+            <translation>--protocol writes a PDF: the name %1 must end in .pdf</translation>
+        </message>
+        <message>
+            <source>Папки %1 нет: файл %2 не записан</source>
+            <translation>The folder %1 does not exist: %2 was not written</translation>
+        </message>
+        <message>
+            <source>%1 не папка: файл %2 не записан</source>
+            <translation>%1 is not a folder: %2 was not written</translation>
+        </message>
+    </context>
+    <context>
+        <name>EndSignals</name>
+        <message>
+            <source>Не удалось перехватить сигналы завершения сеанса: %1</source>
+            <translation>Cannot catch the signals that end the session: %1</translation>
+        </message>
+        <message>
+            <source>Без объекта приложения нельзя следить за завершением сеанса</source>
+            <translation>Cannot follow the end of the session without an application</translation>
+        </message>
+    </context>
+    <context>
+        <name>Entry</name>
+        <message>
+            <source>ilvor: окну нужен сеанс рабочего стола, а открыть дисплей здесь нельзя; ilvor --export OUT FILE.ilg запишет график и без него</source>
+            <translation>ilvor: the window needs a desktop session, and no display can be opened here; ilvor --export OUT FILE.ilg writes the chart without one</translation>
+        </message>
+        <message>
+            <source>ilvor: не удалось запустить %1: ошибка %2</source>
+            <translation>ilvor: cannot start %1: error %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>LanguageMenu</name>
+        <message>
+            <source>&amp;Язык интерфейса</source>
+            <translation>&amp;Language</translation>
+        </message>
+        <message>
+            <source>Язык интерфейса сменится при следующем запуске программы.</source>
+            <translation>The interface language will change the next time the program starts.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Presentation</name>
+        <message>
+            <source>Недостаточно памяти</source>
+            <translation>Out of memory</translation>
+        </message>
+    </context>
+    <context>
+        <name>QPrintPreviewDialog</name>
+        <message>
+            <source>Print</source>
+            <translation>Print</translation>
+        </message>
+    </context>
+    <context>
+        <name>RecoveryBoxes</name>
+        <message>
+            <source>Восстановить несохранённые данные?</source>
+            <translation>Restore the unsaved readings?</translation>
+        </message>
+        <message>
+            <source>Последнее изменение: %1</source>
+            <translation>Last changed: %1</translation>
+        </message>
+        <message>
+            <source>Файл: %1</source>
+            <translation>File: %1</translation>
+        </message>
+        <message>
+            <source>Восстановить</source>
+            <translation>Restore</translation>
+        </message>
+        <message>
+            <source>Не восстанавливать</source>
+            <translation>Do Not Restore</translation>
+        </message>
+        <message>
+            <source>Файл восстановления повреждён и не может быть прочитан. Он сохранён под именем:</source>
+            <translation>The recovery file is damaged and cannot be read. It has been kept as:</translation>
+        </message>
+        <message>
+            <source>Файлы восстановления повреждены и не могут быть прочитаны. Они сохранены под именами:</source>
+            <translation>The recovery files are damaged and cannot be read. They have been kept as:</translation>
+        </message>
+        <message>
+            <source>Не удалось удалить файл восстановления %1: %2</source>
+            <translation>Cannot remove the recovery file %1: %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>RecoveryFolder</name>
+        <message>
+            <source>Не удалось создать папку восстановления %1</source>
+            <translation>Cannot make the recovery folder %1</translation>
+        </message>
+        <message>
+            <source>Не удалось заблокировать файл восстановления %1</source>
+            <translation>Cannot lock the recovery file %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>RecoveryWriter</name>
+        <message>
+            <source>Не удалось создать папку файла восстановления %1</source>
+            <translation>Cannot make the folder of the recovery file %1</translation>
+        </message>
+        <message>
+            <source>Не удалось записать файл восстановления %1: %2</source>
+            <translation>Cannot write the recovery file %1: %2</translation>
+        </message>
+        <message>
+            <source>Не удалось удалить файл восстановления %1: %2</source>
+            <translation>Cannot remove the recovery file %1: %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>ReplaceFileBox</name>
+        <message>
+            <source>%1 уже существует.
+Заменить его?</source>
+            <translation>%1 already exists.
+Do you want to replace it?</translation>
+        </message>
+        <message>
+            <source>&amp;Да</source>
+            <translation>&amp;Yes</translation>
+        </message>
+        <message>
+            <source>&amp;Нет</source>
+            <translation>&amp;No</translation>
+        </message>
+    </context>
+    <context>
+        <name>SaveChangesBox</name>
+        <message>
+            <source>Сохранить изменения?</source>
+            <translation>Save the changes?</translation>
+        </message>
+        <message>
+            <source>Сохранить</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>Не сохранять</source>
+            <translation>Don't Save</translation>
+        </message>
+        <message>
+            <source>Отмена</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>SeriesFile</name>
+        <message>
+            <source>Комментарий шага %1 длиннее %2 знаков, которые вмещает файл серии</source>
+            <translation>The comment of step %1 is longer than the %2 characters a series file holds</translation>
+        </message>
+        <message>
+            <source>Комментарий шага %1 содержит перевод строки или знак, который файл серии не может сохранить</source>
+            <translation>The comment of step %1 holds a line break or a character that a series file cannot store</translation>
+        </message>
+        <message>
+            <source>Показание шага %1 слишком длинное для файла серии</source>
+            <translation>The reading of step %1 is too long for a series file</translation>
+        </message>
+        <message>
+            <source>Строка %1 длиннее, чем вмещает файл серии</source>
+            <translation>Line %1 is longer than a series file holds</translation>
+        </message>
+        <message>
+            <source>Файл начинается с метки UTF-8, но комментарий не в кодировке UTF-8</source>
+            <translation>The file begins with the UTF-8 mark, but a comment is not in UTF-8</translation>
+        </message>
+        <message>
+            <source>В комментарии символ %1, которого нет в кодировке Windows-1251 файла серии</source>
+            <translation>The comment holds the character %1, which the series file's Windows-1251 encoding lacks</translation>
+        </message>
+    </context>
+    <context>
+        <name>TForm1</name>
+        <message>
+            <source>Значение УПП:</source>
+            <translation>Potential:</translation>
+        </message>
+        <message>
+            <source>Значение УПП</source>
+            <translation>Potential</translation>
+        </message>
+        <message>
+            <source>0</source>
+            <translation>0</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Коментарий:</source>
+            <translation>Comment:</translation>
+        </message>
+        <message>
+            <source>Коментарий</source>
+            <translation>Comment</translation>
+        </message>
+        <message>
+            <source>Redraw</source>
+            <translation>Redraw</translation>
+        </message>
+        <message>
+            <source>шаг</source>
+            <translation>step</translation>
+        </message>
+        <message>
+            <source>1</source>
+            <translation>1</translation>
+        </message>
+        <message>
+            <source>График УПП</source>
+            <translation>Potential chart</translation>
+        </message>
+        <message>
+            <source>Коментарии</source>
+            <translation>Comments</translation>
+        </message>
+        <message>
+            <source>Зафиксировать График</source>
+            <translation>Fix the Chart</translation>
+        </message>
+        <message>
+            <source>&amp;Файл</source>
+            <translation>&amp;File</translation>
+        </message>
+        <message>
+            <source>Последние &amp;файлы</source>
+            <translation>Recent &amp;Files</translation>
+        </message>
+        <message>
+            <source>&amp;Правка</source>
+            <translation>&amp;Edit</translation>
+        </message>
+        <message>
+            <source>&amp;?</source>
+            <translation>&amp;?</translation>
+        </message>
+        <message>
+            <source>&amp;Новый</source>
+            <translation>&amp;New</translation>
+        </message>
+        <message>
+            <source>Ctrl+N</source>
+            <translation>Ctrl+N</translation>
+        </message>
+        <message>
+            <source>&amp;Открыть...</source>
+            <translation>&amp;Open...</translation>
+        </message>
+        <message>
+            <source>F2</source>
+            <translation>F2</translation>
+        </message>
+        <message>
+            <source>&amp;Сохранить...</source>
+            <translation>&amp;Save...</translation>
+        </message>
+        <message>
+            <source>Ctrl+S</source>
+            <translation>Ctrl+S</translation>
+        </message>
+        <message>
+            <source>Экспорт &amp;графика...</source>
+            <translation>&amp;Export Chart...</translation>
+        </message>
+        <message>
+            <source>&amp;Экспорт в CSV...</source>
+            <translation>Export to &amp;CSV...</translation>
+        </message>
+        <message>
+            <source>Экспорт п&amp;ротокола (PDF)...</source>
+            <translation>Export P&amp;rotocol (PDF)...</translation>
+        </message>
+        <message>
+            <source>Предвари&amp;тельный просмотр...</source>
+            <translation>Print Pre&amp;view...</translation>
+        </message>
+        <message>
+            <source>&amp;Печать...</source>
+            <translation>&amp;Print...</translation>
+        </message>
+        <message>
+            <source>Ctrl+P</source>
+            <translation>Ctrl+P</translation>
+        </message>
+        <message>
+            <source>&amp;Выход</source>
+            <translation>E&amp;xit</translation>
+        </message>
+        <message>
+            <source>&amp;Отменить</source>
+            <translation>&amp;Undo</translation>
+        </message>
+        <message>
+            <source>&amp;Повторить</source>
+            <translation>&amp;Redo</translation>
+        </message>
+        <message>
+            <source>&amp;Копировать график</source>
+            <translation>&amp;Copy Chart</translation>
+        </message>
+        <message>
+            <source>Ctrl+Shift+C</source>
+            <translation>Ctrl+Shift+C</translation>
+        </message>
+        <message>
+            <source>&amp;Помощь</source>
+            <translation>&amp;Help</translation>
+        </message>
+        <message>
+            <source>F1</source>
+            <translation>F1</translation>
+        </message>
+        <message>
+            <source>&amp;О программе</source>
+            <translation>&amp;About</translation>
+        </message>
+    </context>
+    <context>
+        <name>TForm2</name>
+        <message>
+            <source>Помощь</source>
+            <translation>Help</translation>
+        </message>
+        <message>
+            <source>Ormivo</source>
+            <translation>Ormivo</translation>
+        </message>
+        <message>
+            <source>ILVOR</source>
+            <translation>ILVOR</translation>
+        </message>
+        <message>
+            <source>Подробное описание программы Вы можете найти на сайте:</source>
+            <translation>You will find a full description of the program on the website:</translation>
+        </message>
+        <message>
+            <source>Программа для построения графика динамики медленной электрической активности мозга
+Ormivo ILVOR Vidaz
+
+Значение потенциала, измеренное прибором ILVOR, введите в поле «Значение УПП» и нажмите OK. Вводите значения одно за другим, и программа построит по ним график. Каждый шаг может нести «Комментарий» — текст, описывающий событие в этот момент эксперимента. Всего можно ввести до 99 шагов: наберите значение и комментарий в их полях и нажмите OK. Место комментария отмечается меткой в строке над графиком. Перемещая ползунок, Вы проходите по введённым данным и видите значение потенциала и комментарий для каждого момента эксперимента. По шагам можно идти и не уходя из полей значения и комментария: стрелки вверх и вниз переводят на шаг вперёд и назад, Page Up и Page Down — на три шага, Ctrl+End — к последнему шагу, Ctrl+Home — к первому. Ошибочно введённое значение отменяется через меню Правка – Отменить (Ctrl+Z) и возвращается через Правка – Повторить (Ctrl+Y).
+
+Чтобы изучать графики разной длины, график можно «зафиксировать», отметив соответствующий флажок.
+
+График можно сохранить в файл через меню Файл – Сохранить, а файлы ilg снова открываются для просмотра и редактирования через меню Файл – Открыть (F2 или Ctrl+O). Выход из программы — Файл – Выход (Ctrl+Q). Пока введённые данные не сохранены, программа держит их копию на диске и после сбоя или аварийного завершения при следующем запуске предложит их восстановить.
+</source>
+            <translation>A program for charting the dynamics of the brain's slow electrical activity
+Ormivo ILVOR Vidaz
+
+Type the potential that the ILVOR device measured into the "Potential" field and press OK. Enter the values one after another, and the program charts them. Each step may carry a "Comment": a text describing what happened at that moment of the experiment. Up to 99 steps can be entered: type the value and the comment into their fields and press OK. A comment's place is marked in the strip above the chart. Moving the slider, you go through the readings entered and see the potential and the comment of every moment of the experiment. You can also move between the steps without leaving the value and comment fields: the Up and Down arrows go one step forward and back, Page Up and Page Down three steps, Ctrl+End to the last step, Ctrl+Home to the first. A value entered by mistake is taken back with Edit – Undo (Ctrl+Z) and stored again with Edit – Redo (Ctrl+Y).
+
+To study charts of different lengths, the chart can be "fixed" by ticking the box of that name.
+
+The chart is saved to a file with File – Save, and ilg files open again for viewing and editing with File – Open (F2 or Ctrl+O). File – Exit (Ctrl+Q) ends the program. While the readings entered are not saved, the program keeps a copy of them on the disk and, after a failure or a crash, offers to restore them at the next start.
+</translation>
+        </message>
+        <message>
+            <source>Сайт с описанием программы: %1</source>
+            <translation>The program's website: %1</translation>
+        </message>
+        <message>
+            <source>Текст помощи</source>
+            <translation>Help text</translation>
+        </message>
+        <message>
+            <source>Руководство пользователя</source>
+            <translation>User Guide</translation>
+        </message>
+        <message>
+            <source>Файл помощи не найден: %1</source>
+            <translation>The help file is not there: %1</translation>
+        </message>
+        <message>
+            <source>Не удалось открыть адрес помощи %1: в системе нет программы, которая его откроет</source>
+            <translation>Cannot open the help address %1: no program on this system opens it</translation>
+        </message>
+    </context>
+    <context>
+        <name>TForm3</name>
+        <message>
+            <source>О программе</source>
+            <translation>About</translation>
+        </message>
+        <message>
+            <source>Ormivo</source>
+            <translation>Ormivo</translation>
+        </message>
+        <message>
+            <source>ILVOR</source>
+            <translation>ILVOR</translation>
+        </message>
+        <message>
+            <source>Программа построения графика динамики медленной электрической активности мозга</source>
+            <translation>A program for charting the dynamics of the brain's slow electrical activity</translation>
+        </message>
+        <message>
+            <source>Vidaz Visualisation Software</source>
+            <translation>Vidaz Visualisation Software</translation>
+        </message>
+        <message>
+            <source>ver.</source>
+            <translation>ver.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TRefusedEntryCue</name>
+        <message>
+            <source>Значение «%1» не сохранено: нужно целое число</source>
+            <translation>The value "%1" was not stored: a whole number is needed</translation>
+        </message>
+    </context>
+    <context>
+        <name>Windows1251</name>
+        <message>
+            <source>Кодировка текста Windows-1251 недоступна</source>
+            <translation>The Windows-1251 text encoding is not available</translation>
+        </message>
+    </context>
+</TS>
