@@ -139,6 +139,19 @@ QList<BatchExportItem> PlanBatchExport(const BatchExportRequest &request)
 
 int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool progress)
 {
+    // Read once here: the default locale is the application's, set on this thread.
+    ChartOptions options{request.Fixed, QLocale().decimalPoint().toStdString()};
+    if (!request.ComparePath.isEmpty()) {
+        // Read once before anything is made, and only read by every worker.
+        try {
+            options.Comparison = ReadComparison(request.ComparePath);
+        } catch (const std::exception &error) {
+            err << ErrorBoxText(ExportFailureText(request.ComparePath, error, true)) << '\n';
+            err.flush();
+            return 1;
+        }
+    }
+
     QList<BatchExportItem> plan;
     try {
         plan = PlanBatchExport(request);
@@ -156,8 +169,6 @@ int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool pro
         return 1;
     }
 
-    // Read once here: the default locale is the application's, set on this thread.
-    const ChartOptions options{request.Fixed, QLocale().decimalPoint().toStdString()};
     std::vector<Outcome> outcomes(std::size_t(plan.size()));
     std::atomic<qsizetype> done = 0;
     int stoppedBy = 0;

@@ -18,13 +18,14 @@ class QTextStream;
 // named first whatever failed when always is set, as the batch export does.
 QString ExportFailureText(const QString &seriesPath, const std::exception &error, bool always);
 
-// ilvor --export-dir OUTDIR [--format png|svg|pdf|csv] [--step N] [--fixed] FILE.ilg|FOLDER...
+// ilvor --export-dir OUTDIR [--format png|svg|pdf|csv] [--step N] [--fixed] [--compare REF.ilg] FILE.ilg|FOLDER...
 struct BatchExportRequest {
     QString OutDir;
     ExportType Format = ExportType::Png;
     QStringList Inputs; // series files and folders of them
     int Step = 0;       // 1..99; 0 stays at the last step
     bool Fixed = false;
+    QString ComparePath = {}; // one comparison for every file; empty for none
 };
 
 // One file of a batch export: the series file and the file written from it.
