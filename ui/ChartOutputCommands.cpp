@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 
 #include "ChartExport.h"
+#include "Comparison.h"
 #include "ErrorBox.h"
 #include "ExportFile.h"
 #include "FileDialogs.h"
@@ -45,6 +46,7 @@ constexpr ExportChoice ChartChoices[] = {
 constexpr ExportChoice CsvChoices[] = {
     {ExportType::SpreadsheetCsv, 1, "CSV для электронных таблиц"},
     {ExportType::Csv, 1, "CSV для программ"},
+    {ExportType::PhaseSummary, 1, QT_TRANSLATE_NOOP("ChartOutputCommands", "Сводка по фазам, CSV для электронных таблиц")},
 };
 constexpr ExportChoice ProtocolChoices[] = {{ExportType::Protocol, 1, "PDF"}};
 
@@ -127,9 +129,16 @@ QString DocumentsFolder()
 
 } // namespace
 
-ChartInput WindowChartInput(const TSeriesDocument &document)
+ChartInput WindowChartInput(const TSeriesDocument &document, const TComparison *comparison)
 {
-    return ChartInput(document.Series(), {document.Fixed(), QLocale().decimalPoint().toStdString()});
+    ChartOptions options{document.Fixed(), QLocale().decimalPoint().toStdString()};
+    if (comparison && comparison->Series()) {
+        options.Comparison = comparison->Series();
+        options.SeriesName = document.FilePath().isEmpty()
+            ? QCoreApplication::translate("ChartOutputCommands", "без имени").toStdString()
+            : QFileInfo(document.FilePath()).fileName().toStdString();
+    }
+    return ChartInput(document.Series(), std::move(options));
 }
 
 ChartOutputCommands::ChartOutputCommands(QWidget *window, const TSeriesDocument &document,
@@ -187,7 +196,7 @@ void ChartOutputCommands::WriteChartExport()
 {
     // The type goes by the name's extension; the filter adds one where the name has none.
     const ExportChoice &choice = ChoiceOf(ChartChoices, m_chartDialog->selectedNameFilter());
-    WriteExportFile(ChosenExportPath(m_chartDialog, choice), WindowChartInput(m_document), choice.Scale);
+    WriteExportFile(ChosenExportPath(m_chartDialog, choice), WindowChartInput(m_document, m_comparison), choice.Scale);
 }
 
 void ChartOutputCommands::OpenCsvExportDialog(const std::function<void()> &confirmed)
@@ -200,7 +209,7 @@ void ChartOutputCommands::WriteCsvExport()
 {
     // CSV whatever the name's extension: the dialog offers nothing else.
     const ExportChoice &choice = ChoiceOf(CsvChoices, m_csvDialog->selectedNameFilter());
-    WriteExportFile(ChosenExportPath(m_csvDialog, choice), choice.Type, WindowChartInput(m_document));
+    WriteExportFile(ChosenExportPath(m_csvDialog, choice), choice.Type, WindowChartInput(m_document, m_comparison));
 }
 
 void ChartOutputCommands::OpenProtocolExportDialog(const std::function<void()> &confirmed)
@@ -211,7 +220,7 @@ void ChartOutputCommands::OpenProtocolExportDialog(const std::function<void()> &
 
 void ChartOutputCommands::WriteProtocolExport()
 {
-    WriteProtocolFile(ChosenExportPath(m_protocolDialog, ProtocolChoices[0]), Source(), WindowChartInput(m_document));
+    WriteProtocolFile(ChosenExportPath(m_protocolDialog, ProtocolChoices[0]), Source(), WindowChartInput(m_document, m_comparison));
 }
 
 ProtocolSource ChartOutputCommands::Source() const
@@ -274,7 +283,7 @@ void ChartOutputCommands::PrintOn(QPrinter &printer)
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     if (!file.isEmpty()) {
         // A file like every other export: complete or not there at all.
-        const QByteArray pdf = ProtocolPdfBytes(Source(), WindowChartInput(m_document), printer.pageLayout());
+        const QByteArray pdf = ProtocolPdfBytes(Source(), WindowChartInput(m_document, m_comparison), printer.pageLayout());
         const QString shown = QFileInfo(file).fileName();
         if (pdf.isEmpty())
             throw FileError(QStringLiteral("Cannot print the protocol to %1: the pages could not be made").arg(shown));
@@ -285,7 +294,7 @@ void ChartOutputCommands::PrintOn(QPrinter &printer)
         }
         return;
     }
-    if (!PaintProtocol(printer, Source(), WindowChartInput(m_document)))
+    if (!PaintProtocol(printer, Source(), WindowChartInput(m_document, m_comparison)))
         throw FileError(QStringLiteral("Cannot print the protocol on %1").arg(printer.printerName()));
 }
 
@@ -302,7 +311,7 @@ void ChartOutputCommands::OpenPrintPreview()
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowTitle(QStringLiteral("Предварительный просмотр"));
     connect(preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *pages) {
-        PaintProtocol(*pages, Source(), WindowChartInput(m_document));
+        PaintProtocol(*pages, Source(), WindowChartInput(m_document, m_comparison));
     });
     // Qt's print action, found by its text, which Qt's own translation gives it.
     const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
@@ -335,5 +344,5 @@ void ChartOutputCommands::PrintFromPreview(QDialog *preview)
 
 void ChartOutputCommands::CopyChart()
 {
-    QGuiApplication::clipboard()->setImage(RenderChartImage(WindowChartInput(m_document)));
+    QGuiApplication::clipboard()->setImage(RenderChartImage(WindowChartInput(m_document, m_comparison)));
 }

@@ -16,11 +16,13 @@ class QFileDialog;
 class QPrintDialog;
 class QPrinter;
 class QWidget;
+class TComparison;
 class TSeriesDocument;
 
 // The chart of the window's document as the window draws it: the fix check
-// box's state and the user's locale's decimal separator.
-ChartInput WindowChartInput(const TSeriesDocument &document);
+// box's state, the user's locale's decimal separator and the comparison, if
+// any, the legend naming the document's file (or "без имени").
+ChartInput WindowChartInput(const TSeriesDocument &document, const TComparison *comparison = nullptr);
 
 // What the main window sends out of the program besides the series file: the
 // chart as a picture file, the readings as CSV, the protocol (as a PDF, in the
@@ -63,6 +65,9 @@ public:
 
     void CopyChart();
 
+    // The comparison the chart goes out with; none: nothing compared.
+    void SetComparison(const TComparison *comparison) { m_comparison = comparison; }
+
 private:
     QString StartFolder() const;
     // The series file's name without its extension; empty for none.
@@ -82,6 +87,7 @@ private:
 
     QWidget *m_window;
     const TSeriesDocument &m_document;
+    const TComparison *m_comparison = nullptr;
     FolderSource m_fallbackFolder;
 
     QFileDialog *m_chartDialog = nullptr;

@@ -4,6 +4,9 @@
 #include "ChartDescription.h"
 #include "ChartDraw.h"
 #include "ChartOutputCommands.h"
+#include "Comparison.h"
+#include "PhaseSummaryWindow.h"
+#include "SecondaryWindow.h"
 #include "CommentValidator.h"
 #include "EnterPressesButton.h"
 #include "FileDialogs.h"
@@ -140,7 +143,9 @@ TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TForm1>())
     , m_output(new ChartOutputCommands(this, m_document, [this] { return LastFolder(); }))
+    , m_comparison(new TComparison(this))
 {
+    m_output->SetComparison(m_comparison);
     // Set before the controls exist, so that no change has to reach them.
     setFont(WindowFont(11));
     ui->setupUi(this);
@@ -258,6 +263,13 @@ void TForm1::Connect()
     connect(ui->UndoItem, &QAction::triggered, this, on(&TForm1::UndoItemClick));
     connect(ui->RedoItem, &QAction::triggered, this, on(&TForm1::RedoItemClick));
     connect(ui->CopyChartItem, &QAction::triggered, this, on(&TForm1::CopyChartShortcutActivated));
+    connect(ui->CompareItem, &QAction::triggered, this, on(&TForm1::CompareItemClick));
+    connect(ui->RemoveComparisonItem, &QAction::triggered, this, on(&TForm1::RemoveComparisonItemClick));
+    connect(ui->PhaseSummaryItem, &QAction::triggered, this, on(&TForm1::PhaseSummaryItemClick));
+    connect(m_comparison, &TComparison::Changed, this, [this] {
+        ui->RemoveComparisonItem->setEnabled(m_comparison->Series() != nullptr);
+        RedrawClick();
+    });
     // Read as the menu opens: another window may have changed the list since.
     connect(ui->N1, &QMenu::aboutToShow, this, on(&TForm1::RecentMenuAboutToShow));
 
@@ -521,7 +533,42 @@ void TForm1::RedrawClick()
     // Painting happens only in the paint event; this one runs at once.
     ui->PaintBox1->repaint();
     // In words too, whether or not the chart is on the screen to be painted.
-    ui->PaintBox1->SetDescription(FromStd(ChartDescription(WindowChartInput(m_document))));
+    const ChartInput shown = ShownChart();
+    QString description = FromStd(ChartDescription(shown));
+    const QString compared = ComparisonDescription(shown);
+    if (!compared.isEmpty())
+        description += u' ' + compared;
+    ui->PaintBox1->SetDescription(description);
+    if (m_phaseSummary && m_phaseSummary->isVisible())
+        m_phaseSummary->Show(shown);
+}
+
+ChartInput TForm1::ShownChart() const
+{
+    return WindowChartInput(m_document, m_comparison);
+}
+
+void TForm1::CompareItemClick()
+{
+    m_comparison->OpenDialog(LastFolder(), [this] { Run(&TForm1::CompareDialogCanClose); });
+}
+
+void TForm1::CompareDialogCanClose()
+{
+    m_comparison->LoadChosen();
+}
+
+void TForm1::RemoveComparisonItemClick()
+{
+    m_comparison->Remove();
+}
+
+void TForm1::PhaseSummaryItemClick()
+{
+    if (!m_phaseSummary)
+        m_phaseSummary = new TPhaseSummaryWindow(this);
+    m_phaseSummary->Show(ShownChart());
+    BringToFront(m_phaseSummary);
 }
 
 void TForm1::PaintBox1Paint()
@@ -529,7 +576,7 @@ void TForm1::PaintBox1Paint()
     {
         QPainter painter(ui->PaintBox1);
         QtCanvas canvas(painter);
-        DrawChart(WindowChartInput(m_document), canvas);
+        DrawChart(ShownChart(), canvas);
     }
     if (!std::exchange(m_chartShown, true))
         emit ChartShown();

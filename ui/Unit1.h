@@ -6,9 +6,12 @@
 #include <functional>
 #include <memory>
 
+#include "ChartInput.h"
 #include "SeriesDocument.h"
 
 class ChartOutputCommands;
+class TComparison;
+class TPhaseSummaryWindow;
 class QDropEvent;
 class QFileDialog;
 class RecoverySession;
@@ -107,6 +110,12 @@ private:
     void RecentMenuAboutToShow();
     void OpenRecentFile(const QString &path);
     void CopyChartShortcutActivated();
+    void CompareItemClick();
+    void CompareDialogCanClose();
+    void RemoveComparisonItemClick();
+    void PhaseSummaryItemClick();
+    // The chart's inputs as the window shows them, the comparison with them.
+    ChartInput ShownChart() const;
     void UndoItemClick();
     void RedoItemClick();
 
@@ -139,6 +148,10 @@ private:
     // The exports, the printer and the clipboard, with their dialogs: a child
     // of the window, as the dialogs are.
     ChartOutputCommands *m_output;
+    // The series the chart is compared with, if any: a child of the window.
+    TComparison *m_comparison;
+    // Made at its first showing.
+    TPhaseSummaryWindow *m_phaseSummary = nullptr;
     // None until StartRecovery, and again once the window has closed.
     std::unique_ptr<RecoverySession> m_recovery;
     TForm2 *m_form2 = nullptr;
