@@ -591,4 +591,67 @@ To compare the experiment with another, for example the same subject's last reco
             <translation>No series file given: ilvor --summary OUT.csv [--compare REF.ilg] FILE.ilg</translation>
         </message>
     </context>
+    <context>
+        <name>Protocol</name>
+        <message>
+            <source>Сравнение</source>
+            <translation>Comparison</translation>
+        </message>
+        <message>
+            <source>Разница</source>
+            <translation>Difference</translation>
+        </message>
+        <message>
+            <source>Шаги</source>
+            <translation>Steps</translation>
+        </message>
+        <message>
+            <source>Время</source>
+            <translation>Time</translation>
+        </message>
+        <message>
+            <source>Число</source>
+            <translation>Count</translation>
+        </message>
+        <message>
+            <source>Среднее</source>
+            <translation>Mean</translation>
+        </message>
+        <message>
+            <source>Мин.</source>
+            <translation>Min.</translation>
+        </message>
+        <message>
+            <source>Макс.</source>
+            <translation>Max.</translation>
+        </message>
+        <message>
+            <source>От фона</source>
+            <translation>From bg.</translation>
+        </message>
+        <message>
+            <source>Сравн.</source>
+            <translation>Comp.</translation>
+        </message>
+        <message>
+            <source>Комментарий</source>
+            <translation>Comment</translation>
+        </message>
+        <message>
+            <source>фон</source>
+            <translation>background</translation>
+        </message>
+        <message>
+            <source> · сравнение: %1</source>
+            <translation> · compared with: %1</translation>
+        </message>
+        <message>
+            <source>Сводка по фазам</source>
+            <translation>Phase summary</translation>
+        </message>
+        <message>
+            <source>Фазы начинаются с шагов с комментарием, фон — шаги до первого комментария. Число — показаний в фазе. Среднее — по шагам с показанием, округлено до 0,1 (половины — от нуля); изменение и разница — разности округлённых средних.</source>
+            <translation>Phases begin at the steps with a comment, the background is the steps before the first comment. Count is the readings of the phase. The mean is over the steps with a reading, rounded to 0.1 (halves away from zero); the change and the difference are differences of the rounded means.</translation>
+        </message>
+    </context>
 </TS>

@@ -43,7 +43,15 @@ std::optional<Tenths> MeanOfSteps(const TPotentialSeries &series, int first, int
 
 std::vector<PhaseSummaryRow> SummarisePhases(const TPotentialSeries &series, const TPotentialSeries *comparison)
 {
-    const int last = LastRecordedStep(series);
+    // The last step that holds anything: what the window shows past it is
+    // no part of the experiment, and a file read back ends there too.
+    int last = 1;
+    for (int step = MaxStep; step > 1; --step) {
+        if (series.HasValue(step) || !series.Comments[step].empty()) {
+            last = step;
+            break;
+        }
+    }
     std::vector<int> starts;
     for (int step = 1; step <= last; ++step) {
         if (step == 1 || !series.Comments[step].empty())

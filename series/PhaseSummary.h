@@ -16,7 +16,7 @@ using Tenths = std::int64_t;
 // One phase of an experiment. The comments cut the steps into phases: the
 // background runs from step 1 to the step before the first comment, and each
 // commented step begins a phase that runs to the step before the next comment,
-// the last one to the series' last step (LastRecordedStep).
+// the last one to the last step that holds a reading or a comment.
 struct PhaseSummaryRow {
     int FirstStep = 1;
     int LastStep = 1;
