@@ -113,6 +113,21 @@ QString ExportFailureText(const QString &seriesPath, const std::exception &error
     return text + QStringLiteral(": ") + ExceptionText(error);
 }
 
+bool ReadExportOptions(bool fixed, const QString &comparePath, ChartOptions &options, QTextStream &err)
+{
+    options = ChartOptions{fixed, QLocale().decimalPoint().toStdString()};
+    if (comparePath.isEmpty())
+        return true;
+    try {
+        options.Comparison = ReadComparison(comparePath);
+        return true;
+    } catch (const std::exception &error) {
+        err << ErrorBoxText(ExportFailureText(comparePath, error, true)) << '\n';
+        err.flush();
+        return false;
+    }
+}
+
 QList<BatchExportItem> PlanBatchExport(const BatchExportRequest &request)
 {
     const QDir outDir(request.OutDir);
@@ -139,18 +154,12 @@ QList<BatchExportItem> PlanBatchExport(const BatchExportRequest &request)
 
 int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool progress)
 {
-    // Read once here: the default locale is the application's, set on this thread.
-    ChartOptions options{request.Fixed, QLocale().decimalPoint().toStdString()};
-    if (!request.ComparePath.isEmpty()) {
-        // Read once before anything is made, and only read by every worker.
-        try {
-            options.Comparison = ReadComparison(request.ComparePath);
-        } catch (const std::exception &error) {
-            err << ErrorBoxText(ExportFailureText(request.ComparePath, error, true)) << '\n';
-            err.flush();
-            return 1;
-        }
-    }
+    // Read once here, before anything is made: the default locale is the
+    // application's, set on this thread; the comparison is only read by
+    // every worker.
+    ChartOptions options;
+    if (!ReadExportOptions(request.Fixed, request.ComparePath, options, err))
+        return 1;
 
     QList<BatchExportItem> plan;
     try {

@@ -18,6 +18,13 @@ class QTextStream;
 // named first whatever failed when always is set, as the batch export does.
 QString ExportFailureText(const QString &seriesPath, const std::exception &error, bool always);
 
+struct ChartOptions;
+
+// The options of the command line's exports: the fixed flag, the locale's
+// separator and, when comparePath names one, the comparison read from it.
+// False after writing why it could not be read to err, naming the file.
+bool ReadExportOptions(bool fixed, const QString &comparePath, ChartOptions &options, QTextStream &err);
+
 // ilvor --export-dir OUTDIR [--format png|svg|pdf|csv] [--step N] [--fixed] [--compare REF.ilg] FILE.ilg|FOLDER...
 struct BatchExportRequest {
     QString OutDir;

@@ -332,16 +332,9 @@ QString ExportErrorText(const ExportRequest &request, const std::exception &erro
 
 int RunExport(const ExportRequest &request, QTextStream &err)
 {
-    ChartOptions options{request.Fixed, QLocale().decimalPoint().toStdString()};
-    if (!request.ComparePath.isEmpty()) {
-        try {
-            options.Comparison = ReadComparison(request.ComparePath);
-        } catch (const std::exception &error) {
-            err << ErrorBoxText(ExportFailureText(request.ComparePath, error, true)) << '\n';
-            err.flush();
-            return 1;
-        }
-    }
+    ChartOptions options;
+    if (!ReadExportOptions(request.Fixed, request.ComparePath, options, err))
+        return 1;
     try {
         if (request.Type)
             ExportSeriesFile(request.SeriesPath, request.OutPath, *request.Type, request.Step, options);
