@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BatchExport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -17,23 +18,18 @@
 #include "EndSignals.h"
 #include "ExportFile.h"
 #include "FileError.h"
+#include "FileIdentity.h"
 #include "Presentation.h"
+#include "SeriesFile.h"
 #include "SystemErrorText.h"
 
 namespace {
-
-const QString SeriesSuffix = QStringLiteral(".ilg");
-
-bool IsSeriesFileName(const QString &name)
-{
-    return name.endsWith(SeriesSuffix, Qt::CaseInsensitive);
-}
 
 QString OutputName(const QString &seriesPath, ExportType type)
 {
     QString name = QFileInfo(seriesPath).fileName();
     if (IsSeriesFileName(name))
-        name.chop(SeriesSuffix.size());
+        name.chop(QLatin1String(SeriesFileExtension).size() + 1);
     return name + u'.' + ExportTypeExtension(type);
 }
 
@@ -50,14 +46,6 @@ QStringList SeriesFiles(const QString &input)
             files << folder.filePath(entry.fileName());
     }
     return files;
-}
-
-// The same file under any of its names.
-QString Identity(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
 struct Outcome {
@@ -106,11 +94,8 @@ QString ExportFailureText(const QString &seriesPath, const std::exception &error
 {
     const auto *unread = dynamic_cast<const SeriesReadError *>(&error);
     if (!unread && !always)
-        return ExceptionText(error);
-    QString text = ShownPath(seriesPath);
-    if (unread && unread->line() > 0)
-        text += QStringLiteral(", line %1").arg(unread->line());
-    return text + QStringLiteral(": ") + ExceptionText(error);
+        return FailureText(error);
+    return FailureText(error, FailurePlace(seriesPath, unread ? unread->line() : 0));
 }
 
 bool ReadExportOptions(bool fixed, const QString &comparePath, ChartOptions &options, QTextStream &err)
@@ -136,9 +121,9 @@ QList<BatchExportItem> PlanBatchExport(const BatchExportRequest &request)
     QHash<QString, QString> writers; // output path -> the series file writing it
     for (const QString &input : request.Inputs) {
         for (const QString &seriesPath : SeriesFiles(input)) {
-            if (seen.contains(Identity(seriesPath)))
+            if (seen.contains(FileIdentity(seriesPath)))
                 continue;
-            seen.insert(Identity(seriesPath));
+            seen.insert(FileIdentity(seriesPath));
             const QString outPath = outDir.filePath(OutputName(seriesPath, request.Format));
             const auto writer = writers.constFind(outPath);
             if (writer != writers.constEnd()) {
@@ -168,12 +153,12 @@ int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool pro
             QStringList inputs;
             for (const QString &input : request.Inputs)
                 inputs << ShownPath(input);
-            throw FileError(QStringLiteral("No series files in %1").arg(inputs.join(QStringLiteral(", "))));
+            throw FileError(QCoreApplication::translate("BatchExport", "В %1 нет файлов серий").arg(inputs.join(QStringLiteral(", "))));
         }
         if (!QDir().mkpath(request.OutDir))
-            throw FileError(QStringLiteral("Cannot make the folder %1").arg(ShownPath(request.OutDir)));
+            throw FileError(QCoreApplication::translate("BatchExport", "Не удалось создать папку %1").arg(ShownPath(request.OutDir)));
     } catch (const std::exception &error) {
-        err << ErrorBoxText(ExceptionText(error)) << '\n';
+        err << FailureText(error) << '\n';
         err.flush();
         return 1;
     }
@@ -225,7 +210,7 @@ int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool pro
         if (!outcome.Failed)
             continue;
         ++failed;
-        err << ErrorBoxText(outcome.Message) << '\n';
+        err << outcome.Message << '\n';
     }
     err << (plan.size() - failed - notDone) << " written, " << failed << " failed";
     if (stoppedBy != 0)

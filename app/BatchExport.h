@@ -12,10 +12,10 @@
 class QTextStream;
 
 // What the command line says of an export of the series file that failed with
-// the error, before ErrorBoxText: ExceptionText's words, the series file named
-// first (as ShownPath writes it) when it could not be read, with the line the
-// read failed in ("run.ilg, line 3: 'x' is not a valid integer value"), and
-// named first whatever failed when always is set, as the batch export does.
+// the error (FailureText): the series file and line named first (FailurePlace)
+// when it could not be read ("run.ilg, line 3: 'x' is not a valid integer
+// value."), and named first whatever failed when always is set, as the batch
+// export does.
 QString ExportFailureText(const QString &seriesPath, const std::exception &error, bool always);
 
 struct ChartOptions;

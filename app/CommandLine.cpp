@@ -39,24 +39,23 @@ struct Parser {
     QCommandLineOption Help = Line.addHelpOption();
     QCommandLineOption Version = Line.addVersionOption();
     QCommandLineOption Export{QStringLiteral("export"),
-                              QStringLiteral("Write the chart to <out>: PNG (801 x 395 pixels), SVG or PDF, "
-                                             "by the extension; or the series as CSV to a .csv file. --format "
-                                             "chooses the type instead of the extension."),
+                              QCoreApplication::translate("CommandLine", "Записать график в <out>: PNG (801 x 395 точек), SVG или PDF, по расширению; или "
+        "серию в формате CSV в файл .csv. --format выбирает тип вместо расширения."),
                               QStringLiteral("out")};
     QCommandLineOption Protocol{QStringLiteral("protocol"),
-                                QStringLiteral("Write the protocol to <out.pdf>: A4 PDF pages with the file's name and "
-                                               "date, the chart and the table of steps with their comments, as "
-                                               "\"Экспорт протокола (PDF)...\" writes it."),
+                                QCoreApplication::translate("CommandLine", "Записать протокол в <out.pdf>: страницы PDF формата A4 с именем и датой файла, "
+        "графиком и таблицей шагов с комментариями, как его записывает «Экспорт "
+        "протокола (PDF)...»."),
                                 QStringLiteral("out.pdf")};
     QCommandLineOption Step{QStringLiteral("step"),
-                            QStringLiteral("Show step <n> (1 to 99) as the slider would, instead of the "
-                                           "last step."),
+                            QCoreApplication::translate("CommandLine", "Показать шаг <n> (от 1 до 99), как его показал бы ползунок, вместо последнего "
+        "шага."),
                             QStringLiteral("n")};
-    QCommandLineOption Fixed{QStringLiteral("fixed"), QStringLiteral("Fix the time scale at the last step, as the check box "
-                                                       "\"Зафиксировать График\" does.")};
+    QCommandLineOption Fixed{QStringLiteral("fixed"), QCoreApplication::translate("CommandLine", "Зафиксировать шкалу времени по последнему шагу, как это делает флажок "
+        "«Зафиксировать График».")};
     QCommandLineOption ExportDir{QStringLiteral("export-dir"),
-                                 QStringLiteral("Write <outdir>/<name>.<type> for every series file given, a folder "
-                                                "standing for its .ilg files, in one run; <outdir> is made if missing."),
+                                 QCoreApplication::translate("CommandLine", "Записать <outdir>/<имя>.<тип> для каждого названного файла серии (папка "
+        "означает её файлы .ilg) за один запуск; папка <outdir> создаётся, если её нет."),
                                  QStringLiteral("outdir")};
     QCommandLineOption Compare{
         QStringLiteral("compare"),
@@ -75,9 +74,9 @@ struct Parser {
             "наименьшее, наибольшее и изменение среднего от фона."),
         QStringLiteral("out.csv")};
     QCommandLineOption Format{QStringLiteral("format"),
-                              QStringLiteral("The type --export-dir or --export writes: png (the default), svg, "
-                                             "pdf, csv (for programs), spreadsheet (CSV for a spreadsheet: a "
-                                             "byte-order mark, \";\" between fields) or protocol (a PDF)."),
+                              QCoreApplication::translate("CommandLine", "Тип, который записывают --export-dir и --export: png (по умолчанию), svg, pdf, "
+        "csv (для программ), spreadsheet (CSV для электронных таблиц: метка порядка "
+        "байтов и разделитель полей электронной таблицы) или protocol (PDF)."),
                               QStringLiteral("type")};
 
     Parser()
@@ -86,9 +85,8 @@ struct Parser {
         // they would hide our -v and -h.
         Line.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         Line.setApplicationDescription(
-            QStringLiteral("Opens the series file in the window; with --export, writes its chart as the "
-                           "window draws it, or its readings as CSV, without a window; with --protocol, its "
-                           "protocol."));
+            QCoreApplication::translate("CommandLine", "Открывает файл серии в окне; с --export записывает его график, как его рисует "
+        "окно, или показания в формате CSV, без окна; с --protocol — его протокол."));
         Line.addOption(Export);
         Line.addOption(Protocol);
         Line.addOption(Step);
@@ -103,8 +101,8 @@ struct Parser {
         for (const char *name : QtFlags)
             AddQtOption(Line, name, false);
         Line.addPositionalArgument(QStringLiteral("file"),
-                                   QStringLiteral("The series file to open or export; with --export-dir, any number "
-                                                  "of series files and folders."),
+                                   QCoreApplication::translate("CommandLine", "Файл серии, который нужно открыть или экспортировать; с --export-dir — любое "
+        "число файлов серий и папок."),
                                    QStringLiteral("FILE.ilg"));
     }
 
@@ -130,7 +128,7 @@ bool ParseView(const Parser &parser, CommandLineRequest &request, int &step, boo
     bool ok = false;
     step = text.toInt(&ok);
     if (!ok || step < 1 || step > MaxStep) {
-        request = Failure(QStringLiteral("Bad --step \"%1\": the step is a number from 1 to %2").arg(text).arg(MaxStep));
+        request = Failure(QCoreApplication::translate("CommandLine", "Неверный --step «%1»: шаг — число от 1 до %2").arg(text).arg(MaxStep));
         return false;
     }
     return true;
@@ -163,7 +161,7 @@ bool ParseCompare(const Parser &parser, CommandLineRequest &request, QString &pa
 // Options of ours that ask for no output.
 CommandLineRequest NothingToDo()
 {
-    return Failure(QStringLiteral("Nothing to do: --export OUT names the file to write"));
+    return Failure(QCoreApplication::translate("CommandLine", "Делать нечего: файл для записи называет --export OUT"));
 }
 
 CommandLineRequest ParseBatchExport(const Parser &parser)
@@ -171,9 +169,9 @@ CommandLineRequest ParseBatchExport(const Parser &parser)
     CommandLineRequest request;
     BatchExportRequest &batch = request.Batch;
     if (parser.Line.isSet(parser.Export))
-        return Failure(QStringLiteral("--export writes one file and --export-dir many: give one of them"));
+        return Failure(QCoreApplication::translate("CommandLine", "--export записывает один файл, а --export-dir много: укажите что-то одно"));
     if (parser.Line.isSet(parser.Protocol))
-        return Failure(QStringLiteral("--protocol writes one file and --export-dir many: give one of them"));
+        return Failure(QCoreApplication::translate("CommandLine", "--protocol записывает один файл, а --export-dir много: укажите что-то одно"));
     if (parser.Line.isSet(parser.Summary)) {
         return Failure(QCoreApplication::translate(
             "CommandLine", "--summary записывает один файл, а --export-dir много: укажите что-то одно"));
@@ -182,13 +180,14 @@ CommandLineRequest ParseBatchExport(const Parser &parser)
         return request;
     batch.OutDir = parser.Line.value(parser.ExportDir);
     if (batch.OutDir.isEmpty())
-        return Failure(QStringLiteral("--export-dir needs the folder to write into"));
+        return Failure(QCoreApplication::translate("CommandLine", "--export-dir нужна папка, в которую записывать"));
     if (parser.Line.isSet(parser.Format) && !ParseFormat(parser, request, batch.Format))
         return request;
     batch.Inputs = parser.Line.positionalArguments();
     if (batch.Inputs.isEmpty()) {
-        return Failure(QStringLiteral("No series file given: ilvor --export-dir OUTDIR [--format png|svg|pdf|csv|spreadsheet|protocol] "
-                                      "[--step N] [--fixed] FILE.ilg|FOLDER..."));
+        return Failure(QCoreApplication::translate("CommandLine", "Не указан файл серии: ilvor --export-dir OUTDIR "
+                                                                  "[--format %1] [--step N] [--fixed] FILE.ilg|FOLDER...")
+                           .arg(ExportTypeWords().join(u'|')));
     }
     if (!ParseView(parser, request, batch.Step, batch.Fixed))
         return request;
@@ -248,13 +247,13 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments)
 
     const QStringList files = parser.Line.positionalArguments();
     if (files.size() > 1)
-        return Failure(QStringLiteral("One series file at a time, not %1").arg(files.size()));
+        return Failure(QCoreApplication::translate("CommandLine", "Только один файл серии за раз, а не %1").arg(files.size()));
 
     ExportRequest &exportRequest = request.Export;
     const bool protocol = parser.Line.isSet(parser.Protocol);
     const bool summary = parser.Line.isSet(parser.Summary);
     if (protocol && parser.Line.isSet(parser.Export))
-        return Failure(QStringLiteral("--export and --protocol each write one file: give one of them"));
+        return Failure(QCoreApplication::translate("CommandLine", "--export и --protocol записывают по одному файлу: укажите что-то одно"));
     if (summary && (protocol || parser.Line.isSet(parser.Export))) {
         return Failure(QCoreApplication::translate(
             "CommandLine", "--summary, --export и --protocol записывают по одному файлу: укажите что-то одно"));
@@ -272,19 +271,18 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments)
     const QString option = protocol ? QStringLiteral("--protocol") : QStringLiteral("--export");
     exportRequest.OutPath = parser.Line.value(protocol ? parser.Protocol : parser.Export);
     if (exportRequest.OutPath.isEmpty())
-        return Failure(QStringLiteral("%1 needs the name of the file to write").arg(option));
+        return Failure(QCoreApplication::translate("CommandLine", "%1 нужно имя файла для записи").arg(option));
 
     if (files.isEmpty()) {
-        return Failure(protocol ? QStringLiteral("No series file given: ilvor --protocol OUT.pdf [--step N] [--fixed] "
-                                                 "FILE.ilg")
-                                : QStringLiteral("No series file given: ilvor --export OUT [--format TYPE] [--step N] "
-                                                 "[--fixed] FILE.ilg"));
+        return Failure(protocol ? QCoreApplication::translate("CommandLine", "Не указан файл серии: ilvor --protocol OUT.pdf [--step N] [--fixed] FILE.ilg")
+                                : QCoreApplication::translate("CommandLine", "Не указан файл серии: ilvor --export OUT [--format TYPE] [--step N] [--fixed] "
+        "FILE.ilg"));
     }
     exportRequest.SeriesPath = files.first();
 
     if (protocol) {
         if (parser.Line.isSet(parser.Format))
-            return Failure(QStringLiteral("--protocol writes the protocol: --format goes with --export or --export-dir"));
+            return Failure(QCoreApplication::translate("CommandLine", "--protocol записывает протокол: --format указывается с --export или --export-dir"));
         // A PDF under another name would not open as one.
         if (!exportRequest.OutPath.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
             return Failure(QCoreApplication::translate("CommandLine", "--protocol записывает PDF: имя %1 должно "

@@ -23,6 +23,7 @@
 
 #include "CommandLine.h"
 #include "EndSignals.h"
+#include "FileIdentity.h"
 #include "FilePath.h"
 #include "InterfaceLanguage.h"
 #include "Presentation.h"
@@ -197,7 +198,7 @@ int RunWindow(const QString &path, int argc, char *argv[])
     QObject::connect(&form, &TForm1::ChartShown, &channel, [&form, &channel] {
         QString failure;
         const bool listening = channel.Listen(form.winId(), [&form](const QString &path) {
-            if (!SameSeriesFile(path, form.windowFilePath()))
+            if (!SameFile(path, form.windowFilePath()))
                 return false;
             QMetaObject::invokeMethod(&form, [&form] { AnswerLaterStart(&form); }, Qt::QueuedConnection);
             return true;
@@ -250,7 +251,7 @@ int Run(const QStringList &arguments, const CommandLineRequest &request, int arg
         status = commandLine ? RunWithoutWindow(arguments, argc, argv) : RunWindow(request.OpenPath, argc, argv);
     } catch (const std::exception &error) {
         // The handlers report their own; this is what escaped start-up or shut-down.
-        WriteErrorLine(ErrorBoxText(ExceptionText(error)));
+        WriteErrorLine(FailureText(error));
     }
     if (commandLine) {
         std::fflush(stdout);

@@ -8,8 +8,19 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "DiskStamp.h"
 #include "PotentialSeries.h"
+
+// A change of one step's reading or comment, or both, as the readings table
+// makes it; a part left empty keeps what the step holds. NoValue as the
+// reading makes the step one without a reading.
+struct TStepChange {
+    int Step = 1;
+    std::optional<std::int32_t> Value;
+    std::optional<std::string> Comment;
+};
 
 // The series the window shows and edits, with everything that belongs to it:
 // the chart's fixed flag, the file it was opened from or saved to, whether it
@@ -51,6 +62,13 @@ public:
     // file and counts as saved. Throws FileError and changes nothing on failure.
     void Save(const QString &path);
 
+    // Whether the series' file still holds what this document last read from
+    // it or wrote to it. Only checked when asked (a read of the file's size,
+    // time and, when they agree, its bytes' hash). A series of no file, or
+    // restored after a crash, whose file was never seen here, is AsLastSeen.
+    enum class FileState { AsLastSeen, Changed, Gone };
+    FileState FileOnDisk() const;
+
     // Stores the typed reading and comment at the current step and advances,
     // as an entry in the history. A value text that does not convert changes
     // nothing and returns false. An entry the step already holds only advances.
@@ -66,6 +84,18 @@ public:
     // saved, whatever it holds, with no history.
     void Restore(const TPotentialSeries &series, bool fixed, const QString &filePath);
 
+    // Changes readings and comments of any steps, as one entry in the history,
+    // the current step staying where it is. A step given a reading or a
+    // comment past the last step extends the series as an entry there would;
+    // a change that takes a reading or a comment away leaves the last step as
+    // reading the saved file would give it (and no lower than what was given
+    // in the same change). Changes that change nothing make no entry; false then.
+    bool ChangeSteps(const std::vector<TStepChange> &changes);
+
+    // Makes the steps ones without a reading, or without a comment, or both,
+    // as one entry in the history (see ChangeSteps).
+    bool ClearSteps(const std::vector<int> &steps, bool readings, bool comments);
+
     bool CanUndo() const { return m_history.canUndo(); }
     bool CanRedo() const { return m_history.canRedo(); }
     // Takes the last stored entry back: its step gets back what it held, the
@@ -78,6 +108,9 @@ signals:
     // The series or the current step changed, or the view of the step is to
     // be shown anew (a move to the step it stands at).
     void Changed();
+    // The readings or comments of the steps first..last may have changed
+    // (before Changed); the current and the last step are not among them.
+    void StepsChanged(int first, int last);
     void FixedChanged(bool fixed);
     void FilePathChanged(const QString &path);
     void ModifiedChanged(bool modified);
@@ -86,6 +119,7 @@ signals:
 
 private:
     friend class StoreEntryCommand;
+    friend class ChangeStepsCommand;
 
     // What a series file holds of a series.
     struct Content {
@@ -97,6 +131,8 @@ private:
 
     // Called after every change of the series: the unsaved state follows it.
     void SeriesChanged();
+    // StepsChanged for each run of neighbouring steps, in ascending order.
+    void AnnounceSteps(std::vector<int> steps);
     void SetFilePath(const QString &path);
     // What counts as saved from now on; none: nothing does, until a save.
     void SetSaved(std::optional<Content> saved);
@@ -106,6 +142,8 @@ private:
     bool m_fixed = false;
     QString m_filePath;
     std::optional<Content> m_saved;
+    // What the file held when last read or written here; none for no file.
+    std::optional<DiskStamp> m_stamp;
     bool m_modified = false;
     QUndoStack m_history;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExportFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include "ChartExport.h"
@@ -18,13 +19,13 @@ QString CannotWrite(ExportType type, const QString &path, const QString &reason)
     switch (type) {
     case ExportType::Csv:
     case ExportType::SpreadsheetCsv:
-        return QStringLiteral("Cannot write the series to %1: %2").arg(shown, reason);
+        return QCoreApplication::translate("ExportFile", "Не удалось записать серию в %1: %2").arg(shown, reason);
     case ExportType::PhaseSummary:
-        return QStringLiteral("Cannot write the summary to %1: %2").arg(shown, reason);
+        return QCoreApplication::translate("ExportFile", "Не удалось записать сводку в %1: %2").arg(shown, reason);
     case ExportType::Protocol:
-        return QStringLiteral("Cannot write the protocol to %1: %2").arg(shown, reason);
+        return QCoreApplication::translate("ExportFile", "Не удалось записать протокол в %1: %2").arg(shown, reason);
     default:
-        return QStringLiteral("Cannot write the chart to %1: %2").arg(shown, reason);
+        return QCoreApplication::translate("ExportFile", "Не удалось записать график в %1: %2").arg(shown, reason);
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -26,6 +27,14 @@ QString ExportTypeWord(ExportType type);
 // The type's extension: its word, but csv for the spreadsheet's CSV and the
 // summary, and pdf for the protocol.
 QString ExportTypeExtension(ExportType type);
+
+// The type's name in the export dialogs' lists of types ("PNG", "CSV для программ").
+QString ExportTypeLabel(ExportType type);
+
+// The format words in the order above: of every type, or of those a file
+// name's extension picks (png, svg, pdf, csv).
+enum class ExportTypeWordsOf { All, FileNames };
+QStringList ExportTypeWords(ExportTypeWordsOf which = ExportTypeWordsOf::All);
 
 // The message for a file name or a format word that names none of the types.
 QString UnknownExportTypeText(const QString &given);

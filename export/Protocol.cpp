@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Protocol.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -92,9 +93,9 @@ QString Tr(const char *text)
 }
 
 // Minutes and seconds from the start: step 2 is 0:12.
-QString TimeText(std::int64_t seconds)
+QString TimeText(int step, int stepSeconds)
 {
-    return FromStd(MinutesSecondsText(seconds));
+    return FromStd(StepTimeText(step, stepSeconds));
 }
 
 QString Whole(std::int64_t value)
@@ -114,16 +115,16 @@ Table StepsTable(const ChartInput &input)
     const TPotentialSeries &series = input.Series;
     const TPotentialSeries *comparison = input.ComparisonSeries();
     Table table;
-    table.Headings = QStringList{QStringLiteral("Шаг"), QStringLiteral("Время"), QStringLiteral("УПП")};
+    table.Headings = QStringList{Tr("Шаг"), Tr("Время"), Tr("УПП")};
     if (comparison)
         table.Headings << Tr("Сравнение") << Tr("Разница");
-    table.Headings << QStringLiteral("Комментарий");
+    table.Headings << Tr("Комментарий");
     table.Left = {false, true};
     for (int step = 1; step <= MaxStep; ++step) {
         const std::string &comment = series.Comments[step];
         if (!series.HasValue(step) && comment.empty())
             continue;
-        Row row{{QString::number(step), TimeText(std::int64_t{step} * series.StepSeconds),
+        Row row{{QString::number(step), TimeText(step, series.StepSeconds),
                  series.HasValue(step) ? Whole(series.Values[step]) : QString()},
                 FromStd(comment)};
         if (comparison) {
@@ -153,7 +154,7 @@ Table SummaryTable(const ChartInput &input)
     const auto whole = [](const std::optional<std::int32_t> &value) { return value ? Whole(*value) : QString(); };
     for (const PhaseSummaryRow &phase : SummarisePhases(input.Series, comparison)) {
         Row row{{QStringLiteral("%1–%2").arg(phase.FirstStep).arg(phase.LastStep),
-                 TimeText(std::int64_t{phase.FirstStep} * input.Series.StepSeconds), QString::number(phase.Readings),
+                 TimeText(phase.FirstStep, input.Series.StepSeconds), QString::number(phase.Readings),
                  Tenth(phase.Mean, separator), whole(phase.Least), whole(phase.Greatest),
                  Tenth(phase.Change, separator)},
                 phase.Background ? Tr("фон") : FromStd(phase.Comment)};
@@ -182,13 +183,13 @@ QString HeaderText(const ProtocolSource &source, const ChartInput &input, const 
     }
     QString rest;
     if (source.Modified.isValid())
-        rest += QStringLiteral(" · изменён ") + source.Modified.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-    rest += QStringLiteral(" · показаний: %1").arg(count);
+        rest += QCoreApplication::translate("Protocol", " · изменён ") + source.Modified.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    rest += QCoreApplication::translate("Protocol", " · показаний: %1").arg(count);
     if (count > 0)
-        rest += QStringLiteral(", УПП от %1 до %2").arg(FromStd(IntToText(least)), FromStd(IntToText(greatest)));
+        rest += Tr(", УПП от %1 до %2").arg(FromStd(IntToText(least)), FromStd(IntToText(greatest)));
     if (input.Comparison)
         rest += Tr(" · сравнение: %1").arg(FromStd(input.Comparison->Name));
-    const QString name = source.FileName.isEmpty() ? QStringLiteral("без имени") : source.FileName;
+    const QString name = source.FileName.isEmpty() ? Tr("без имени") : source.FileName;
     const double room = std::max(width - metrics.horizontalAdvance(rest), width / 4);
     return metrics.elidedText(name, Qt::ElideMiddle, room) + rest;
 }
@@ -241,7 +242,7 @@ public:
         m_y += chartHeight + 5 * m_mm;
         TableHeading();
         if (m_steps.Rows.empty())
-            Text(m_body, 0, m_y + m_pad, QStringLiteral("Нет ни показаний, ни комментариев."));
+            Text(m_body, 0, m_y + m_pad, Tr("Нет ни показаний, ни комментариев."));
         for (const Row &row : m_steps.Rows)
             TableRow(row);
 
@@ -331,7 +332,7 @@ private:
     {
         if (!m_painter)
             return;
-        const QString foot = QStringLiteral("стр. %1 из %2").arg(m_page).arg(m_pages);
+        const QString foot = QCoreApplication::translate("Protocol", "стр. %1 из %2").arg(m_page).arg(m_pages);
         Text(m_small, (m_width - QFontMetricsF(m_small, &m_device).horizontalAdvance(foot)) / 2, m_footerTop, foot);
     }
 
@@ -498,7 +499,7 @@ QByteArray ProtocolPdfBytes(const ProtocolSource &source, const ChartInput &inpu
         QPdfWriter pdf(&buffer);
         pdf.setResolution(PdfDpi);
         pdf.setCreator(QStringLiteral("ILVOR"));
-        pdf.setTitle(source.FileName.isEmpty() ? QStringLiteral("без имени") : source.FileName);
+        pdf.setTitle(source.FileName.isEmpty() ? QCoreApplication::translate("Protocol", "без имени") : source.FileName);
         pdf.setPageLayout(QPageLayout(layout.pageSize(), layout.orientation(), ProtocolMargins(layout),
                                       QPageLayout::Millimeter));
         painted = PaintProtocol(pdf, source, input);

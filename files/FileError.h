@@ -21,8 +21,20 @@ public:
     QString message() const { return m_message; }
     // 1 for the first line; 0 when the failure is in no line of its own.
     int line() const { return m_line; }
+    // The file it is about, once whoever chose the file has said; else empty.
+    QString path() const { return m_path; }
+
+    // The same failure, about the file at path unless it names one already.
+    FileError About(const QString &path) const
+    {
+        FileError about(*this);
+        if (about.m_path.isEmpty())
+            about.m_path = path;
+        return about;
+    }
 
 private:
     QString m_message;
     int m_line;
+    QString m_path;
 };

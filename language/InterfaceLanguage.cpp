@@ -9,7 +9,15 @@
 
 #include "UserSettings.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+#include <atomic>
+
 namespace {
+
+std::atomic<InterfaceLanguage> g_installed{InterfaceLanguage::Russian};
 
 // Where the operator is likely to read Russian best.
 bool ReadsRussian(QStringView language)
@@ -97,8 +105,30 @@ InterfaceLanguage ChosenInterfaceLanguage()
     return LanguageForSystem(QLocale::system().uiLanguages());
 }
 
+InterfaceLanguage InstalledLanguage()
+{
+    return g_installed;
+}
+
+char SystemListSeparator()
+{
+#ifdef Q_OS_WIN
+    wchar_t list[8] = {};
+    if (::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SLIST, list, 8) == 2 && list[0] > L' ' && list[0] < 0x7f
+        && list[0] != L'"')
+        return char(list[0]);
+#endif
+    return ListSeparatorFor(QLocale::system());
+}
+
+char ListSeparatorFor(const QLocale &locale)
+{
+    return locale.decimalPoint() == u"," ? ';' : ',';
+}
+
 void InstallProgramTranslation(InterfaceLanguage language)
 {
+    g_installed = language;
     // The Russian one holds only the plural forms of counted texts.
     Install(QStringLiteral("ilvor_") + LanguageCode(language), QStringLiteral(":/translations"));
 }

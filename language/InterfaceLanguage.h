@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -31,6 +32,17 @@ InterfaceLanguage ChosenInterfaceLanguage();
 // application object exists and before any window is made; reads only the
 // program's own resources.
 void InstallProgramTranslation(InterfaceLanguage language);
+
+// The language InstallProgramTranslation installed last: Russian before any.
+InterfaceLanguage InstalledLanguage();
+
+// The separator a spreadsheet on this system expects between the fields of a
+// CSV file: the system's list separator where it has one (Windows), else ";"
+// where the decimal separator is a comma and "," elsewhere. Always one ASCII
+// character.
+char SystemListSeparator();
+// The rule where the system names none, for a locale's decimal separator.
+char ListSeparatorFor(const QLocale &locale);
 
 // Installs the texts of Qt's own dialogs and boxes in the language from Qt's
 // translations folder, which takes a read of the disk: only once they are

@@ -2,6 +2,40 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
     <context>
+        <name>BatchExport</name>
+        <message>
+            <source>В %1 нет файлов серий</source>
+            <translation>No series files in %1</translation>
+        </message>
+        <message>
+            <source>Не удалось создать папку %1</source>
+            <translation>Cannot make the folder %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>ChartOutputCommands</name>
+        <message>
+            <source>Не удалось напечатать протокол: не установлен ни один принтер</source>
+            <translation>Cannot print the protocol: no printer is installed</translation>
+        </message>
+        <message>
+            <source>Не удалось напечатать протокол в %1: страницы не удалось построить</source>
+            <translation>Cannot print the protocol to %1: the pages could not be made</translation>
+        </message>
+        <message>
+            <source>Не удалось напечатать протокол в %1: %2</source>
+            <translation>Cannot print the protocol to %1: %2</translation>
+        </message>
+        <message>
+            <source>Не удалось напечатать протокол на принтере %1</source>
+            <translation>Cannot print the protocol on %1</translation>
+        </message>
+        <message>
+            <source>Предварительный просмотр</source>
+            <translation>Print Preview</translation>
+        </message>
+    </context>
+    <context>
         <name>CommandLine</name>
         <message>
             <source>--protocol записывает PDF: имя %1 должно оканчиваться на .pdf</source>
@@ -14,6 +48,86 @@
         <message>
             <source>%1 не папка: файл %2 не записан</source>
             <translation>%1 is not a folder: %2 was not written</translation>
+        </message>
+        <message>
+            <source>Записать график в &lt;out&gt;: PNG (801 x 395 точек), SVG или PDF, по расширению; или серию в формате CSV в файл .csv. --format выбирает тип вместо расширения.</source>
+            <translation>Write the chart to &lt;out&gt;: PNG (801 x 395 pixels), SVG or PDF, by the extension; or the series as CSV to a .csv file. --format chooses the type instead of the extension.</translation>
+        </message>
+        <message>
+            <source>Записать протокол в &lt;out.pdf&gt;: страницы PDF формата A4 с именем и датой файла, графиком и таблицей шагов с комментариями, как его записывает «Экспорт протокола (PDF)...».</source>
+            <translation>Write the protocol to &lt;out.pdf&gt;: A4 PDF pages with the file's name and date, the chart and the table of steps with their comments, as "Экспорт протокола (PDF)..." writes it.</translation>
+        </message>
+        <message>
+            <source>Показать шаг &lt;n&gt; (от 1 до 99), как его показал бы ползунок, вместо последнего шага.</source>
+            <translation>Show step &lt;n&gt; (1 to 99) as the slider would, instead of the last step.</translation>
+        </message>
+        <message>
+            <source>Зафиксировать шкалу времени по последнему шагу, как это делает флажок «Зафиксировать График».</source>
+            <translation>Fix the time scale at the last step, as the check box "Зафиксировать График" does.</translation>
+        </message>
+        <message>
+            <source>Записать &lt;outdir&gt;/&lt;имя&gt;.&lt;тип&gt; для каждого названного файла серии (папка означает её файлы .ilg) за один запуск; папка &lt;outdir&gt; создаётся, если её нет.</source>
+            <translation>Write &lt;outdir&gt;/&lt;name&gt;.&lt;type&gt; for every series file given, a folder standing for its .ilg files, in one run; &lt;outdir&gt; is made if missing.</translation>
+        </message>
+        <message>
+            <source>Тип, который записывают --export-dir и --export: png (по умолчанию), svg, pdf, csv (для программ), spreadsheet (CSV для электронных таблиц: метка порядка байтов и разделитель полей электронной таблицы) или protocol (PDF).</source>
+            <translation>The type --export-dir or --export writes: png (the default), svg, pdf, csv (for programs), spreadsheet (CSV for a spreadsheet: a byte-order mark, ";" between fields) or protocol (a PDF).</translation>
+        </message>
+        <message>
+            <source>Открывает файл серии в окне; с --export записывает его график, как его рисует окно, или показания в формате CSV, без окна; с --protocol — его протокол.</source>
+            <translation>Opens the series file in the window; with --export, writes its chart as the window draws it, or its readings as CSV, without a window; with --protocol, its protocol.</translation>
+        </message>
+        <message>
+            <source>Файл серии, который нужно открыть или экспортировать; с --export-dir — любое число файлов серий и папок.</source>
+            <translation>The series file to open or export; with --export-dir, any number of series files and folders.</translation>
+        </message>
+        <message>
+            <source>Неверный --step «%1»: шаг — число от 1 до %2</source>
+            <translation>Bad --step "%1": the step is a number from 1 to %2</translation>
+        </message>
+        <message>
+            <source>Делать нечего: файл для записи называет --export OUT</source>
+            <translation>Nothing to do: --export OUT names the file to write</translation>
+        </message>
+        <message>
+            <source>--export записывает один файл, а --export-dir много: укажите что-то одно</source>
+            <translation>--export writes one file and --export-dir many: give one of them</translation>
+        </message>
+        <message>
+            <source>--protocol записывает один файл, а --export-dir много: укажите что-то одно</source>
+            <translation>--protocol writes one file and --export-dir many: give one of them</translation>
+        </message>
+        <message>
+            <source>--export-dir нужна папка, в которую записывать</source>
+            <translation>--export-dir needs the folder to write into</translation>
+        </message>
+        <message>
+            <source>Только один файл серии за раз, а не %1</source>
+            <translation>One series file at a time, not %1</translation>
+        </message>
+        <message>
+            <source>--export и --protocol записывают по одному файлу: укажите что-то одно</source>
+            <translation>--export and --protocol each write one file: give one of them</translation>
+        </message>
+        <message>
+            <source>%1 нужно имя файла для записи</source>
+            <translation>%1 needs the name of the file to write</translation>
+        </message>
+        <message>
+            <source>Не указан файл серии: ilvor --protocol OUT.pdf [--step N] [--fixed] FILE.ilg</source>
+            <translation>No series file given: ilvor --protocol OUT.pdf [--step N] [--fixed] FILE.ilg</translation>
+        </message>
+        <message>
+            <source>Не указан файл серии: ilvor --export OUT [--format TYPE] [--step N] [--fixed] FILE.ilg</source>
+            <translation>No series file given: ilvor --export OUT [--format TYPE] [--step N] [--fixed] FILE.ilg</translation>
+        </message>
+        <message>
+            <source>--protocol записывает протокол: --format указывается с --export или --export-dir</source>
+            <translation>--protocol writes the protocol: --format goes with --export or --export-dir</translation>
+        </message>
+        <message>
+            <source>Не указан файл серии: ilvor --export-dir OUTDIR [--format %1] [--step N] [--fixed] FILE.ilg|FOLDER...</source>
+            <translation>No series file given: ilvor --export-dir OUTDIR [--format %1] [--step N] [--fixed] FILE.ilg|FOLDER...</translation>
         </message>
     </context>
     <context>
@@ -39,6 +153,44 @@
         </message>
     </context>
     <context>
+        <name>ExportFile</name>
+        <message>
+            <source>Не удалось записать серию в %1: %2</source>
+            <translation>Cannot write the series to %1: %2</translation>
+        </message>
+        <message>
+            <source>Не удалось записать протокол в %1: %2</source>
+            <translation>Cannot write the protocol to %1: %2</translation>
+        </message>
+        <message>
+            <source>Не удалось записать график в %1: %2</source>
+            <translation>Cannot write the chart to %1: %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>ExportType</name>
+        <message>
+            <source>CSV для программ</source>
+            <translation>CSV for programs</translation>
+        </message>
+        <message>
+            <source>CSV для электронных таблиц</source>
+            <translation>CSV for spreadsheets</translation>
+        </message>
+        <message>
+            <source>%1 или %2</source>
+            <translation>%1 or %2</translation>
+        </message>
+        <message>
+            <source>Неизвестный тип файла «%1»: используйте %2</source>
+            <translation>Unknown file type "%1": use %2</translation>
+        </message>
+        <message>
+            <source>Неизвестный формат «%1»: используйте %2</source>
+            <translation>Unknown format "%1": use %2</translation>
+        </message>
+    </context>
+    <context>
         <name>LanguageMenu</name>
         <message>
             <source>&amp;Язык интерфейса</source>
@@ -54,6 +206,49 @@
         <message>
             <source>Недостаточно памяти</source>
             <translation>Out of memory</translation>
+        </message>
+    </context>
+    <context>
+        <name>Protocol</name>
+        <message>
+            <source> · изменён </source>
+            <translation> · changed </translation>
+        </message>
+        <message>
+            <source> · показаний: %1</source>
+            <translation> · readings: %1</translation>
+        </message>
+        <message>
+            <source>, УПП от %1 до %2</source>
+            <translation>, potential from %1 to %2</translation>
+        </message>
+        <message>
+            <source>без имени</source>
+            <translation>untitled</translation>
+        </message>
+        <message>
+            <source>Нет ни показаний, ни комментариев.</source>
+            <translation>No readings and no comments.</translation>
+        </message>
+        <message>
+            <source>Шаг</source>
+            <translation>Step</translation>
+        </message>
+        <message>
+            <source>Время</source>
+            <translation>Time</translation>
+        </message>
+        <message>
+            <source>УПП</source>
+            <translation>Potential</translation>
+        </message>
+        <message>
+            <source>Комментарий</source>
+            <translation>Comment</translation>
+        </message>
+        <message>
+            <source>стр. %1 из %2</source>
+            <translation>page %1 of %2</translation>
         </message>
     </context>
     <context>
@@ -93,10 +288,6 @@
             <source>Файлы восстановления повреждены и не могут быть прочитаны. Они сохранены под именами:</source>
             <translation>The recovery files are damaged and cannot be read. They have been kept as:</translation>
         </message>
-        <message>
-            <source>Не удалось удалить файл восстановления %1: %2</source>
-            <translation>Cannot remove the recovery file %1: %2</translation>
-        </message>
     </context>
     <context>
         <name>RecoveryFolder</name>
@@ -107,6 +298,13 @@
         <message>
             <source>Не удалось заблокировать файл восстановления %1</source>
             <translation>Cannot lock the recovery file %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>RecoveryStart</name>
+        <message>
+            <source>Не удалось удалить файл восстановления %1: %2</source>
+            <translation>Cannot remove the recovery file %1: %2</translation>
         </message>
     </context>
     <context>
@@ -185,6 +383,25 @@ Do you want to replace it?</translation>
         <message>
             <source>В комментарии символ %1, которого нет в кодировке Windows-1251 файла серии</source>
             <translation>The comment holds the character %1, which the series file's Windows-1251 encoding lacks</translation>
+        </message>
+    </context>
+    <context>
+        <name>SpreadsheetCsv</name>
+        <message>
+            <source>Шаг</source>
+            <translation>Step</translation>
+        </message>
+        <message>
+            <source>Секунды</source>
+            <translation>Seconds</translation>
+        </message>
+        <message>
+            <source>УПП</source>
+            <translation>Potential</translation>
+        </message>
+        <message>
+            <source>Комментарий</source>
+            <translation>Comment</translation>
         </message>
     </context>
     <context>
@@ -322,6 +539,22 @@ Do you want to replace it?</translation>
             <translation>Ctrl+Shift+C</translation>
         </message>
         <message>
+            <source>О&amp;чистить шаг</source>
+            <translation>C&amp;lear Step</translation>
+        </message>
+        <message>
+            <source>Ctrl+Shift+Del</source>
+            <translation>Ctrl+Shift+Del</translation>
+        </message>
+        <message>
+            <source>&amp;Таблица показаний</source>
+            <translation>Readings &amp;Table</translation>
+        </message>
+        <message>
+            <source>Ctrl+T</source>
+            <translation>Ctrl+T</translation>
+        </message>
+        <message>
             <source>&amp;Помощь</source>
             <translation>&amp;Help</translation>
         </message>
@@ -332,6 +565,10 @@ Do you want to replace it?</translation>
         <message>
             <source>&amp;О программе</source>
             <translation>&amp;About</translation>
+        </message>
+        <message>
+            <source>Не удалось сохранить несохранённые показания: файл восстановления не открыт</source>
+            <translation>Cannot keep the unsaved readings: no recovery file is open</translation>
         </message>
     </context>
     <context>
@@ -356,7 +593,7 @@ Do you want to replace it?</translation>
             <source>Программа для построения графика динамики медленной электрической активности мозга
 Ormivo ILVOR Vidaz
 
-Значение потенциала, измеренное прибором ILVOR, введите в поле «Значение УПП» и нажмите OK. Вводите значения одно за другим, и программа построит по ним график. Каждый шаг может нести «Комментарий» — текст, описывающий событие в этот момент эксперимента. Всего можно ввести до 99 шагов: наберите значение и комментарий в их полях и нажмите OK. Место комментария отмечается меткой в строке над графиком. Перемещая ползунок, Вы проходите по введённым данным и видите значение потенциала и комментарий для каждого момента эксперимента. По шагам можно идти и не уходя из полей значения и комментария: стрелки вверх и вниз переводят на шаг вперёд и назад, Page Up и Page Down — на три шага, Ctrl+End — к последнему шагу, Ctrl+Home — к первому. Ошибочно введённое значение отменяется через меню Правка – Отменить (Ctrl+Z) и возвращается через Правка – Повторить (Ctrl+Y).
+Значение потенциала, измеренное прибором ILVOR, введите в поле «Значение УПП» и нажмите OK. Вводите значения одно за другим, и программа построит по ним график. Каждый шаг может нести «Комментарий» — текст, описывающий событие в этот момент эксперимента. Всего можно ввести до 99 шагов: наберите значение и комментарий в их полях и нажмите OK. Место комментария отмечается меткой в строке над графиком. Перемещая ползунок, Вы проходите по введённым данным и видите значение потенциала и комментарий для каждого момента эксперимента. По шагам можно идти и не уходя из полей значения и комментария: стрелки вверх и вниз переводят на шаг вперёд и назад, Page Up и Page Down — на три шага, Ctrl+End — к последнему шагу, Ctrl+Home — к первому. Ошибочно введённое значение отменяется через меню Правка – Отменить (Ctrl+Z) и возвращается через Правка – Повторить (Ctrl+Y). Правка – Очистить шаг (Ctrl+Shift+Delete) убирает значение и комментарий текущего шага. Все шаги сразу видны в окне Правка – Таблица показаний (Ctrl+T): шаг, время от начала, значение УПП и комментарий. Выбранная строка становится текущим шагом. Enter, F2 или набор текста начинают правку ячейки, Escape отменяет её; значение набирается как в поле «Значение УПП». Delete очищает выбранные ячейки (Shift+Пробел выделяет строку), Ctrl+C копирует их для электронной таблицы, Ctrl+V вставляет столбец значений, значения с комментариями или строки с заголовком из электронной таблицы. Escape закрывает окно.
 
 Чтобы изучать графики разной длины, график можно «зафиксировать», отметив соответствующий флажок.
 
@@ -367,7 +604,7 @@ Ormivo ILVOR Vidaz
             <translation>A program for charting the dynamics of the brain's slow electrical activity
 Ormivo ILVOR Vidaz
 
-Type the potential that the ILVOR device measured into the "Potential" field and press OK. Enter the values one after another, and the program charts them. Each step may carry a "Comment": a text describing what happened at that moment of the experiment. Up to 99 steps can be entered: type the value and the comment into their fields and press OK. A comment's place is marked in the strip above the chart. Moving the slider, you go through the readings entered and see the potential and the comment of every moment of the experiment. You can also move between the steps without leaving the value and comment fields: the Up and Down arrows go one step forward and back, Page Up and Page Down three steps, Ctrl+End to the last step, Ctrl+Home to the first. A value entered by mistake is taken back with Edit – Undo (Ctrl+Z) and stored again with Edit – Redo (Ctrl+Y).
+Type the potential that the ILVOR device measured into the "Potential" field and press OK. Enter the values one after another, and the program charts them. Each step may carry a "Comment": a text describing what happened at that moment of the experiment. Up to 99 steps can be entered: type the value and the comment into their fields and press OK. A comment's place is marked in the strip above the chart. Moving the slider, you go through the readings entered and see the potential and the comment of every moment of the experiment. You can also move between the steps without leaving the value and comment fields: the Up and Down arrows go one step forward and back, Page Up and Page Down three steps, Ctrl+End to the last step, Ctrl+Home to the first. A value entered by mistake is taken back with Edit – Undo (Ctrl+Z) and stored again with Edit – Redo (Ctrl+Y). Edit – Clear Step (Ctrl+Shift+Delete) removes the current step's value and comment. Every step is shown at once in the window Edit – Readings Table (Ctrl+T): the step, the time from the start, the potential and the comment. The row chosen becomes the current step. Enter, F2 or typing starts editing a cell, Escape gives the edit up; a value is typed as in the "Potential" field. Delete clears the chosen cells (Shift+Space chooses the row), Ctrl+C copies them for a spreadsheet, Ctrl+V pastes a column of values, values with comments, or rows with their header from a spreadsheet. Escape closes the window.
 
 To study charts of different lengths, the chart can be "fixed" by ticking the box of that name.
 
@@ -422,6 +659,87 @@ To compare the experiment with another, for example the same subject's last reco
         <message>
             <source>ver.</source>
             <translation>ver.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TReadingsTableModel</name>
+        <message>
+            <source>Шаг</source>
+            <translation>Step</translation>
+        </message>
+        <message>
+            <source>Время</source>
+            <translation>Time</translation>
+        </message>
+        <message>
+            <source>УПП</source>
+            <translation>Potential</translation>
+        </message>
+        <message>
+            <source>Комментарий</source>
+            <translation>Comment</translation>
+        </message>
+        <message>
+            <source>нет значения</source>
+            <translation>no value</translation>
+        </message>
+        <message>
+            <source>нет комментария</source>
+            <translation>no comment</translation>
+        </message>
+        <message numerus="yes">
+            <source>«%1» — длиннее %n знаков: значение УПП набирается как в поле «Значение УПП».</source>
+            <translation>
+                <numerusform>"%1" is longer than %n character: a potential is typed as in the "Potential" field.</numerusform>
+                <numerusform>"%1" is longer than %n characters: a potential is typed as in the "Potential" field.</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>«%1» — не целое число: значение УПП — целое число, например 12, -5 или $1F.</source>
+            <translation>"%1" is not a whole number: a potential is a whole number, such as 12, -5 or $1F.</translation>
+        </message>
+        <message>
+            <source>Вставка не выполнена: в буфере обмена нет текста.</source>
+            <translation>Nothing was pasted: the clipboard holds no text.</translation>
+        </message>
+        <message>
+            <source>Вставка не выполнена: строка %1 («%2») пришлась бы на шаг %3, а шагов в серии %4.</source>
+            <translation>Nothing was pasted: row %1 ("%2") would fall on step %3, and a series has %4 steps.</translation>
+        </message>
+        <message>
+            <source>Вставка не выполнена: в строке %1 («%2») полей больше, чем столбцов в таблице.</source>
+            <translation>Nothing was pasted: row %1 ("%2") has more fields than the table has columns.</translation>
+        </message>
+        <message>
+            <source>Вставка не выполнена: строка %1 (шаг %2): %3</source>
+            <translation>Nothing was pasted: row %1 (step %2): %3</translation>
+        </message>
+    </context>
+    <context>
+        <name>TReadingsWindow</name>
+        <message>
+            <source>Таблица показаний</source>
+            <translation>Readings Table</translation>
+        </message>
+        <message>
+            <source>Шаги серии: время от начала, значение УПП и комментарий. Enter или F2 — изменить, Delete — очистить, Ctrl+C — копировать, Ctrl+V — вставить, Escape — закрыть окно.</source>
+            <translation>The series' steps: the time from the start, the potential and the comment. Enter or F2 edits, Delete clears, Ctrl+C copies, Ctrl+V pastes, Escape closes the window.</translation>
+        </message>
+        <message>
+            <source>&amp;Очистить</source>
+            <translation>C&amp;lear</translation>
+        </message>
+        <message>
+            <source>&amp;Копировать</source>
+            <translation>&amp;Copy</translation>
+        </message>
+        <message>
+            <source>&amp;Вставить</source>
+            <translation>&amp;Paste</translation>
+        </message>
+        <message>
+            <source>Выделить &amp;строку</source>
+            <translation>Select &amp;Row</translation>
         </message>
     </context>
     <context>

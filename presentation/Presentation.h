@@ -28,3 +28,12 @@ QString ErrorBoxText(const QString &message);
 // The message for an exception that ends a command: its own text, and for
 // exhausted memory words a person understands.
 QString ExceptionText(const std::exception &error);
+
+// Where a failure happened, as messages name it: the file as ShownPath writes
+// it, with ", line N" when a read failed in a line of its own.
+QString FailurePlace(const QString &path, int line = 0);
+
+// What standard error says of a failure: ExceptionText's words, after the
+// place when there is one ("run.ilg, line 3: 'x' is not a valid integer
+// value"), finished by ErrorBoxText.
+QString FailureText(const std::exception &error, const QString &place = {});

@@ -5,6 +5,7 @@
 # Tests at once in a run of the Linux suite: every end-to-end suite has an
 # X server of its own.
 ILVOR_REPEAT_JOBS=${ILVOR_REPEAT_JOBS:-4}
+ILVOR_LOAD_PIDS=()
 
 # ilvor_busy_load: one busy loop a core at the lowest priority, so that every
 # core is taken whenever a test leaves it; their ids in ILVOR_LOAD_PIDS.

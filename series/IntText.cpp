@@ -81,9 +81,3 @@ std::string IntToText(std::int64_t value)
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
-
-std::string MinutesSecondsText(std::int64_t seconds)
-{
-    const std::int64_t rest = seconds % 60;
-    return IntToText(seconds / 60) + (rest < 10 ? ":0" : ":") + IntToText(rest);
-}

@@ -17,6 +17,3 @@ std::optional<std::int32_t> TextToInt(std::string_view text);
 
 // Decimal text: optional minus and digits, no leading zeros, no grouping.
 std::string IntToText(std::int64_t value);
-
-// Minutes and seconds from the start, "m:ss": 12 seconds are "0:12".
-std::string MinutesSecondsText(std::int64_t seconds);

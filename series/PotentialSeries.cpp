@@ -53,6 +53,24 @@ TStepTexts TPotentialSeries::TextsOf(std::int32_t step) const
     return texts;
 }
 
+std::int32_t TPotentialSeries::LastReadingStep() const
+{
+    for (int step = MaxStep; step > 1; --step) {
+        if (HasValue(step))
+            return step;
+    }
+    return 1;
+}
+
+std::string StepTimeText(std::int32_t step, std::int32_t stepSeconds)
+{
+    const std::int64_t seconds = std::int64_t{step} * stepSeconds;
+    std::string text = IntToText(seconds / 60) + ':';
+    if (seconds % 60 < 10)
+        text += '0';
+    return text + IntToText(seconds % 60);
+}
+
 std::optional<std::int32_t> ParseValueText(std::string_view text)
 {
     std::string compact;

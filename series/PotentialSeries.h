@@ -11,6 +11,9 @@
 // only from a file) is indistinguishable from no reading.
 inline constexpr std::int32_t NoValue = 101010;
 inline constexpr int MaxStep = 99;
+// The most characters the operator types for a reading: the value field's and
+// the readings table's limit. A stored reading of any length is shown whole.
+inline constexpr int MaxTypedValueLength = 3;
 
 // What the window shows for a step after moving to it.
 struct TStepTexts {
@@ -50,7 +53,14 @@ struct TPotentialSeries {
     TStepTexts TextsOf(std::int32_t step) const;
 
     bool HasValue(int step) const { return Values[step] != NoValue; }
+
+    // The last step as reading the series' file gives it: the highest step
+    // with a reading, else 1.
+    std::int32_t LastReadingStep() const;
 };
+
+// The time of a step from the start as minutes and seconds: step 2 is "0:12".
+std::string StepTimeText(std::int32_t step, std::int32_t stepSeconds);
 
 // Removes every space, then applies the program's integer conversion.
 std::optional<std::int32_t> ParseValueText(std::string_view text);

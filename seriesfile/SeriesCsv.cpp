@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SeriesCsv.h"
 
+#include <QCoreApplication>
+#include <QStringList>
+
+#include "InterfaceLanguage.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -75,7 +80,7 @@ QByteArray PhaseSummaryCsv(const TPotentialSeries &series, const TPotentialSerie
     for (const PhaseSummaryRow &row : SummarisePhases(series, comparison)) {
         out.append(IntToText(row.FirstStep).c_str());
         out.append(separator);
-        out.append(MinutesSecondsText(std::int64_t{row.FirstStep} * series.StepSeconds).c_str());
+        out.append(StepTimeText(row.FirstStep, series.StepSeconds).c_str());
         out.append(separator);
         AppendComment(out, row.Comment);
         out.append(separator);
@@ -100,6 +105,12 @@ QByteArray SeriesCsv(const TPotentialSeries &series)
 
 QByteArray SpreadsheetCsv(const TPotentialSeries &series)
 {
+    // A Russian spreadsheet's separator is ";"; elsewhere the system's.
+    const char separator = InstalledLanguage() == InterfaceLanguage::Russian ? ';' : SystemListSeparator();
+    const QStringList header{QCoreApplication::translate("SpreadsheetCsv", "Шаг"),
+                             QCoreApplication::translate("SpreadsheetCsv", "Секунды"),
+                             QCoreApplication::translate("SpreadsheetCsv", "УПП"),
+                             QCoreApplication::translate("SpreadsheetCsv", "Комментарий")};
     // The byte-order mark tells a spreadsheet the text is UTF-8.
-    return Csv(series, QByteArray("\xEF\xBB\xBF") + "Шаг;Секунды;УПП;Комментарий\r\n", ';');
+    return Csv(series, QByteArray("\xEF\xBB\xBF") + header.join(QLatin1Char(separator)).toUtf8() + "\r\n", separator);
 }

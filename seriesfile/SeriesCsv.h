@@ -16,9 +16,11 @@
 // export changes the comment: the series file keeps it as typed.
 QByteArray SeriesCsv(const TPotentialSeries &series);
 
-// The same rows for a spreadsheet opened by a double click where the list
-// separator is ";" (as on a Russian system): a UTF-8 byte-order mark, ";"
-// between the fields and the header row "Шаг;Секунды;УПП;Комментарий".
+// The same rows for a spreadsheet opened by a double click: a UTF-8
+// byte-order mark and the header row "Шаг;Секунды;УПП;Комментарий", ";"
+// between the fields, in a Russian interface; in English the header
+// "Step,Seconds,Potential,Comment" with the separator a spreadsheet of the
+// system expects (SystemListSeparator).
 QByteArray SpreadsheetCsv(const TPotentialSeries &series);
 
 // The phase summary (SummarisePhases) in the spreadsheet's form: a header row,

@@ -394,9 +394,11 @@ void WriteSeriesFile(QIODevice &out, const TPotentialSeries &series)
         throw FileError(DeviceErrorText());
 }
 
-void WriteSeriesFile(const QString &path, const TPotentialSeries &series)
+QByteArray WriteSeriesFile(const QString &path, const TPotentialSeries &series)
 {
-    ReplaceFile(path, SeriesFileBytes(series));
+    QByteArray bytes = SeriesFileBytes(series);
+    ReplaceFile(path, bytes);
+    return bytes;
 }
 
 void ReadSeriesFile(QIODevice &in, TPotentialSeries &series)
@@ -419,11 +421,14 @@ void LoadSeries(const QString &path, TPotentialSeries &series)
     series.CurrentStep = series.LastStep;
 }
 
+bool IsSeriesFileName(const QString &name)
+{
+    return name.endsWith(u'.' + QLatin1String(SeriesFileExtension), Qt::CaseInsensitive);
+}
+
 QString SeriesFileName(const QString &chosen)
 {
-    if (chosen.endsWith(QStringLiteral(".ilg"), Qt::CaseInsensitive))
-        return chosen;
-    return chosen + QStringLiteral(".ilg");
+    return IsSeriesFileName(chosen) ? chosen : chosen + u'.' + QLatin1String(SeriesFileExtension);
 }
 
 bool IsStorableComment(const QString &comment)

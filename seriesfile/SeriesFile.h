@@ -35,8 +35,8 @@ void WriteSeriesFile(QIODevice &out, const TPotentialSeries &series);
 
 // Writes the file at exactly this path (callers apply SeriesFileName to a name
 // chosen by the user) through ReplaceFile: a failed save leaves a file of that
-// name as it was and leaves no temporary file behind.
-void WriteSeriesFile(const QString &path, const TPotentialSeries &series);
+// name as it was and leaves no temporary file behind. Returns the bytes written.
+QByteArray WriteSeriesFile(const QString &path, const TPotentialSeries &series);
 
 // Fills Values, Comments and LastStep of a series that has just been cleared;
 // CurrentStep is left to the caller. The text is Windows-1251, or UTF-8 when
@@ -57,9 +57,15 @@ void ReadSeriesFile(const QString &path, TPotentialSeries &series);
 // CurrentStep as it was.
 void LoadSeries(const QString &path, TPotentialSeries &series);
 
+// The series file's extension, without its dot.
+inline constexpr char SeriesFileExtension[] = "ilg";
+
+// Whether a name is a series file's: it ends in ".ilg", in any letter case.
+bool IsSeriesFileName(const QString &name);
+
 // The path to save to for a name chosen in the save dialog: ".ilg" is appended
-// unless the name already ends in it, in any letter case, so that saving over
-// an opened "x.ilg" or "X.ILG" replaces that file rather than making "x.ilg.ilg".
+// unless the name is a series file's already, so that saving over an opened
+// "x.ilg" or "X.ILG" replaces that file rather than making "x.ilg.ilg".
 QString SeriesFileName(const QString &chosen);
 
 // Whether the file can hold the comment so that it reads back the same: no CR,

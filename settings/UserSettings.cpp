@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "UserSettings.h"
 
+#include "FileIdentity.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QVariant>
 
 #include <cstdlib>
@@ -16,21 +17,13 @@ namespace {
 const QString LastFolderKey = QStringLiteral("files/lastFolder");
 const QString RecentFilesKey = QStringLiteral("files/recent");
 const QString InterfaceLanguageKey = QStringLiteral("interface/language");
-const QString XKey = QStringLiteral("mainWindow/x");
-const QString YKey = QStringLiteral("mainWindow/y");
-const QString WidthKey = QStringLiteral("mainWindow/width");
-const QString HeightKey = QStringLiteral("mainWindow/height");
-const QString MaximizedKey = QStringLiteral("mainWindow/maximized");
+// The groups of the windows' places; each holds x, y, width, height and maximized.
+const QString MainWindowGroup = QStringLiteral("mainWindow");
+const QString TableWindowGroup = QStringLiteral("tableWindow");
 const QString HelpSiteAddressKey = QStringLiteral("help/siteAddress");
 
 // No window is larger than this; anything beyond is a damaged value.
 constexpr int MaxWindowSide = 100000;
-
-#ifdef Q_OS_WIN
-constexpr Qt::CaseSensitivity FileNameCase = Qt::CaseInsensitive;
-#else
-constexpr Qt::CaseSensitivity FileNameCase = Qt::CaseSensitive;
-#endif
 
 // No settings file is larger; a larger one is not ours.
 constexpr qint64 MaxFileSize = 1 << 20;
@@ -147,7 +140,7 @@ QStringList CleanRecent(const QStringList &paths)
             continue;
         bool seen = false;
         for (const QString &other : kept)
-            seen = seen || UserSettings::SameFile(path, other);
+            seen = seen || SameFile(path, other);
         if (!seen)
             kept << path;
         if (kept.size() == UserSettings::MaxRecentFiles)
@@ -160,7 +153,7 @@ QStringList WithFirst(const QStringList &paths, const QString &path)
 {
     QStringList list{path};
     for (const QString &other : paths) {
-        if (!UserSettings::SameFile(other, path))
+        if (!SameFile(other, path))
             list << other;
     }
     return CleanRecent(list);
@@ -177,17 +170,6 @@ QString UserSettings::FilePath()
 {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ilvor"), QStringLiteral("ilvor"))
         .fileName();
-}
-
-bool UserSettings::SameFile(const QString &a, const QString &b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    const auto key = [](const QString &path) {
-        const QString canonical = QFileInfo(path).canonicalFilePath();
-        return canonical.isEmpty() ? AbsoluteClean(path) : canonical;
-    };
-    return QString::compare(key(a), key(b), FileNameCase) == 0;
 }
 
 QString UserSettings::HelpSiteAddress() const
@@ -225,10 +207,7 @@ QString UserSettings::DialogFolder() const
     const QString last = LastFolder();
     if (IsFolder(last))
         return last;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (IsFolder(documents))
-        return documents;
-    return QDir::homePath();
+    return DocumentsFolder();
 }
 
 QStringList UserSettings::RecentFiles() const
@@ -270,14 +249,16 @@ void UserSettings::SetInterfaceLanguage(const QString &code)
     Update([&code](Reading &reading) { reading.Settings().setValue(InterfaceLanguageKey, code); });
 }
 
-std::optional<WindowPlacement> UserSettings::MainWindowPlacement() const
+namespace {
+
+std::optional<WindowPlacement> PlacementIn(const QString &group)
 {
     const Reading reading;
-    const std::optional<int> x = reading.Integer(XKey);
-    const std::optional<int> y = reading.Integer(YKey);
-    const std::optional<int> width = reading.Integer(WidthKey);
-    const std::optional<int> height = reading.Integer(HeightKey);
-    const std::optional<QString> maximized = reading.Text(MaximizedKey);
+    const std::optional<int> x = reading.Integer(group + QStringLiteral("/x"));
+    const std::optional<int> y = reading.Integer(group + QStringLiteral("/y"));
+    const std::optional<int> width = reading.Integer(group + QStringLiteral("/width"));
+    const std::optional<int> height = reading.Integer(group + QStringLiteral("/height"));
+    const std::optional<QString> maximized = reading.Text(group + QStringLiteral("/maximized"));
     if (!x || !y || !width || !height || !maximized)
         return std::nullopt;
     if (*width <= 0 || *height <= 0 || *width > MaxWindowSide || *height > MaxWindowSide)
@@ -289,16 +270,39 @@ std::optional<WindowPlacement> UserSettings::MainWindowPlacement() const
     return WindowPlacement{QRect(*x, *y, *width, *height), *maximized == u"true"};
 }
 
-void UserSettings::SetMainWindowPlacement(const WindowPlacement &placement)
+void SetPlacementIn(const QString &group, const WindowPlacement &placement)
 {
-    Update([&placement](Reading &reading) {
+    Update([&group, &placement](Reading &reading) {
         QSettings &settings = reading.Settings();
         // As text, which is how they read back from the file; the values
         // this process wrote are read from QSettings' memory.
-        settings.setValue(XKey, QString::number(placement.Geometry.x()));
-        settings.setValue(YKey, QString::number(placement.Geometry.y()));
-        settings.setValue(WidthKey, QString::number(placement.Geometry.width()));
-        settings.setValue(HeightKey, QString::number(placement.Geometry.height()));
-        settings.setValue(MaximizedKey, placement.Maximized ? QStringLiteral("true") : QStringLiteral("false"));
+        settings.setValue(group + QStringLiteral("/x"), QString::number(placement.Geometry.x()));
+        settings.setValue(group + QStringLiteral("/y"), QString::number(placement.Geometry.y()));
+        settings.setValue(group + QStringLiteral("/width"), QString::number(placement.Geometry.width()));
+        settings.setValue(group + QStringLiteral("/height"), QString::number(placement.Geometry.height()));
+        settings.setValue(group + QStringLiteral("/maximized"),
+                          placement.Maximized ? QStringLiteral("true") : QStringLiteral("false"));
     });
+}
+
+} // namespace
+
+std::optional<WindowPlacement> UserSettings::MainWindowPlacement() const
+{
+    return PlacementIn(MainWindowGroup);
+}
+
+void UserSettings::SetMainWindowPlacement(const WindowPlacement &placement)
+{
+    SetPlacementIn(MainWindowGroup, placement);
+}
+
+std::optional<WindowPlacement> UserSettings::TableWindowPlacement() const
+{
+    return PlacementIn(TableWindowGroup);
+}
+
+void UserSettings::SetTableWindowPlacement(const WindowPlacement &placement)
+{
+    SetPlacementIn(TableWindowGroup, placement);
 }

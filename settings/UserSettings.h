@@ -7,7 +7,7 @@
 
 #include <optional>
 
-// Where the main window stood: its frameless geometry while not maximised, and
+// Where a window stood: its frameless geometry while not maximised, and
 // whether it was maximised.
 struct WindowPlacement {
     QRect Geometry;
@@ -49,6 +49,9 @@ public:
 
     std::optional<WindowPlacement> MainWindowPlacement() const;
     void SetMainWindowPlacement(const WindowPlacement &placement);
+    // The readings table's window, kept the same way.
+    std::optional<WindowPlacement> TableWindowPlacement() const;
+    void SetTableWindowPlacement(const WindowPlacement &placement);
 
     // HelpSiteAddress: where the help window's link leads, as the operator or
     // an administrator wrote it into the file (key "siteAddress" of
@@ -57,8 +60,4 @@ public:
 
     // The INI file's path.
     static QString FilePath();
-
-    // Whether two paths name the same file: the same canonical path, without
-    // regard to case on Windows; paths of missing files are compared cleaned.
-    static bool SameFile(const QString &a, const QString &b);
 };

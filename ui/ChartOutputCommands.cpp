@@ -14,7 +14,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
+#include <QShortcut>
 
 #include "ChartExport.h"
 #include "Comparison.h"
@@ -22,6 +22,7 @@
 #include "ExportFile.h"
 #include "FileDialogs.h"
 #include "FileError.h"
+#include "FileIdentity.h"
 #include "FilePath.h"
 #include "Presentation.h"
 #include "Protocol.h"
@@ -33,27 +34,29 @@ namespace {
 struct ExportChoice {
     ExportType Type;
     int Scale;
-    const char *Label; // before the pattern of the type's extension
 };
 
 constexpr ExportChoice ChartChoices[] = {
-    {ExportType::Png, 1, "PNG"},
-    {ExportType::Png, 2, "PNG, 2×"},
-    {ExportType::Svg, 1, "SVG"},
-    {ExportType::Pdf, 1, "PDF"},
+    {ExportType::Png, 1},
+    {ExportType::Png, 2},
+    {ExportType::Svg, 1},
+    {ExportType::Pdf, 1},
 };
 // The spreadsheet's first: an operator opens the file with a double click.
 constexpr ExportChoice CsvChoices[] = {
-    {ExportType::SpreadsheetCsv, 1, "CSV для электронных таблиц"},
-    {ExportType::Csv, 1, "CSV для программ"},
-    {ExportType::PhaseSummary, 1, QT_TRANSLATE_NOOP("ChartOutputCommands", "Сводка по фазам, CSV для электронных таблиц")},
+    {ExportType::SpreadsheetCsv, 1},
+    {ExportType::Csv, 1},
+    {ExportType::PhaseSummary, 1},
 };
-constexpr ExportChoice ProtocolChoices[] = {{ExportType::Protocol, 1, "PDF"}};
+constexpr ExportChoice ProtocolChoices[] = {{ExportType::Protocol, 1}};
 
 // "PNG, 2× (*.png)"
 QString FilterOf(const ExportChoice &choice)
 {
-    return QStringLiteral("%1 (*.%2)").arg(QString::fromUtf8(choice.Label), ExportTypeExtension(choice.Type));
+    QString label = ExportTypeLabel(choice.Type);
+    if (choice.Scale > 1)
+        label += QStringLiteral(", %1×").arg(choice.Scale);
+    return QStringLiteral("%1 (*.%2)").arg(label, ExportTypeExtension(choice.Type));
 }
 
 template <std::size_t N>
@@ -112,19 +115,25 @@ QString ChosenExportPath(const QFileDialog *dialog, const ExportChoice &choice)
     return QFileInfo(path).suffix().isEmpty() ? path + u'.' + ExportTypeExtension(choice.Type) : path;
 }
 
+// A write's failure, about the file written.
+template <class Write>
+void AboutFile(const QString &path, Write write)
+{
+    try {
+        write();
+    } catch (const FileError &error) {
+        throw error.About(path);
+    }
+}
+
 // Windows' print dialog offers only the printers installed, and with none it
 // does not come up at all.
 void RefuseWithoutPrinter()
 {
 #ifdef Q_OS_WIN
     if (QPrinterInfo::availablePrinters().isEmpty())
-        throw FileError(QStringLiteral("Cannot print the protocol: no printer is installed"));
+        throw FileError(QCoreApplication::translate("ChartOutputCommands", "Не удалось напечатать протокол: не установлен ни один принтер"));
 #endif
-}
-
-QString DocumentsFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 } // namespace
@@ -141,13 +150,29 @@ ChartInput WindowChartInput(const TSeriesDocument &document, const TComparison *
     return ChartInput(document.Series(), std::move(options));
 }
 
-ChartOutputCommands::ChartOutputCommands(QWidget *window, const TSeriesDocument &document,
+ChartOutputCommands::ChartOutputCommands(QWidget *window, const TSeriesDocument &document, const Actions &actions,
                                          FolderSource fallbackFolder)
     : QObject(window)
     , m_window(window)
     , m_document(document)
     , m_fallbackFolder(fallbackFolder ? std::move(fallbackFolder) : FolderSource(DocumentsFolder))
 {
+    connect(actions.ExportChart, &QAction::triggered, this, Command(&ChartOutputCommands::OpenChartExportDialog));
+    connect(actions.ExportCsv, &QAction::triggered, this, Command(&ChartOutputCommands::OpenCsvExportDialog));
+    connect(actions.ExportProtocol, &QAction::triggered, this,
+            Command(&ChartOutputCommands::OpenProtocolExportDialog));
+    connect(actions.Preview, &QAction::triggered, this, Command(&ChartOutputCommands::OpenPrintPreview));
+    connect(actions.Print, &QAction::triggered, this, Command(&ChartOutputCommands::OpenPrintDialog));
+    connect(actions.CopyChart, &QAction::triggered, this, Command(&ChartOutputCommands::CopyChart));
+    auto *copyChart = new QShortcut(QKeySequence::Copy, actions.Chart);
+    copyChart->setObjectName(QStringLiteral("CopyChartShortcut"));
+    copyChart->setContext(Qt::WidgetShortcut);
+    connect(copyChart, &QShortcut::activated, this, Command(&ChartOutputCommands::CopyChart));
+}
+
+std::function<void()> ChartOutputCommands::Command(void (ChartOutputCommands::*command)())
+{
+    return Reporting(m_window, [this, command] { (this->*command)(); });
 }
 
 ChartOutputCommands::~ChartOutputCommands()
@@ -171,11 +196,11 @@ QString ChartOutputCommands::SeriesName() const
 }
 
 void ChartOutputCommands::ShowExportDialog(QFileDialog *&dialog, const std::function<QFileDialog *()> &make,
-                                           const std::function<void()> &confirmed)
+                                           void (ChartOutputCommands::*confirmed)())
 {
     if (!dialog) {
         dialog = make();
-        connect(dialog, &QDialog::accepted, this, confirmed);
+        connect(dialog, &QDialog::accepted, this, Command(confirmed));
     }
     const QString folder = StartFolder();
     if (!folder.isEmpty())
@@ -186,41 +211,47 @@ void ChartOutputCommands::ShowExportDialog(QFileDialog *&dialog, const std::func
     SelectName(dialog);
 }
 
-void ChartOutputCommands::OpenChartExportDialog(const std::function<void()> &confirmed)
+void ChartOutputCommands::OpenChartExportDialog()
 {
     ShowExportDialog(
-        m_chartDialog, [this] { return MakeExportDialog(m_window, "ExportChartDialog", ChartChoices); }, confirmed);
+        m_chartDialog, [this] { return MakeExportDialog(m_window, "ExportChartDialog", ChartChoices); },
+        &ChartOutputCommands::WriteChartExport);
 }
 
 void ChartOutputCommands::WriteChartExport()
 {
     // The type goes by the name's extension; the filter adds one where the name has none.
     const ExportChoice &choice = ChoiceOf(ChartChoices, m_chartDialog->selectedNameFilter());
-    WriteExportFile(ChosenExportPath(m_chartDialog, choice), WindowChartInput(m_document, m_comparison), choice.Scale);
+    const QString path = ChosenExportPath(m_chartDialog, choice);
+    AboutFile(path, [&] { WriteExportFile(path, WindowChartInput(m_document, m_comparison), choice.Scale); });
 }
 
-void ChartOutputCommands::OpenCsvExportDialog(const std::function<void()> &confirmed)
+void ChartOutputCommands::OpenCsvExportDialog()
 {
     ShowExportDialog(
-        m_csvDialog, [this] { return MakeExportDialog(m_window, "ExportCsvDialog", CsvChoices); }, confirmed);
+        m_csvDialog, [this] { return MakeExportDialog(m_window, "ExportCsvDialog", CsvChoices); },
+        &ChartOutputCommands::WriteCsvExport);
 }
 
 void ChartOutputCommands::WriteCsvExport()
 {
     // CSV whatever the name's extension: the dialog offers nothing else.
     const ExportChoice &choice = ChoiceOf(CsvChoices, m_csvDialog->selectedNameFilter());
-    WriteExportFile(ChosenExportPath(m_csvDialog, choice), choice.Type, WindowChartInput(m_document, m_comparison));
+    const QString path = ChosenExportPath(m_csvDialog, choice);
+    AboutFile(path, [&] { WriteExportFile(path, choice.Type, WindowChartInput(m_document, m_comparison)); });
 }
 
-void ChartOutputCommands::OpenProtocolExportDialog(const std::function<void()> &confirmed)
+void ChartOutputCommands::OpenProtocolExportDialog()
 {
     ShowExportDialog(
-        m_protocolDialog, [this] { return MakeExportDialog(m_window, "ExportProtocolDialog", ProtocolChoices); }, confirmed);
+        m_protocolDialog, [this] { return MakeExportDialog(m_window, "ExportProtocolDialog", ProtocolChoices); },
+        &ChartOutputCommands::WriteProtocolExport);
 }
 
 void ChartOutputCommands::WriteProtocolExport()
 {
-    WriteProtocolFile(ChosenExportPath(m_protocolDialog, ProtocolChoices[0]), Source(), WindowChartInput(m_document, m_comparison));
+    const QString path = ChosenExportPath(m_protocolDialog, ProtocolChoices[0]);
+    AboutFile(path, [&] { WriteProtocolFile(path, Source(), WindowChartInput(m_document, m_comparison)); });
 }
 
 ProtocolSource ChartOutputCommands::Source() const
@@ -249,7 +280,7 @@ QPrinter &ChartOutputCommands::Printer()
     return *m_printer;
 }
 
-void ChartOutputCommands::OpenPrintDialog(const std::function<void()> &confirmed)
+void ChartOutputCommands::OpenPrintDialog()
 {
     if (!m_printDialog)
         RefuseWithoutPrinter();
@@ -257,7 +288,7 @@ void ChartOutputCommands::OpenPrintDialog(const std::function<void()> &confirmed
     if (!m_printDialog) {
         m_printDialog = new QPrintDialog(&printer, m_window);
         m_printDialog->setObjectName(QStringLiteral("PrintDialog"));
-        connect(m_printDialog, &QDialog::accepted, this, confirmed);
+        connect(m_printDialog, &QDialog::accepted, this, Command(&ChartOutputCommands::Print));
     }
     SuggestPrintFile(m_printDialog);
     m_printDialog->open();
@@ -286,16 +317,16 @@ void ChartOutputCommands::PrintOn(QPrinter &printer)
         const QByteArray pdf = ProtocolPdfBytes(Source(), WindowChartInput(m_document, m_comparison), printer.pageLayout());
         const QString shown = QFileInfo(file).fileName();
         if (pdf.isEmpty())
-            throw FileError(QStringLiteral("Cannot print the protocol to %1: the pages could not be made").arg(shown));
+            throw FileError(QCoreApplication::translate("ChartOutputCommands", "Не удалось напечатать протокол в %1: страницы не удалось построить").arg(shown));
         try {
             ReplaceFile(file, pdf);
         } catch (const FileError &error) {
-            throw FileError(QStringLiteral("Cannot print the protocol to %1: %2").arg(shown, error.message()));
+            throw FileError(QCoreApplication::translate("ChartOutputCommands", "Не удалось напечатать протокол в %1: %2").arg(shown, error.message()));
         }
         return;
     }
     if (!PaintProtocol(printer, Source(), WindowChartInput(m_document, m_comparison)))
-        throw FileError(QStringLiteral("Cannot print the protocol on %1").arg(printer.printerName()));
+        throw FileError(QCoreApplication::translate("ChartOutputCommands", "Не удалось напечатать протокол на принтере %1").arg(printer.printerName()));
 }
 
 void ChartOutputCommands::OpenPrintPreview()
@@ -309,7 +340,7 @@ void ChartOutputCommands::OpenPrintPreview()
     auto *preview = new QPrintPreviewDialog(&printer, m_window);
     preview->setObjectName(QStringLiteral("PrintPreviewDialog"));
     preview->setAttribute(Qt::WA_DeleteOnClose);
-    preview->setWindowTitle(QStringLiteral("Предварительный просмотр"));
+    preview->setWindowTitle(QCoreApplication::translate("ChartOutputCommands", "Предварительный просмотр"));
     connect(preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *pages) {
         PaintProtocol(*pages, Source(), WindowChartInput(m_document, m_comparison));
     });
@@ -328,7 +359,7 @@ void ChartOutputCommands::OpenPrintPreview()
 
 void ChartOutputCommands::PrintFromPreview(QDialog *preview)
 {
-    try {
+    ReportErrors(preview, [this, preview] {
         RefuseWithoutPrinter();
         QPrintDialog dialog(&Printer(), preview);
         dialog.setObjectName(QStringLiteral("PreviewPrintDialog"));
@@ -337,9 +368,7 @@ void ChartOutputCommands::PrintFromPreview(QDialog *preview)
             return;
         PrintOn(*dialog.printer());
         preview->accept();
-    } catch (const std::exception &error) {
-        ShowErrorBox(preview, ExceptionText(error));
-    }
+    });
 }
 
 void ChartOutputCommands::CopyChart()

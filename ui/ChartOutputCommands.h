@@ -11,6 +11,7 @@
 #include "ChartInput.h"
 #include "Protocol.h"
 
+class QAction;
 class QDialog;
 class QFileDialog;
 class QPrintDialog;
@@ -28,8 +29,8 @@ ChartInput WindowChartInput(const TSeriesDocument &document, const TComparison *
 // chart as a picture file, the readings as CSV, the protocol (as a PDF, in the
 // print preview and on paper) and the clipboard's picture. It owns their
 // dialogs and the printer; each file dialog is made at its command's first use
-// and then kept. The window's handlers call it; what they call throws
-// FileError with the text for the error box.
+// and then kept. It answers the window's actions for them itself, each through
+// the window's error barrier.
 class ChartOutputCommands : public QObject {
     Q_OBJECT
 
@@ -37,24 +38,39 @@ public:
     // The folder an export dialog starts in when the series belongs to no file.
     using FolderSource = std::function<QString()>;
 
+    // The window's items for these commands; Ctrl+C on the chart copies too.
+    struct Actions {
+        QAction *ExportChart;
+        QAction *ExportCsv;
+        QAction *ExportProtocol;
+        QAction *Preview;
+        QAction *Print;
+        QAction *CopyChart;
+        QWidget *Chart;
+    };
+
     // The dialogs are the window's children; the document is read, never changed.
     // Without a fallback, the user's documents folder.
-    ChartOutputCommands(QWidget *window, const TSeriesDocument &document, FolderSource fallbackFolder = {});
+    ChartOutputCommands(QWidget *window, const TSeriesDocument &document, const Actions &actions,
+                        FolderSource fallbackFolder = {});
     ~ChartOutputCommands() override;
 
+    // The comparison the chart goes out with; none: nothing compared.
+    void SetComparison(const TComparison *comparison) { m_comparison = comparison; }
+
+private:
     // Each Open… shows its dialog, starting in the series' folder (else the
-    // fallback) with the series' name; confirmed runs once the operator has
-    // confirmed it, and should call the matching Write… or Print.
-    void OpenChartExportDialog(const std::function<void()> &confirmed);
+    // fallback) with the series' name; its confirmation writes the file.
+    void OpenChartExportDialog();
     void WriteChartExport();
-    void OpenCsvExportDialog(const std::function<void()> &confirmed);
+    void OpenCsvExportDialog();
     void WriteCsvExport();
-    void OpenProtocolExportDialog(const std::function<void()> &confirmed);
+    void OpenProtocolExportDialog();
     void WriteProtocolExport();
 
     // The print dialog, on a printer made at the first print or preview;
     // printing to a file suggests the series' name with ".pdf".
-    void OpenPrintDialog(const std::function<void()> &confirmed);
+    void OpenPrintDialog();
     // The protocol on the dialog's printer; to a file, through the one file
     // replacement as every export.
     void Print();
@@ -65,17 +81,17 @@ public:
 
     void CopyChart();
 
-    // The comparison the chart goes out with; none: nothing compared.
-    void SetComparison(const TComparison *comparison) { m_comparison = comparison; }
-
 private:
+    // The command as a handler to connect: its errors go to the error box.
+    std::function<void()> Command(void (ChartOutputCommands::*command)());
+
     QString StartFolder() const;
     // The series file's name without its extension; empty for none.
     QString SeriesName() const;
     // Opens the export dialog, made by make and tied to confirmed on first use,
     // in the series' folder with its name filled in.
     void ShowExportDialog(QFileDialog *&dialog, const std::function<QFileDialog *()> &make,
-                          const std::function<void()> &confirmed);
+                          void (ChartOutputCommands::*confirmed)());
     // The protocol's header for the document as it stands.
     ProtocolSource Source() const;
     QPrinter &Printer();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileDialogs.h"
 
+#include "SeriesFile.h"
+
 #include <QAbstractItemView>
 #include <QCompleter>
 
@@ -32,6 +34,6 @@ QFileDialog *MakeFileDialog(QWidget *parent, const char *name, QFileDialog::Acce
     // report, and saving replaces a file without asking.
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    dialog->setNameFilter(QStringLiteral("Ormivo ILVOR(G) Files (*.ilg)"));
+    dialog->setNameFilter(QStringLiteral("Ormivo ILVOR(G) Files (*.%1)").arg(QLatin1String(SeriesFileExtension)));
     return dialog;
 }

@@ -66,7 +66,7 @@ void TPhaseSummaryWindow::Show(const ChartInput &input)
     for (int r = 0; r < int(rows.size()); ++r) {
         const PhaseSummaryRow &row = rows[std::size_t(r)];
         QStringList cells{QString::number(row.FirstStep),
-                          FromStd(MinutesSecondsText(std::int64_t{row.FirstStep} * input.Series.StepSeconds)),
+                          FromStd(StepTimeText(row.FirstStep, input.Series.StepSeconds)),
                           QString::number(row.Readings),
                           tenths(row.Mean),
                           whole(row.Least),

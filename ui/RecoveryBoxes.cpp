@@ -1,14 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecoveryBoxes.h"
 
-#include "ErrorBox.h"
-#include "FileError.h"
 #include "Presentation.h"
-#include "RecoverySession.h"
-#include "SeriesDocument.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -36,40 +31,4 @@ void ShowDamagedRecoveryBox(QWidget *parent, const QStringList &keptAs)
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(ApplicationTitle), text + u'\n' + keptAs.join(u'\n'),
                     QMessageBox::Ok, parent);
     box.exec();
-}
-
-bool OfferRecovery(QWidget *parent, RecoverySession &session, TSeriesDocument &document)
-{
-    std::vector<OrphanRecovery> orphans = session.ClaimOrphans();
-    QStringList keptAs;
-    QStringList notRemoved;
-    bool restored = false;
-    for (OrphanRecovery &orphan : orphans) {
-        if (!orphan.State) {
-            const QString aside = RecoveryFolder::SetAside(orphan);
-            keptAs << (aside.isEmpty() ? orphan.Path : aside);
-            continue;
-        }
-        if (restored)
-            continue;
-        if (AskRestoreBox(parent, orphan.State->Changed, orphan.State->FilePath)) {
-            document.Restore(orphan.State->Series, orphan.State->Fixed, orphan.State->FilePath);
-            session.Adopt(std::move(orphan));
-            restored = true;
-        } else {
-            try {
-                RecoveryFolder::Discard(orphan);
-            } catch (const FileError &error) {
-                notRemoved << QCoreApplication::translate("RecoveryBoxes", "Не удалось удалить файл восстановления %1: %2")
-                                  .arg(QDir::toNativeSeparators(orphan.Path), error.message());
-            }
-        }
-    }
-    // The orphans' locks go before the box waits for the operator.
-    orphans.clear();
-    if (!keptAs.isEmpty())
-        ShowDamagedRecoveryBox(parent, keptAs);
-    if (!notRemoved.isEmpty())
-        ShowErrorBox(parent, notRemoved.join(QStringLiteral(".\n")));
-    return restored;
 }

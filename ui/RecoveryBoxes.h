@@ -6,8 +6,6 @@
 #include <QStringList>
 
 class QWidget;
-class RecoverySession;
-class TSeriesDocument;
 
 // The question at start-up about the readings a crashed run left unsaved:
 // "Восстановить несохранённые данные?" with the time of their last change and
@@ -18,12 +16,3 @@ bool AskRestoreBox(QWidget *parent, const QDateTime &changed, const QString &fil
 
 // One box naming every unreadable recovery file and where it was kept.
 void ShowDamagedRecoveryBox(QWidget *parent, const QStringList &keptAs);
-
-// At start-up: offers the files of runs that ended without saving, newest
-// first, until one is restored into the document (the window holds one series:
-// older runs wait for the next start); declined ones are discarded, and those
-// that cannot be read are set aside and named in one box. Declined files that
-// cannot be removed (and so come back at the next start) are named in one
-// error box with the file layer's message. True when one was restored, its
-// file then being the session's own.
-bool OfferRecovery(QWidget *parent, RecoverySession &session, TSeriesDocument &document);

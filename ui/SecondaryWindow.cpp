@@ -8,6 +8,7 @@
 #include <QShortcut>
 #include <QWidget>
 #include <QWindow>
+#include <QGuiApplication>
 
 #include "WindowFont.h"
 
@@ -19,22 +20,27 @@ QMargins FrameMargins(const QWidget *window)
     return handle ? handle->frameMargins() : QMargins();
 }
 
-// Centred over the main window's frame, then pushed back inside the screen's
-// available area: the right and bottom edges first, so that a window larger
-// than the area keeps its title bar on the screen.
-void PlaceOverMainWindow(QWidget *window)
+QMargins FrameOrMainFrame(const QWidget *window, const QWidget *main)
 {
-    const QWidget *main = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-    if (!main)
-        return;
     // Before its first showing the window has no frame yet; the main window's,
     // drawn by the same window manager, stands for it.
     QMargins frame = FrameMargins(window);
-    if (frame.isNull())
+    if (frame.isNull() && main)
         frame = FrameMargins(main);
-    QRect outer(QPoint(), window->size().grownBy(frame));
-    outer.moveCenter(main->frameGeometry().center());
-    const QRect area = main->screen()->availableGeometry();
+    return frame;
+}
+
+// The window with its frame at outer, pushed back inside the available area:
+// the right and bottom edges first, so that a window larger than the area
+// keeps its title bar on the screen; one that may be resized is made to fit.
+void PlaceFrame(QWidget *window, QRect outer, const QMargins &frame, const QRect &area, bool shrink)
+{
+    QSize client = window->size();
+    if (shrink) {
+        const QSize room = area.size().shrunkBy(frame);
+        client = client.boundedTo(room).expandedTo(window->minimumSize());
+        outer.setSize(client.grownBy(frame));
+    }
     if (outer.right() > area.right())
         outer.moveRight(area.right());
     if (outer.bottom() > area.bottom())
@@ -45,7 +51,24 @@ void PlaceOverMainWindow(QWidget *window)
         outer.moveTop(area.top());
     // The client area's place, not the frame's: before the first showing the
     // frame's corner would be taken for the client area's.
-    window->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
+    window->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), client));
+}
+
+const QWidget *MainWindowOf(const QWidget *window)
+{
+    return window->parentWidget() ? window->parentWidget()->window() : nullptr;
+}
+
+// Centred over the main window's frame, inside the screen.
+void PlaceOverMainWindow(QWidget *window)
+{
+    const QWidget *main = MainWindowOf(window);
+    if (!main)
+        return;
+    const QMargins frame = FrameOrMainFrame(window, main);
+    QRect outer(QPoint(), window->size().grownBy(frame));
+    outer.moveCenter(main->frameGeometry().center());
+    PlaceFrame(window, outer, frame, main->screen()->availableGeometry(), false);
 }
 
 } // namespace
@@ -67,4 +90,33 @@ void BringToFront(QWidget *window)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void PlaceBesideMainWindow(QWidget *window, const std::optional<QRect> &kept)
+{
+    const QWidget *main = MainWindowOf(window);
+    const QMargins frame = FrameOrMainFrame(window, main);
+    QRect outer;
+    if (kept) {
+        // The frame's corner and the client's size, as move() and resize() take them.
+        outer = QRect(kept->topLeft(), kept->size().grownBy(frame));
+    } else if (main) {
+        const QRect beside = main->frameGeometry();
+        outer = QRect(QPoint(beside.right() + 1, beside.top()), window->size().grownBy(frame));
+    } else {
+        outer = QRect(window->pos(), window->size().grownBy(frame));
+    }
+    window->resize(outer.size().shrunkBy(frame));
+    const QScreen *screen = QGuiApplication::screenAt(outer.center());
+    if (!screen)
+        screen = main ? main->screen() : window->screen();
+    PlaceFrame(window, outer, frame, screen->availableGeometry(), true);
+}
+
+QRect NormalPlace(const QWidget *window)
+{
+    if (!window->isMaximized() && !window->isFullScreen())
+        return QRect(window->pos(), window->size());
+    const QPoint frame = window->geometry().topLeft() - window->pos();
+    return QRect(window->normalGeometry().topLeft() - frame, window->normalGeometry().size());
 }

@@ -12,21 +12,27 @@
 #include "FileDialogs.h"
 #include "ErrorBox.h"
 #include "FieldBrowsing.h"
+#include "FileError.h"
+#include "FileIdentity.h"
 #include "LabelFit.h"
 #include "LanguageMenu.h"
 #include "Presentation.h"
 #include "QtCanvas.h"
+#include "ReadingsWindow.h"
 #include "RecoveryBoxes.h"
 #include "RefusedEntryCue.h"
 #include "RecoverySession.h"
+#include "RecoveryStart.h"
 #include "ReplaceFileBox.h"
 #include "SaveChangesBox.h"
+#include "SecondaryWindow.h"
 #include "SeriesFile.h"
 #include "TrackBarStyle.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "UserSettings.h"
 #include "ValueLimit.h"
+#include "WindowChannel.h"
 #include "WindowFont.h"
 #include "ui_Unit1.h"
 
@@ -46,7 +52,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QUrl>
@@ -121,7 +126,7 @@ QString DraggedSeriesFile(const QMimeData *data)
     if (urls.size() != 1 || !urls.first().isLocalFile())
         return {};
     const QString path = urls.first().toLocalFile();
-    return path.endsWith(QStringLiteral(".ilg"), Qt::CaseInsensitive) ? path : QString();
+    return IsSeriesFileName(path) ? path : QString();
 }
 
 // Takes a drag of a series file, always as a copy: after a move the program the
@@ -142,10 +147,8 @@ bool AcceptSeriesDrop(QDropEvent *event)
 TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TForm1>())
-    , m_output(new ChartOutputCommands(this, m_document, [this] { return LastFolder(); }))
     , m_comparison(new TComparison(this))
 {
-    m_output->SetComparison(m_comparison);
     // Set before the controls exist, so that no change has to reach them.
     setFont(WindowFont(11));
     ui->setupUi(this);
@@ -202,6 +205,11 @@ TForm1::TForm1(QWidget *parent)
         field->installEventFilter(this);
 
     Connect();
+    m_output = new ChartOutputCommands(this, m_document,
+                                       {ui->ExportChartItem, ui->ExportCsvItem, ui->ExportProtocolItem, ui->PreviewItem,
+                                        ui->PrintItem, ui->CopyChartItem, ui->PaintBox1},
+                                       [this] { return LastFolder(); });
+    m_output->SetComparison(m_comparison);
 
     resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     // Centred, but never with the title bar off a screen smaller than the window.
@@ -214,25 +222,20 @@ TForm1::TForm1(QWidget *parent)
     // them is seen before, and the first paint need not wait for them.
 }
 
-TForm1::~TForm1() = default;
-
-void TForm1::Run(void (TForm1::*handler)())
+TForm1::~TForm1()
 {
-    Run([this, handler] { (this->*handler)(); });
+    // The table reads the document, which goes before the window's children.
+    delete m_readingsWindow;
 }
 
-void TForm1::Run(const std::function<void()> &work)
+std::function<void()> TForm1::Handler(void (TForm1::*handler)())
 {
-    try {
-        work();
-    } catch (const std::exception &error) {
-        ShowErrorBox(this, ExceptionText(error));
-    }
+    return Reporting(this, [this, handler] { (this->*handler)(); });
 }
 
 void TForm1::Connect()
 {
-    const auto on = [this](void (TForm1::*handler)()) { return [this, handler] { Run(handler); }; };
+    const auto on = [this](void (TForm1::*handler)()) { return Handler(handler); };
 
     connect(ui->PaintBox1, &TPaintBox::paint, this, on(&TForm1::PaintBox1Paint));
     connect(ui->Redraw, &QPushButton::clicked, this, on(&TForm1::RedrawClick));
@@ -250,11 +253,6 @@ void TForm1::Connect()
     connect(ui->N8, &QAction::triggered, this, on(&TForm1::N8Click));
     connect(ui->N2, &QAction::triggered, this, on(&TForm1::N2Click));
     connect(ui->N3, &QAction::triggered, this, on(&TForm1::N3Click));
-    connect(ui->ExportChartItem, &QAction::triggered, this, on(&TForm1::ExportChartItemClick));
-    connect(ui->ExportCsvItem, &QAction::triggered, this, on(&TForm1::ExportCsvItemClick));
-    connect(ui->ExportProtocolItem, &QAction::triggered, this, on(&TForm1::ExportProtocolItemClick));
-    connect(ui->PreviewItem, &QAction::triggered, this, on(&TForm1::PreviewItemClick));
-    connect(ui->PrintItem, &QAction::triggered, this, on(&TForm1::PrintItemClick));
     connect(ui->N4, &QAction::triggered, this, on(&TForm1::N4Click));
     connect(ui->N6, &QAction::triggered, this, on(&TForm1::N6Click));
     connect(ui->N7, &QAction::triggered, this, on(&TForm1::N7Click));
@@ -262,7 +260,8 @@ void TForm1::Connect()
     AddLanguageMenu(ui->N5, this);
     connect(ui->UndoItem, &QAction::triggered, this, on(&TForm1::UndoItemClick));
     connect(ui->RedoItem, &QAction::triggered, this, on(&TForm1::RedoItemClick));
-    connect(ui->CopyChartItem, &QAction::triggered, this, on(&TForm1::CopyChartShortcutActivated));
+    connect(ui->ClearStepItem, &QAction::triggered, this, on(&TForm1::ClearStepItemClick));
+    connect(ui->ReadingsTableItem, &QAction::triggered, this, on(&TForm1::ReadingsTableItemClick));
     connect(ui->CompareItem, &QAction::triggered, this, on(&TForm1::CompareItemClick));
     connect(ui->RemoveComparisonItem, &QAction::triggered, this, on(&TForm1::RemoveComparisonItemClick));
     connect(ui->PhaseSummaryItem, &QAction::triggered, this, on(&TForm1::PhaseSummaryItemClick));
@@ -284,11 +283,6 @@ void TForm1::Connect()
     connect(&m_document, &TSeriesDocument::ModifiedChanged, this, &TForm1::ShowTitle);
     connect(&m_document, &TSeriesDocument::CanUndoChanged, ui->UndoItem, &QAction::setEnabled);
     connect(&m_document, &TSeriesDocument::CanRedoChanged, ui->RedoItem, &QAction::setEnabled);
-
-    auto *copyChart = new QShortcut(QKeySequence::Copy, ui->PaintBox1);
-    copyChart->setObjectName(QStringLiteral("CopyChartShortcut"));
-    copyChart->setContext(Qt::WidgetShortcut);
-    connect(copyChart, &QShortcut::activated, this, on(&TForm1::CopyChartShortcutActivated));
 }
 
 // The window's file is the one the series was last opened from or saved to;
@@ -328,21 +322,8 @@ bool TForm1::MaybeSave()
     switch (AskSaveChangesBox(this)) {
     case QMessageBox::Discard:
         return true;
-    case QMessageBox::Save: {
-        // The dialog's acceptance saves, as for the menu's Save, and reports a
-        // failure itself; a failed save leaves the series unsaved. A name whose
-        // file may not be replaced returns to the dialog.
-        QFileDialog *dialog = SaveDialog();
-        m_saveDialogInQuestion = true;
-        bool accepted = false;
-        do {
-            m_saveRefused = false;
-            SelectName(dialog);
-            accepted = dialog->exec() == QDialog::Accepted;
-        } while (accepted && m_saveRefused);
-        m_saveDialogInQuestion = false;
-        return accepted && !m_document.IsModified();
-    }
+    case QMessageBox::Save:
+        return SaveAs();
     default:
         return false;
     }
@@ -351,7 +332,7 @@ bool TForm1::MaybeSave()
 void TForm1::closeEvent(QCloseEvent *event)
 {
     bool mayClose = false;
-    Run([this, &mayClose] { mayClose = MaybeSave(); });
+    ReportErrors(this, [this, &mayClose] { mayClose = MaybeSave(); });
     if (!mayClose) {
         event->ignore();
         return;
@@ -410,7 +391,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         if (step) {
             event->accept();
             if (type == QEvent::KeyPress)
-                Run([this, step] { BrowseToStep(*step); });
+                ReportErrors(this, [this, step] { BrowseToStep(*step); });
             return true;
         }
     }
@@ -431,10 +412,15 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::OpenFile(const QString &path)
 {
-    Run([this, path] {
-        if (MaybeSave())
+    ReportErrors(this, [this, path] {
+        if (!ShownElsewhere(path) && MaybeSave())
             LoadSeriesFile(path);
     });
+}
+
+bool TForm1::ShownElsewhere(const QString &path) const
+{
+    return AskRunningWindows(path);
 }
 
 void TForm1::StartRecovery()
@@ -450,7 +436,18 @@ void TForm1::StartRecovery()
         ShowErrorBox(this, message);
     });
 
-    if (OfferRecovery(this, *m_recovery, m_document))
+    // The orphans' locks go before the boxes below wait for the operator.
+    const RecoveryStartOutcome outcome =
+        ResolveOrphans(m_recovery->ClaimOrphans(), *m_recovery, [this](const RecoveryState &state) {
+            return AskRestoreBox(this, state.Changed, state.FilePath);
+        });
+    if (outcome.Restored)
+        m_document.Restore(outcome.Restored->Series, outcome.Restored->Fixed, outcome.Restored->FilePath);
+    if (!outcome.KeptAs.isEmpty())
+        ShowDamagedRecoveryBox(this, outcome.KeptAs);
+    if (!outcome.NotRemoved.isEmpty())
+        ShowErrorBox(this, outcome.NotRemoved.join(QStringLiteral(".\n")));
+    if (outcome.Restored)
         FocusValueField();
     m_recovery->Follow(m_document);
 }
@@ -460,7 +457,7 @@ QString TForm1::KeepUnsaved()
     if (m_recovery)
         return m_recovery->Settle();
     if (m_document.IsModified())
-        return QStringLiteral("Cannot keep the unsaved readings: no recovery file is open");
+        return tr("Не удалось сохранить несохранённые показания: файл восстановления не открыт");
     return {};
 }
 
@@ -487,15 +484,11 @@ void TForm1::ShowWhereLeft()
 
 void TForm1::KeepPlacement()
 {
-    // The frame's corner and the client's size, as move() and resize() take them.
-    const bool maximized = isMaximized();
-    QRect place(pos(), size());
-    if (maximized || isFullScreen()) {
-        const QPoint frame = geometry().topLeft() - pos();
-        place = QRect(normalGeometry().topLeft() - frame, normalGeometry().size());
-    }
+    const QRect place = NormalPlace(this);
     if (place.isValid())
-        UserSettings().SetMainWindowPlacement({place, maximized});
+        UserSettings().SetMainWindowPlacement({place, isMaximized()});
+    if (m_readingsWindow && m_readingsWindow->isVisible())
+        m_readingsWindow->KeepPlacement();
 }
 
 QString TForm1::LastFolder() const
@@ -507,7 +500,7 @@ void TForm1::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Run(&TForm1::FormActivate);
+        ReportErrors(this, [this] { FormActivate(); });
 }
 
 void TForm1::FormCreate()
@@ -550,7 +543,7 @@ ChartInput TForm1::ShownChart() const
 
 void TForm1::CompareItemClick()
 {
-    m_comparison->OpenDialog(LastFolder(), [this] { Run(&TForm1::CompareDialogCanClose); });
+    m_comparison->OpenDialog(LastFolder(), Handler(&TForm1::CompareDialogCanClose));
 }
 
 void TForm1::CompareDialogCanClose()
@@ -637,7 +630,7 @@ void TForm1::N2Click()
         return;
     if (!OpenDialog1) {
         OpenDialog1 = MakeFileDialog(this, "OpenDialog1", QFileDialog::AcceptOpen);
-        connect(OpenDialog1, &QDialog::accepted, this, [this] { Run(&TForm1::OpenDialog1CanClose); });
+        connect(OpenDialog1, &QDialog::accepted, this, Handler(&TForm1::OpenDialog1CanClose));
     }
     // The name last chosen stays in the field.
     OpenDialog1->setDirectory(LastFolder());
@@ -647,16 +640,45 @@ void TForm1::N2Click()
 
 void TForm1::N3Click()
 {
-    SaveDialog()->open();
-    SelectName(SaveDialog1);
+    SaveAs();
+}
+
+// The save dialog until a name is confirmed that may be written, or until it is
+// cancelled; a name refused brings the dialog back with that name as typed.
+// True once the series is saved; a failed write throws, for the error box.
+bool TForm1::SaveAs()
+{
+    QFileDialog *dialog = SaveDialog();
+    for (;;) {
+        SelectName(dialog);
+        if (dialog->exec() != QDialog::Accepted)
+            return false;
+        const QString chosen = dialog->selectedFiles().value(0);
+        const QString path = SeriesFileName(chosen);
+        if (!MayReplace(path)) {
+            OfferName(dialog, chosen);
+            continue;
+        }
+        m_lastSaveName = QFileInfo(chosen).fileName();
+        SaveFile(path);
+        return true;
+    }
+}
+
+void TForm1::SaveFile(const QString &path)
+{
+    try {
+        m_document.Save(path);
+    } catch (const FileError &error) {
+        throw error.About(path);
+    }
+    UserSettings().NoteSeriesFile(path);
 }
 
 QFileDialog *TForm1::SaveDialog()
 {
-    if (!SaveDialog1) {
+    if (!SaveDialog1)
         SaveDialog1 = MakeFileDialog(this, "SaveDialog1", QFileDialog::AcceptSave);
-        connect(SaveDialog1, &QDialog::accepted, this, [this] { Run(&TForm1::SaveDialog1CanClose); });
-    }
     const QFileInfo own(m_document.FilePath());
     if (!own.fileName().isEmpty()) {
         SaveDialog1->setDirectory(own.absoluteDir().exists() ? own.absolutePath() : LastFolder());
@@ -670,49 +692,45 @@ QFileDialog *TForm1::SaveDialog()
 
 bool TForm1::MayReplace(const QString &path)
 {
+    if (SameFile(path, m_document.FilePath())) {
+        // Its own file, unless someone else has changed it since.
+        switch (m_document.FileOnDisk()) {
+        case TSeriesDocument::FileState::AsLastSeen:
+            return true;
+        case TSeriesDocument::FileState::Changed:
+            return AskReplaceFileBox(this, SaveDialog1->windowTitle(), path, ReplaceReason::ChangedOnDisk);
+        case TSeriesDocument::FileState::Gone:
+            return AskReplaceFileBox(this, SaveDialog1->windowTitle(), path, ReplaceReason::Gone);
+        }
+    }
     const QFileInfo target(path);
-    if (!target.exists() || target.isDir() || UserSettings::SameFile(path, m_document.FilePath()))
+    if (!target.exists() || target.isDir())
         return true;
     return AskReplaceFileBox(this, SaveDialog1->windowTitle(), path);
 }
 
 void TForm1::OpenDialog1CanClose()
 {
-    LoadSeriesFile(OpenDialog1->selectedFiles().value(0));
+    const QString path = OpenDialog1->selectedFiles().value(0);
+    if (!ShownElsewhere(path))
+        LoadSeriesFile(path);
 }
 
 void TForm1::LoadSeriesFile(const QString &path)
 {
     try {
         m_document.Load(path);
-    } catch (...) {
+    } catch (const FileError &error) {
         // The view shows what is left of a failed load before the error box
         // stands over it: the old readings are gone.
+        FocusValueField();
+        throw error.About(path);
+    } catch (...) {
         FocusValueField();
         throw;
     }
     UserSettings().NoteSeriesFile(path);
     FocusValueField();
-}
-
-void TForm1::SaveDialog1CanClose()
-{
-    const QString chosen = SaveDialog1->selectedFiles().value(0);
-    const QString path = SeriesFileName(chosen);
-    if (!MayReplace(path)) {
-        // Back to the dialog with the name as it was typed. In the question's
-        // run of it the question's loop opens it again.
-        m_saveRefused = true;
-        OfferName(SaveDialog1, chosen);
-        if (!m_saveDialogInQuestion) {
-            SaveDialog1->open();
-            SelectName(SaveDialog1);
-        }
-        return;
-    }
-    m_lastSaveName = QFileInfo(chosen).fileName();
-    m_document.Save(path);
-    UserSettings().NoteSeriesFile(path);
 }
 
 void TForm1::RecentMenuAboutToShow()
@@ -723,14 +741,14 @@ void TForm1::RecentMenuAboutToShow()
         const QString path = files[i];
         QAction *item = ui->RecentMenu->addAction(RecentItemText(i + 1, path));
         item->setData(path);
-        connect(item, &QAction::triggered, this, [this, path] { Run([this, path] { OpenRecentFile(path); }); });
+        connect(item, &QAction::triggered, this, Reporting(this, [this, path] { OpenRecentFile(path); }));
     }
     ui->RecentMenu->menuAction()->setEnabled(!files.isEmpty());
 }
 
 void TForm1::OpenRecentFile(const QString &path)
 {
-    if (!MaybeSave())
+    if (ShownElsewhere(path) || !MaybeSave())
         return;
     try {
         LoadSeriesFile(path);
@@ -740,56 +758,6 @@ void TForm1::OpenRecentFile(const QString &path)
             UserSettings().RemoveRecentFile(path);
         throw;
     }
-}
-
-void TForm1::ExportChartItemClick()
-{
-    m_output->OpenChartExportDialog([this] { Run(&TForm1::ExportChartDialogCanClose); });
-}
-
-void TForm1::ExportChartDialogCanClose()
-{
-    m_output->WriteChartExport();
-}
-
-void TForm1::ExportCsvItemClick()
-{
-    m_output->OpenCsvExportDialog([this] { Run(&TForm1::ExportCsvDialogCanClose); });
-}
-
-void TForm1::ExportCsvDialogCanClose()
-{
-    m_output->WriteCsvExport();
-}
-
-void TForm1::ExportProtocolItemClick()
-{
-    m_output->OpenProtocolExportDialog([this] { Run(&TForm1::ExportProtocolDialogCanClose); });
-}
-
-void TForm1::ExportProtocolDialogCanClose()
-{
-    m_output->WriteProtocolExport();
-}
-
-void TForm1::PreviewItemClick()
-{
-    m_output->OpenPrintPreview();
-}
-
-void TForm1::PrintItemClick()
-{
-    m_output->OpenPrintDialog([this] { Run(&TForm1::PrintDialogCanClose); });
-}
-
-void TForm1::PrintDialogCanClose()
-{
-    m_output->Print();
-}
-
-void TForm1::CopyChartShortcutActivated()
-{
-    m_output->CopyChart();
 }
 
 void TForm1::N6Click()
@@ -815,5 +783,19 @@ void TForm1::UndoItemClick()
 void TForm1::RedoItemClick()
 {
     m_document.Redo();
+    FocusValueField();
+}
+
+void TForm1::ReadingsTableItemClick()
+{
+    if (!m_readingsWindow)
+        m_readingsWindow = new TReadingsWindow(m_document, {ui->UndoItem, ui->RedoItem}, this);
+    m_readingsWindow->ShowWindow();
+}
+
+void TForm1::ClearStepItemClick()
+{
+    // The step stays the current one, without its reading and its comment.
+    m_document.ClearSteps({m_document.CurrentStep()}, true, true);
     FocusValueField();
 }

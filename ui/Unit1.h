@@ -18,6 +18,7 @@ class RecoverySession;
 class QKeyEvent;
 class TForm2;
 class TForm3;
+class TReadingsWindow;
 class TRefusedEntryCue;
 
 namespace Ui {
@@ -36,7 +37,8 @@ public:
     ~TForm1() override;
 
     // Opens a series file as Open does, after asking about unsaved changes:
-    // the file named on the command line or dropped onto the window.
+    // the file named on the command line or dropped onto the window. A file
+    // another window shows is left to that window, which comes to the front.
     void OpenFile(const QString &path);
 
     // At start-up, before any file is opened: offers back, newest first, the
@@ -75,9 +77,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Every handler runs through here, so that no error crosses the event loop.
-    void Run(void (TForm1::*handler)());
-    void Run(const std::function<void()> &work);
+    // The handler as a slot to connect, behind the window's error barrier.
+    std::function<void()> Handler(void (TForm1::*handler)());
     void Connect();
 
     void FormCreate();
@@ -96,20 +97,9 @@ private:
     void N4Click();
     void N6Click();
     void N7Click();
-    void ExportChartItemClick();
-    void ExportCsvItemClick();
-    void ExportProtocolItemClick();
-    void PreviewItemClick();
-    void PrintItemClick();
     void OpenDialog1CanClose();
-    void SaveDialog1CanClose();
-    void ExportChartDialogCanClose();
-    void ExportCsvDialogCanClose();
-    void ExportProtocolDialogCanClose();
-    void PrintDialogCanClose();
     void RecentMenuAboutToShow();
     void OpenRecentFile(const QString &path);
-    void CopyChartShortcutActivated();
     void CompareItemClick();
     void CompareDialogCanClose();
     void RemoveComparisonItemClick();
@@ -118,6 +108,8 @@ private:
     ChartInput ShownChart() const;
     void UndoItemClick();
     void RedoItemClick();
+    void ReadingsTableItemClick();
+    void ClearStepItemClick();
 
     // The document's current step in the fields, the step number, the slider
     // and the chart.
@@ -128,12 +120,17 @@ private:
     // Whether a key is one of the history's, which the fields must not take.
     bool IsHistoryKey(const QKeyEvent *event) const;
     void LoadSeriesFile(const QString &path);
+    // Whether another window of the user's shows the file: that one then
+    // comes to the front and asks for attention, and nothing opens here.
+    bool ShownElsewhere(const QString &path) const;
     bool MaybeSave();
+    bool SaveAs();
+    void SaveFile(const QString &path);
     // The save dialog, offering the series' own file, else the name last
     // chosen in it in the last folder.
     QFileDialog *SaveDialog();
     // Whether a save may write to the path: no file there, the series' own
-    // file, or the operator lets it be replaced.
+    // file as it last read or wrote it, or the operator lets it be replaced.
     bool MayReplace(const QString &path);
     // Where the window stands now, for the next start.
     void KeepPlacement();
@@ -147,7 +144,7 @@ private:
     TSeriesDocument m_document;
     // The exports, the printer and the clipboard, with their dialogs: a child
     // of the window, as the dialogs are.
-    ChartOutputCommands *m_output;
+    ChartOutputCommands *m_output = nullptr;
     // The series the chart is compared with, if any: a child of the window.
     TComparison *m_comparison;
     // Made at its first showing.
@@ -157,12 +154,9 @@ private:
     TForm2 *m_form2 = nullptr;
     TRefusedEntryCue *m_refusedEntryCue = nullptr;
     TForm3 *m_form3 = nullptr;
+    // "Таблица показаний", made at its first opening.
+    TReadingsWindow *m_readingsWindow = nullptr;
     bool m_chartShown = false;
     // The name last chosen in the save dialog.
     QString m_lastSaveName;
-    // While the unsaved-changes question runs the save dialog: a refused
-    // replacement then returns to it there, not through a new opening.
-    bool m_saveDialogInQuestion = false;
-    // The last save dialog's name was refused: it is to come back.
-    bool m_saveRefused = false;
 };

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include "PotentialSeries.h"
+
 class QLineEdit;
 
 // The value field's limit binds what the operator types, not what the field
@@ -14,7 +16,7 @@ class TValueLimit : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int MaxTyped = 3;
+    static constexpr int MaxTyped = MaxTypedValueLength;
 
     explicit TValueLimit(QLineEdit *field);
 

@@ -32,7 +32,7 @@ expect() {
 
 expect 1 "Неизвестный параметр «bogus»." --bogus
 expect 1 "Неизвестный параметр «bogus»." -style fusion --bogus run.ilg
-expect 1 "One series file at a time, not 2." a.ilg b.ilg
+expect 1 "Только один файл серии за раз, а не 2." a.ilg b.ilg
 expect 1 "missing.ilg: File not found." --export chart.png missing.ilg
 
 for step in $(seq 1 99); do printf '%d\t101010\t\r\n' "$step"; done >"$work/fresh.ilg"

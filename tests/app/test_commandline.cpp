@@ -123,17 +123,17 @@ void CommandLineTest::parseCommandLine_data()
         QTest::newRow(name) << arguments << Kind::Error << "" << "" << 0 << false << text;
     };
     failure("step 0", {"--export", "c.png", "--step", "0", "s.ilg"},
-            R"(Bad --step "0": the step is a number from 1 to 99)");
+            R"(Неверный --step «0»: шаг — число от 1 до 99)");
     failure("step 100", {"--export", "c.png", "--step", "100", "s.ilg"},
-            R"(Bad --step "100": the step is a number from 1 to 99)");
+            R"(Неверный --step «100»: шаг — число от 1 до 99)");
     failure("step not a number", {"--export", "c.png", "--step", "5x", "s.ilg"},
-            R"(Bad --step "5x": the step is a number from 1 to 99)");
+            R"(Неверный --step «5x»: шаг — число от 1 до 99)");
     failure("no series file", {"--export", "c.png"},
-            "No series file given: ilvor --export OUT [--format TYPE] [--step N] [--fixed] FILE.ilg");
-    failure("two series files", {"--export", "c.png", "a.ilg", "b.ilg"}, "One series file at a time, not 2");
-    failure("window with two files", {"a.ilg", "b.ilg"}, "One series file at a time, not 2");
-    failure("no --export", {"--fixed", "s.ilg"}, "Nothing to do: --export OUT names the file to write");
-    failure("empty --export", {"--export=", "s.ilg"}, "--export needs the name of the file to write");
+            "Не указан файл серии: ilvor --export OUT [--format TYPE] [--step N] [--fixed] FILE.ilg");
+    failure("two series files", {"--export", "c.png", "a.ilg", "b.ilg"}, "Только один файл серии за раз, а не 2");
+    failure("window with two files", {"a.ilg", "b.ilg"}, "Только один файл серии за раз, а не 2");
+    failure("no --export", {"--fixed", "s.ilg"}, "Делать нечего: файл для записи называет --export OUT");
+    failure("empty --export", {"--export=", "s.ilg"}, "--export нужно имя файла для записи");
     failure("--export without its value", {"--export"}, "Missing value after '--export'.");
     failure("unknown option", {"--export", "c.png", "--bogus", "s.ilg"}, "Unknown option 'bogus'.");
 
@@ -184,16 +184,16 @@ void CommandLineTest::parseBatchExport_data()
         QTest::newRow(name) << arguments << Kind::Error << "" << QStringList{} << 0 << false << text;
     };
     failure("unknown format", {"--export-dir", "out", "--format", "gif", "a.ilg"},
-            R"(Unknown format "gif": use png, svg, pdf, csv, spreadsheet or protocol)");
+            R"(Неизвестный формат «gif»: используйте png, svg, pdf, csv, spreadsheet или protocol)");
     failure("no input", {"--export-dir", "out"},
-            "No series file given: ilvor --export-dir OUTDIR [--format png|svg|pdf|csv|spreadsheet|protocol] "
+            "Не указан файл серии: ilvor --export-dir OUTDIR [--format png|svg|pdf|csv|spreadsheet|protocol] "
             "[--step N] [--fixed] FILE.ilg|FOLDER...");
-    failure("empty folder name", {"--export-dir=", "a.ilg"}, "--export-dir needs the folder to write into");
+    failure("empty folder name", {"--export-dir=", "a.ilg"}, "--export-dir нужна папка, в которую записывать");
     failure("with --export", {"--export-dir", "out", "--export", "c.png", "a.ilg"},
-            "--export writes one file and --export-dir many: give one of them");
-    failure("--format alone", {"--format", "svg", "a.ilg"}, "Nothing to do: --export OUT names the file to write");
+            "--export записывает один файл, а --export-dir много: укажите что-то одно");
+    failure("--format alone", {"--format", "svg", "a.ilg"}, "Делать нечего: файл для записи называет --export OUT");
     failure("bad step", {"--export-dir", "out", "--step", "100", "a.ilg"},
-            R"(Bad --step "100": the step is a number from 1 to 99)");
+            R"(Неверный --step «100»: шаг — число от 1 до 99)");
 }
 
 void CommandLineTest::parseBatchExport()
@@ -286,10 +286,10 @@ void CommandLineTest::runCommandLine_printsWhatTheRequestAsks_data()
     QTest::newRow("failure, in the error box's form")
         << QStringList{"--export", "c.png", "--bogus"} << 1 << "" << "Unknown option 'bogus'.\n";
     QTest::newRow("nothing to do") << QStringList{"--fixed"} << 1 << ""
-                                   << "Nothing to do: --export OUT names the file to write.\n";
+                                   << "Делать нечего: файл для записи называет --export OUT.\n";
     // A window start has nothing for the command line to run.
     QTest::newRow("window") << QStringList{"s.ilg"} << 1 << ""
-                            << "Nothing to do: --export OUT names the file to write.\n";
+                            << "Делать нечего: файл для записи называет --export OUT.\n";
 }
 
 void CommandLineTest::runCommandLine_printsWhatTheRequestAsks()
@@ -365,7 +365,7 @@ void CommandLineTest::runExport_failure_printsTheErrorBoxTextAndWritesNothing_da
     QTest::newRow("CSV file, not a series") << "table.csv" << "chart.png"
                                             << "%1, line 1: '' is not a valid integer value.\n";
     QTest::newRow("unknown file type") << "sample" << "chart.gif"
-                                       << "Unknown file type \"chart.gif\": use png, svg, pdf or csv.\n";
+                                       << "Неизвестный тип файла «chart.gif»: используйте png, svg, pdf или csv.\n";
     // %2: the folder of the output, as the system writes its name.
     QTest::newRow("missing folder for the picture") << "sample" << "no/chart.png"
                                                     << "Папки %2 нет: файл chart.png не записан.\n";

@@ -354,7 +354,7 @@ void ExportCommandTest::batchExport_failedFiles_othersWrittenAndCounted()
     QCOMPARE(QString::fromUtf8(run.Err),
              missing + QStringLiteral(": File not found.\n") + malformed +
                  QStringLiteral(", line 1: 'ten' is not a valid integer value.\n") + blocked +
-                 QStringLiteral(": Cannot write the chart to blocked.png: File access denied.\n"
+                 QStringLiteral(": Не удалось записать график в blocked.png: File access denied.\n"
                                 "2 written, 3 failed\n"));
     QCOMPARE(Entries(outDir), (QStringList{"blocked.png", "good1.png", "good2.png"}));
     QCOMPARE(Entries(outDir + QStringLiteral("/blocked.png")), QStringList());
@@ -463,9 +463,9 @@ void ExportCommandTest::badCommandLine_withoutDisplay_reportedFirst_data()
     QTest::newRow("unknown option after Qt's")
         << QStringList{"-style", "fusion", "-reverse", "--bogus", "s.ilg"} << QByteArray("Неизвестный параметр «bogus».\n");
     QTest::newRow("two series files for the window")
-        << QStringList{"a.ilg", "b.ilg"} << QByteArray("One series file at a time, not 2.\n");
+        << QStringList{"a.ilg", "b.ilg"} << QByteArray("Только один файл серии за раз, а не 2.\n");
     QTest::newRow("option without its output") << QStringList{"--step", "3", "s.ilg"}
-                                               << QByteArray("Nothing to do: --export OUT names the file to write.\n");
+                                               << QByteArray("Делать нечего: файл для записи называет --export OUT.\n");
 }
 
 void ExportCommandTest::badCommandLine_withoutDisplay_reportedFirst()
@@ -496,8 +496,8 @@ void ExportCommandTest::export_fullDiskOrSizeLimit_failsAndKeepsTheOldFile()
     QVERIFY2(notReady.isEmpty(), qPrintable(notReady));
 
     const Run run = Ilvor({QStringLiteral("--export"), old.Path(), m_seriesPath}, {}, {}, fullDisk ? 0 : 10);
-    const QString what = name.endsWith(u".csv") ? QStringLiteral("series") : QStringLiteral("chart");
-    QCOMPARE(QString::fromUtf8(run.Err), QString("Cannot write the %1 to %2: I/O error 112.\n").arg(what, name));
+    const QString what = name.endsWith(u".csv") ? QStringLiteral("серию") : QStringLiteral("график");
+    QCOMPARE(QString::fromUtf8(run.Err), QString("Не удалось записать %1 в %2: I/O error 112.\n").arg(what, name));
     QCOMPARE(run.Status, 1);
     QVERIFY(old.Unchanged());
 }

@@ -108,23 +108,23 @@ void ProtocolCommandTest::parse_data()
         QTest::newRow(name) << arguments << Kind::Error << std::optional<ExportType>() << text;
     };
     failure("--protocol and --export", {"--protocol", "p.pdf", "--export", "c.png", "s.ilg"},
-            "--export and --protocol each write one file: give one of them");
+            "--export и --protocol записывают по одному файлу: укажите что-то одно");
     failure("--protocol and --format", {"--protocol", "p.pdf", "--format", "csv", "s.ilg"},
-            "--protocol writes the protocol: --format goes with --export or --export-dir");
+            "--protocol записывает протокол: --format указывается с --export или --export-dir");
     failure("--protocol and --export-dir", {"--protocol", "p.pdf", "--export-dir", "out", "s.ilg"},
-            "--protocol writes one file and --export-dir many: give one of them");
+            "--protocol записывает один файл, а --export-dir много: укажите что-то одно");
     failure("--protocol without a file", {"--protocol", "p.pdf"},
-            "No series file given: ilvor --protocol OUT.pdf [--step N] [--fixed] FILE.ilg");
-    failure("empty --protocol", {"--protocol=", "s.ilg"}, "--protocol needs the name of the file to write");
+            "Не указан файл серии: ilvor --protocol OUT.pdf [--step N] [--fixed] FILE.ilg");
+    failure("empty --protocol", {"--protocol=", "s.ilg"}, "--protocol нужно имя файла для записи");
     const QString notPdf = QStringLiteral("--protocol записывает PDF: имя %1 должно оканчиваться на .pdf");
     failure("--protocol to a picture's name", {"--protocol", "out.png", "s.ilg"}, notPdf.arg("out.png"));
     failure("--protocol without an extension", {"--protocol", "protocol", "s.ilg"}, notPdf.arg("protocol"));
     failure("--protocol to .pdf inside the name", {"--protocol", "out.pdf.txt", "s.ilg"}, notPdf.arg("out.pdf.txt"));
     failure("unknown format word", {"--export", "c.csv", "--format", "xls", "s.ilg"},
-            R"(Unknown format "xls": use png, svg, pdf, csv, spreadsheet or protocol)");
+            R"(Неизвестный формат «xls»: используйте png, svg, pdf, csv, spreadsheet или protocol)");
     failure("--format alone", {"--format", "spreadsheet", "s.ilg"},
-            "Nothing to do: --export OUT names the file to write");
-    failure("--compare alone", {"--compare", "r.ilg", "s.ilg"}, "Nothing to do: --export OUT names the file to write");
+            "Делать нечего: файл для записи называет --export OUT");
+    failure("--compare alone", {"--compare", "r.ilg", "s.ilg"}, "Делать нечего: файл для записи называет --export OUT");
     failure("empty --compare", {"--export", "c.png", "--compare=", "s.ilg"},
             "--compare требует имя файла серии для сравнения");
     failure("--summary and --protocol", {"--summary", "s.csv", "--protocol", "p.pdf", "s.ilg"},
@@ -212,8 +212,8 @@ void ProtocolCommandTest::help_namesTheProtocolAndTheFormatWords()
     QCOMPARE(RunCommandLine(ParseCommandLine({"ilvor", "--help"}), out, err), 0);
     QVERIFY2(help.contains(u"--protocol <out.pdf>"), qPrintable(help));
     const QString format = help.mid(help.indexOf(u"--format <type>")).simplified();
-    for (const char *word : {"png", "svg", "pdf", "csv (for programs)", "spreadsheet", "protocol"})
-        QVERIFY2(format.contains(QLatin1String(word)), word);
+    for (const char *word : {"png", "svg", "pdf", "csv (для программ)", "spreadsheet", "protocol"})
+        QVERIFY2(format.contains(QString::fromUtf8(word)), word);
 }
 
 void ProtocolCommandTest::batchExport_protocolAndSpreadsheet_data()

@@ -86,6 +86,7 @@ private slots:
     void helpWindow_whollyInsideTheScreen_whereverTheMainWindowStands();
     void secondStart_withTheFileAWindowShows_bringsThatWindowForward();
     void start_afterAKilledRun_opensAndAnswersLaterStarts();
+    void readingsTable_editClearPasteAndUndo_byKeys();
     void compareWith_drawsTheReferenceUntilRemoved_andTheSummaryOpensByItsKey();
 
 private:
@@ -888,3 +889,41 @@ void EndToEndTest::start_afterAKilledRun_opensAndAnswersLaterStarts()
 
 QTEST_MAIN(EndToEndTest)
 #include "test_endtoend.moc"
+
+// The table by its key beside the main window: a cell edited by typing, one
+// cleared, a block copied and pasted through the clipboard and taken back by
+// the history's key, all by real keys; Escape gives the keys back to the
+// main window, whose saves show what the table did.
+void EndToEndTest::readingsTable_editClearPasteAndUndo_byKeys()
+{
+    NewSeries();
+    for (const char *reading : {"5", "6", "7"})
+        Keys({reading, "Return"});
+    const auto openTable = [this] {
+        Keys({"ctrl+t"});
+        const QString table = WaitForActive(m_window, true);
+        QVERIFY2(!table.isEmpty(), "Ctrl+T opened nothing");
+        QCOMPARE(RunXdotool({"getwindowname", table}), QStringLiteral("Таблица показаний"));
+        // Until the window manager has handed the new window the keys.
+        QTest::qWait(300);
+    };
+    openTable();
+    // The table stands at the current step, 4, in its reading cell.
+    Keys({"Up"});
+    Type(QStringLiteral("9"));
+    Keys({"Return", "Up", "Delete"});
+    // Steps 1 to 3 copied, pasted from step 10 on.
+    Keys({"Up", "shift+Down", "shift+Down", "ctrl+c"});
+    Keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "ctrl+v"});
+    Keys({"Escape"});
+    QCOMPARE(WaitForActive(m_window), m_window);
+    QStringList expected{"5", "101010", "9", "101010", "101010", "101010", "101010", "101010", "101010",
+                         "5", "101010", "9", "101010"};
+    QCOMPARE(SaveAs(QStringLiteral("table1")).mid(0, 13), expected);
+
+    openTable();
+    Keys({"ctrl+z", "Escape"});
+    QCOMPARE(WaitForActive(m_window), m_window);
+    expected[9] = expected[11] = QStringLiteral("101010");
+    QCOMPARE(SaveAs(QStringLiteral("table2")).mid(0, 13), expected);
+}

@@ -610,10 +610,10 @@ void ChartExportTest::writeChartFile_failure_leavesNoFile_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("unknown extension") << "chart.bmp" << "Unknown file type \"chart.bmp\": use png, svg, pdf or csv";
-    QTest::newRow("no extension") << "chart" << "Unknown file type \"chart\": use png, svg, pdf or csv";
-    QTest::newRow("missing folder") << "no/such/chart.png" << "Cannot write the chart to chart.png: ";
-    QTest::newRow("a folder of that name") << "taken.svg" << "Cannot write the chart to taken.svg: ";
+    QTest::newRow("unknown extension") << "chart.bmp" << "Неизвестный тип файла «chart.bmp»: используйте png, svg, pdf или csv";
+    QTest::newRow("no extension") << "chart" << "Неизвестный тип файла «chart»: используйте png, svg, pdf или csv";
+    QTest::newRow("missing folder") << "no/such/chart.png" << "Не удалось записать график в chart.png: ";
+    QTest::newRow("a folder of that name") << "taken.svg" << "Не удалось записать график в taken.svg: ";
 }
 
 void ChartExportTest::writeChartFile_failure_leavesNoFile()
@@ -664,8 +664,8 @@ void ChartExportTest::writers_fullDiskOrSizeLimit_failAndKeepTheOldFile()
             message = error.message();
         }
     }
-    const QString what = name.endsWith(u".csv") ? QStringLiteral("series") : QStringLiteral("chart");
-    QCOMPARE(message, QString("Cannot write the %1 to %2: I/O error 112").arg(what, name));
+    const QString what = name.endsWith(u".csv") ? QStringLiteral("серию") : QStringLiteral("график");
+    QCOMPARE(message, QString("Не удалось записать %1 в %2: I/O error 112").arg(what, name));
     QVERIFY(old.Unchanged());
 }
 #endif

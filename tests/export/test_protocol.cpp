@@ -480,7 +480,7 @@ void ProtocolTest::write_failing_leavesNothingAndTheOldFileAsItWas()
         WriteProtocolFile(missing, m_source, ChartInput(m_long, {false, ","}));
         QFAIL("no error");
     } catch (const FileError &error) {
-        QVERIFY2(error.message().startsWith(u"Cannot write the protocol to protocol.pdf: "), qPrintable(error.message()));
+        QVERIFY2(error.message().startsWith(u"Не удалось записать протокол в protocol.pdf: "), qPrintable(error.message()));
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 

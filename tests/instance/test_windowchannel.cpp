@@ -21,8 +21,6 @@ private slots:
     void init();
     void cleanup();
 
-    void sameSeriesFile_comparesCanonicalPaths_data();
-    void sameSeriesFile_comparesCanonicalPaths();
 #ifndef Q_OS_WIN
     void ask_passesOverSocketsLeftBehind_removingThoseOfEndedRuns();
     void listen_takesOverItsOwnNameLeftByAKilledRun();
@@ -51,46 +49,6 @@ void WindowChannelTest::cleanup()
 {
     qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
     m_runtime.reset();
-}
-
-void WindowChannelTest::sameSeriesFile_comparesCanonicalPaths_data()
-{
-    QTest::addColumn<QString>("first");
-    QTest::addColumn<QString>("second");
-    QTest::addColumn<bool>("same");
-
-    QTest::newRow("the same name") << "a.ilg" << "a.ilg" << true;
-    QTest::newRow("through the folder's own name") << "a.ilg" << "sub/../a.ilg" << true;
-    QTest::newRow("another file") << "a.ilg" << "b.ilg" << false;
-    QTest::newRow("a missing file") << "missing.ilg" << "missing.ilg" << false;
-    QTest::newRow("none") << "a.ilg" << "" << false;
-#ifdef Q_OS_WIN
-    QTest::newRow("another case") << "a.ilg" << "A.ILG" << true;
-#else
-    QTest::newRow("another case is another file") << "a.ilg" << "A.ilg" << false;
-    QTest::newRow("through a link") << "a.ilg" << "link.ilg" << true;
-#endif
-}
-
-void WindowChannelTest::sameSeriesFile_comparesCanonicalPaths()
-{
-    QFETCH(QString, first);
-    QFETCH(QString, second);
-    QFETCH(bool, same);
-    const QDir dir(m_runtime->path());
-    QVERIFY(dir.mkdir(QStringLiteral("sub")));
-    for (const char *name : {"a.ilg", "b.ilg", "A.ilg"}) {
-        QFile file(dir.filePath(QString::fromLatin1(name)));
-        if (!file.exists())
-            QVERIFY(file.open(QIODevice::WriteOnly));
-    }
-#ifndef Q_OS_WIN
-    QVERIFY(QFile::link(dir.filePath(QStringLiteral("a.ilg")), dir.filePath(QStringLiteral("link.ilg"))));
-#endif
-    const auto path = [&dir](const QString &name) { return name.isEmpty() ? name : dir.filePath(name); };
-
-    QCOMPARE(SameSeriesFile(path(first), path(second)), same);
-    QCOMPARE(SameSeriesFile(path(second), path(first)), same);
 }
 
 #ifndef Q_OS_WIN

@@ -13,6 +13,8 @@ private slots:
     void errorBoxText_data();
     void errorBoxText();
     void exceptionText();
+    void failureText_namesThePlaceFirst_data();
+    void failureText_namesThePlaceFirst();
 };
 
 void PresentationTest::errorBoxText_data()
@@ -49,6 +51,27 @@ void PresentationTest::exceptionText()
 {
     QCOMPARE(ExceptionText(std::bad_alloc()), QString("Недостаточно памяти"));
     QCOMPARE(ExceptionText(std::length_error("вектор")), QString("вектор"));
+}
+
+void PresentationTest::failureText_namesThePlaceFirst_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("no place") << "" << 0 << "File not found.";
+    QTest::newRow("a file") << "missing.ilg" << 0 << "missing.ilg: File not found.";
+    QTest::newRow("a file and its line") << "run.ilg" << 3 << "run.ilg, line 3: File not found.";
+    QTest::newRow("a control character in the name") << "a\nb.ilg" << 0 << "a\\x0Ab.ilg: File not found.";
+}
+
+void PresentationTest::failureText_namesThePlaceFirst()
+{
+    QFETCH(QString, path);
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    const std::runtime_error error("File not found");
+    QCOMPARE(FailureText(error, path.isEmpty() ? QString() : FailurePlace(path, line)), text);
 }
 
 QTEST_APPLESS_MAIN(PresentationTest)

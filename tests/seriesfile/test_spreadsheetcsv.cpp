@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "InterfaceLanguage.h"
 #include "SeriesCsv.h"
 
 namespace {
@@ -108,6 +109,10 @@ private slots:
     void fixture_exactBytes();
     void fixture_readsBackCellByCell();
     void freshSeries_headerAndOneEmptyRow();
+    void listSeparator_followsTheDecimalSeparator_data();
+    void listSeparator_followsTheDecimalSeparator();
+    // Last: it leaves the English translation installed.
+    void english_headerInEnglish_withTheSystemsSeparator();
 };
 
 void SpreadsheetCsvTest::fixture_exactBytes()
@@ -153,6 +158,33 @@ void SpreadsheetCsvTest::freshSeries_headerAndOneEmptyRow()
     TPotentialSeries series;
     series.Clear();
     QCOMPARE(SpreadsheetCsv(series), QByteArray("\xEF\xBB\xBF" "Шаг;Секунды;УПП;Комментарий\r\n1;6;;\"\"\r\n"));
+}
+
+void SpreadsheetCsvTest::listSeparator_followsTheDecimalSeparator_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<char>("separator");
+    QTest::newRow("German: decimal comma") << QLocale(QLocale::German, QLocale::Germany) << ';';
+    QTest::newRow("French: decimal comma") << QLocale(QLocale::French, QLocale::France) << ';';
+    QTest::newRow("English: decimal point") << QLocale(QLocale::English, QLocale::UnitedStates) << ',';
+    QTest::newRow("C") << QLocale::c() << ',';
+}
+
+void SpreadsheetCsvTest::listSeparator_followsTheDecimalSeparator()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(char, separator);
+    QCOMPARE(ListSeparatorFor(locale), separator);
+}
+
+void SpreadsheetCsvTest::english_headerInEnglish_withTheSystemsSeparator()
+{
+    InstallProgramTranslation(InterfaceLanguage::English);
+    const char s = SystemListSeparator();
+    QByteArray expected = QByteArray("\xEF\xBB\xBF") + "Step,Seconds,Potential,Comment\r\n"
+        + "1,6,12,\"Начало; пациент спокоен\"\r\n";
+    expected.replace(',', s);
+    QVERIFY2(SpreadsheetCsv(Fixture()).startsWith(expected), SpreadsheetCsv(Fixture()).constData());
 }
 
 QTEST_MAIN(SpreadsheetCsvTest)

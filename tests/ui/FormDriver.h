@@ -91,8 +91,10 @@ private:
 class FormDriver {
 public:
     std::unique_ptr<TForm1> form;
-    // The texts of the error boxes the window showed, as they read.
+    // The texts of the error boxes the window showed, as they read, and the
+    // line under each naming the file it is about (empty for none).
     QStringList reports;
+    QStringList reportPlaces;
     // How often the unsaved-changes question was asked, and its answer: by
     // default "Не сохранять", with which every command goes on as it always did.
     int questions = 0;
@@ -101,9 +103,10 @@ public:
     // default "Да", with which a save replaces the file as it always did.
     QStringList replaceQuestions;
     QMessageBox::StandardButton replaceAnswer = QMessageBox::Yes;
-    // Once set, the next save dialog to come up, as after the answer
-    // "Сохранить", is passed to it at once; it answers the dialog. It is
-    // cleared before the call, so the call may set the next one's answer.
+    // Once set, the next save dialog to come up (Save runs it to the end, as
+    // does the answer "Сохранить") is passed to it at once; it answers the
+    // dialog. It is cleared before the call, so the call may set the next
+    // one's answer, for the dialog coming back.
     std::function<void(QFileDialog *)> onModalSave;
 
     QLineEdit *Edit1 = nullptr;
@@ -119,6 +122,7 @@ public:
     void Start()
     {
         reports.clear();
+        reportPlaces.clear();
         questions = 0;
         answer = QMessageBox::Discard;
         replaceQuestions.clear();
@@ -189,11 +193,8 @@ public:
     TPotentialSeries SavedSeries(const QString &path)
     {
         const qsizetype reported = reports.size();
-        form->findChild<QAction *>(QStringLiteral("N3"))->trigger();
-        QFileDialog *dialog = Dialog("SaveDialog1");
-        if (!dialog || !dialog->isVisible())
+        if (!Save([path](QFileDialog *dialog) { Confirm(dialog, path); }))
             qFatal("the save dialog did not come up");
-        Confirm(dialog, path);
         if (reports.size() != reported)
             qWarning("the save reported: %s", qPrintable(reports.last()));
         TPotentialSeries saved;
@@ -204,6 +205,27 @@ public:
             qWarning("the saved file does not read back: %s", error.what());
         }
         return saved;
+    }
+
+    // Runs the command, which brings up the save dialog and waits until it is
+    // answered; answer gets the dialog once it is up. Whether it came up.
+    bool ThroughSaveDialog(const std::function<void()> &command, std::function<void(QFileDialog *)> answer)
+    {
+        bool shown = false;
+        onModalSave = [&shown, answer = std::move(answer)](QFileDialog *dialog) {
+            shown = true;
+            answer(dialog);
+        };
+        command();
+        onModalSave = nullptr;
+        return shown;
+    }
+
+    // Save by its menu item, the dialog answered by answer.
+    bool Save(std::function<void(QFileDialog *)> answer)
+    {
+        return ThroughSaveDialog([this] { form->findChild<QAction *>(QStringLiteral("N3"))->trigger(); },
+                                 std::move(answer));
     }
 
     // The title as the window shows it, Qt's modified marker resolved.
@@ -317,6 +339,7 @@ private:
                 box->button(answer)->click();
             } else {
                 reports << box->text();
+                reportPlaces << box->informativeText();
                 box->done(QMessageBox::Ok);
             }
             return;

@@ -358,7 +358,8 @@ void AccessibilityTest::menus_haveUniqueMnemonicsAndKeepTheirCaptionsAndShortcut
                                          "Последние файлы Ф ", "-", "Выход В Ctrl+Q"};
     QTest::newRow("Правка") << 1
                             << QStringList{"Отменить О Ctrl+Z", "Повторить П Ctrl+Y", "-",
-                                           "Копировать график К Ctrl+Shift+C"};
+                                           "Копировать график К Ctrl+Shift+C", "-",
+                                           "Очистить шаг Ч Ctrl+Shift+Del", "Таблица показаний Т Ctrl+T"};
     QTest::newRow("Анализ") << 2
                             << QStringList{"Сравнить с... С ", "Убрать сравнение У ", "-",
                                            "Сводка по фазам... Д Ctrl+Shift+F"};

@@ -51,9 +51,12 @@ private slots:
     void saveThenOpen_restoresEveryReadingAndComment();
     void openEnterSave_longestComments_keptWhole();
     void dialogs_reopenWithNameLastChosenInEach();
+    void errorBox_namesTheFileAndLineUnderTheMessage_data();
+    void errorBox_namesTheFileAndLineUnderTheMessage();
 
 private:
     QFileDialog *Run(const char *menuItem);
+    bool RunSave(std::function<void(QFileDialog *)> answer);
     void Open(const QString &path);
     void Save(const QString &name);
     QString Path(const QString &name) const { return m_dir.filePath(name); }
@@ -89,7 +92,7 @@ QFileDialog *FileCommandsTest::Run(const char *menuItem)
 {
     QAction *item = d.Find<QAction>(menuItem);
     QTest::keySequence(QApplication::focusWidget(), item->shortcut());
-    QFileDialog *dialog = d.Dialog(menuItem == QByteArray("N2") ? "OpenDialog1" : "SaveDialog1");
+    QFileDialog *dialog = d.Dialog("OpenDialog1");
     if (!dialog || !dialog->isVisible())
         qWarning("%s opened no dialog", menuItem);
     return dialog;
@@ -107,12 +110,18 @@ void FileCommandsTest::Open(const QString &path)
 
 void FileCommandsTest::Save(const QString &name)
 {
-    QFileDialog *dialog = Run("N3");
-    QVERIFY(dialog);
     const int questions = d.questions;
-    FormDriver::Confirm(dialog, name);
+    QVERIFY2(RunSave([name](QFileDialog *dialog) { FormDriver::Confirm(dialog, name); }), "Save opened no dialog");
     QCOMPARE(d.questions, questions);
-    QVERIFY(!dialog->isVisible());
+    QVERIFY(!d.Shows("SaveDialog1"));
+}
+
+// Chooses Save by its shortcut, as the operator would; answer gets its dialog
+// while it is up. Whether it came up.
+bool FileCommandsTest::RunSave(std::function<void(QFileDialog *)> answer)
+{
+    const QKeySequence key = d.Find<QAction>("N3")->shortcut();
+    return d.ThroughSaveDialog([key] { QTest::keySequence(QApplication::focusWidget(), key); }, std::move(answer));
 }
 
 void FileCommandsTest::open_fileUpToStep30_movesToStep30()
@@ -347,15 +356,57 @@ void FileCommandsTest::dialogs_reopenWithNameLastChosenInEach()
     QFileDialog *open = Run("N2");
     QCOMPARE(open->selectedFiles(), QStringList({Path("first.ilg")}));
     open->reject();
-    QFileDialog *save = Run("N3");
-    QCOMPARE(save->selectedFiles(), QStringList({Path("other.ilg")}));
-    save->reject();
+    QStringList offered;
+    const auto look = [&offered](QFileDialog *save) {
+        offered = save->selectedFiles();
+        save->reject();
+    };
+    QVERIFY(RunSave(look));
+    QCOMPARE(offered, QStringList({Path("other.ilg")}));
 
     // A series of no file: the name last chosen, as it was typed.
     d.Find<QAction>("N8")->trigger();
-    save = Run("N3");
-    QCOMPARE(save->selectedFiles(), QStringList({Path("other")}));
-    save->reject();
+    QVERIFY(RunSave(look));
+    QCOMPARE(offered, QStringList({Path("other")}));
+}
+
+void FileCommandsTest::errorBox_namesTheFileAndLineUnderTheMessage_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("place"); // after the folder
+
+    QTest::newRow("open, missing") << "open" << "missing.ilg" << "File not found." << "missing.ilg";
+    QTest::newRow("open, not a series") << "open" << "short.ilg" << "'' is not a valid integer value."
+                                        << "short.ilg, line 99";
+    QTest::newRow("save, no such folder") << "save" << "nowhere/test" << "Invalid filename."
+                                          << "nowhere/test.ilg";
+}
+
+// The message as the command line words it, and under it the file and line
+// the command line names before it.
+void FileCommandsTest::errorBox_namesTheFileAndLineUnderTheMessage()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    QFETCH(QString, place);
+    QByteArray lines;
+    for (int step = 1; step <= 98; ++step)
+        lines += QByteArray::number(step) + "\t7\t\r\n";
+    QFile shortFile(Path("short.ilg"));
+    QVERIFY(shortFile.open(QIODevice::WriteOnly));
+    shortFile.write(lines);
+    shortFile.close();
+
+    if (command == u"open")
+        Open(Path(file));
+    else
+        Save(Path(file));
+
+    QCOMPARE(d.reports, QStringList(message));
+    QCOMPARE(d.reportPlaces, QStringList(QDir::toNativeSeparators(Path(place))));
 }
 
 QTEST_MAIN(FileCommandsTest)

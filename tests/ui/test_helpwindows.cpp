@@ -378,7 +378,8 @@ void HelpWindowsTest::helpText_readOnlyPlainTextInFiveBlocks()
     const QStringList blocks = before.chopped(1).split(QStringLiteral("\n\n"));
     QCOMPARE(blocks.size(), 5);
     QVERIFY(blocks[0].contains(u"Ormivo ILVOR Vidaz"));
-    for (const char *term : {"«Значение УПП»", "«Комментарий»", "99", "ползун"})
+    for (const char *term : {"«Значение УПП»", "«Комментарий»", "99", "ползун", "Таблица показаний (Ctrl+T)",
+                             "Очистить шаг (Ctrl+Shift+Delete)"})
         QVERIFY2(blocks[1].contains(QString::fromUtf8(term)), term);
     QVERIFY(blocks[2].contains(u"«зафиксировать»"));
     QVERIFY(blocks[3].contains(u"Файл – Сохранить"));

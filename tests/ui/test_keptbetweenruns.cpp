@@ -50,6 +50,8 @@ private slots:
     void save_overAnotherFile_asksByTheNameRule_noKeepsItAndReturns_yesReplaces();
     void save_overItsOwnFile_asksNothing();
     void save_fromTheUnsavedQuestion_noReturnsToTheDialog();
+    void save_overItsOwnFileChangedOnDisk_asks_noKeepsItByteForByte_data();
+    void save_overItsOwnFileChangedOnDisk_asks_noKeepsItByteForByte();
     void recentFiles_newestFirst_numberedWithTheNameAsItIs();
     void recentFile_asksAboutUnsavedReadingsFirst_thenOpens();
     void recentFile_gone_isReportedAndLeavesTheList();
@@ -57,7 +59,6 @@ private slots:
 
 private:
     QString Path(const QString &name) const { return m_dir->filePath(name); }
-    QFileDialog *SaveDialog();
     QMenu *FileMenu() const { return d.form->menuBar()->actions().value(0)->menu(); }
     QMenu *RecentMenu() const { return d.Find<QMenu>("RecentMenu"); }
     // The recent menu as the operator sees it when "Файл" opens.
@@ -87,14 +88,6 @@ void KeptBetweenRunsTest::cleanup()
     d.form.reset();
 }
 
-QFileDialog *KeptBetweenRunsTest::SaveDialog()
-{
-    d.Find<QAction>("N3")->trigger();
-    QFileDialog *dialog = d.Dialog("SaveDialog1");
-    if (!dialog || !dialog->isVisible())
-        qFatal("the save dialog did not come up");
-    return dialog;
-}
 
 QStringList KeptBetweenRunsTest::RecentItems()
 {
@@ -121,9 +114,12 @@ void KeptBetweenRunsTest::dialogs_startInTheDocumentsFolder_thenInTheLastSeriesF
     QCOMPARE(d.reports, QStringList());
     QCOMPARE(d.form->LastFolder(), folder);
     d.Find<QAction>("N8")->trigger();
-    QFileDialog *save = SaveDialog();
-    QCOMPARE(save->directory().absolutePath(), folder);
-    save->reject();
+    QString saveFolder;
+    QVERIFY(d.Save([&saveFolder](QFileDialog *save) {
+        saveFolder = save->directory().absolutePath();
+        save->reject();
+    }));
+    QCOMPARE(saveFolder, folder);
 
     // A new window, as at the next start, starts there too.
     d.Start();
@@ -148,18 +144,29 @@ void KeptBetweenRunsTest::save_overAnotherFile_asksByTheNameRule_noKeepsItAndRet
     d.Enter(QStringLiteral("12"));
 
     d.replaceAnswer = QMessageBox::No;
-    QFileDialog *dialog = SaveDialog();
-    FormDriver::Confirm(dialog, Path(typed));
-    QCOMPARE(d.replaceQuestions, QStringList(QFileInfo(other).fileName() + QStringLiteral(" уже существует.\nЗаменить его?")));
-    QCOMPARE(ReadAll(other), before);
-    QVERIFY2(dialog->isVisible(), "the dialog did not come back after the refusal");
-    QCOMPARE(dialog->selectedFiles(), QStringList(Path(typed)));
-    QVERIFY(d.form->isWindowModified());
+    // What stands when the dialog comes back after the refusal.
+    QStringList questionsThen;
+    QByteArray fileThen;
+    QStringList offeredThen;
+    bool modifiedThen = false;
+    QVERIFY(d.Save([&](QFileDialog *dialog) {
+        FormDriver::Confirm(dialog, Path(typed));
+        d.onModalSave = [&](QFileDialog *again) {
+            questionsThen = d.replaceQuestions;
+            fileThen = ReadAll(other);
+            offeredThen = again->selectedFiles();
+            modifiedThen = d.form->isWindowModified();
+            d.replaceAnswer = QMessageBox::Yes;
+            FormDriver::Confirm(again, Path(typed));
+        };
+    }));
+    QCOMPARE(questionsThen, QStringList(QFileInfo(other).fileName() + QStringLiteral(" уже существует.\nЗаменить его?")));
+    QCOMPARE(fileThen, before);
+    QCOMPARE(offeredThen, QStringList(Path(typed)));
+    QVERIFY(modifiedThen);
 
-    d.replaceAnswer = QMessageBox::Yes;
-    FormDriver::Confirm(dialog, Path(typed));
     QCOMPARE(d.replaceQuestions.size(), 2);
-    QVERIFY(!dialog->isVisible());
+    QVERIFY(!d.Shows("SaveDialog1"));
     QVERIFY(ReadAll(other).startsWith("1\t12\t\r\n"));
     QVERIFY(!d.form->isWindowModified());
     QCOMPARE(d.reports, QStringList());
@@ -172,11 +179,14 @@ void KeptBetweenRunsTest::save_overItsOwnFile_asksNothing()
     d.Enter(QStringLiteral("12"));
     // Offered, and by another spelling of its path.
     QVERIFY(QDir().mkpath(Path(QStringLiteral("sub"))));
-    QFileDialog *dialog = SaveDialog();
-    QCOMPARE(dialog->selectedFiles(), QStringList(Path(QStringLiteral("own.ilg"))));
-    FormDriver::Confirm(dialog, m_dir->path() + QStringLiteral("/sub/../own"));
+    QStringList offered;
+    QVERIFY(d.Save([&](QFileDialog *dialog) {
+        offered = dialog->selectedFiles();
+        FormDriver::Confirm(dialog, m_dir->path() + QStringLiteral("/sub/../own"));
+    }));
+    QCOMPARE(offered, QStringList(Path(QStringLiteral("own.ilg"))));
     QCOMPARE(d.replaceQuestions, QStringList());
-    QVERIFY(!dialog->isVisible());
+    QVERIFY(!d.Shows("SaveDialog1"));
     QVERIFY(ReadAll(Path(QStringLiteral("own.ilg"))).contains("\t12\t"));
 
     // Saved elsewhere, that file is its own from then on, and the old one is another's.
@@ -186,10 +196,11 @@ void KeptBetweenRunsTest::save_overItsOwnFile_asksNothing()
     d.SavedSeries(Path(QStringLiteral("second.ilg")));
     QCOMPARE(d.replaceQuestions, QStringList());
     d.replaceAnswer = QMessageBox::No;
-    dialog = SaveDialog();
-    FormDriver::Confirm(dialog, Path(QStringLiteral("own")));
+    QVERIFY(d.Save([&](QFileDialog *dialog) {
+        FormDriver::Confirm(dialog, Path(QStringLiteral("own")));
+        d.onModalSave = [](QFileDialog *again) { again->reject(); };
+    }));
     QCOMPARE(d.replaceQuestions.size(), 1);
-    dialog->reject();
 }
 
 void KeptBetweenRunsTest::save_fromTheUnsavedQuestion_noReturnsToTheDialog()
@@ -200,24 +211,17 @@ void KeptBetweenRunsTest::save_fromTheUnsavedQuestion_noReturnsToTheDialog()
     d.Enter(QStringLiteral("12"));
 
     // New, "Сохранить", another's file refused, the dialog again, then a new name.
-    QFileDialog *save = SaveDialog();
-    save->reject();
     d.answer = QMessageBox::Save;
     d.replaceAnswer = QMessageBox::No;
-    // Each time the dialog comes up, the next name: another's file, then a new one.
-    const QStringList names{QStringLiteral("other"), QStringLiteral("fresh")};
     QStringList offered;
-    std::function<void(QFileDialog *)> next = [&](QFileDialog *dialog) {
-        if (dialog != save)
-            qFatal("the question brought up another save dialog");
-        const QString name = names.value(offered.size());
+    QVERIFY(d.ThroughSaveDialog([this] { d.Find<QAction>("N8")->trigger(); }, [&](QFileDialog *dialog) {
         offered << NameField(dialog);
-        if (offered.size() < names.size())
-            d.onModalSave = next;
-        FormDriver::Confirm(dialog, Path(name));
-    };
-    d.onModalSave = next;
-    d.Find<QAction>("N8")->trigger();
+        FormDriver::Confirm(dialog, Path(QStringLiteral("other")));
+        d.onModalSave = [&](QFileDialog *again) {
+            offered << NameField(again);
+            FormDriver::Confirm(again, Path(QStringLiteral("fresh")));
+        };
+    }));
 
     QCOMPARE(offered.size(), 2);
     // Back in the dialog, the refused name as it was typed.
@@ -228,6 +232,67 @@ void KeptBetweenRunsTest::save_fromTheUnsavedQuestion_noReturnsToTheDialog()
     // Saved, so New went on.
     QCOMPARE(d.Edit2->text(), QStringLiteral("0"));
     QVERIFY(!d.form->isWindowModified());
+}
+
+void KeptBetweenRunsTest::save_overItsOwnFileChangedOnDisk_asks_noKeepsItByteForByte_data()
+{
+    QTest::addColumn<QString>("since"); // what became of the file after it was opened or saved here
+    QTest::addColumn<QString>("question"); // after the name; empty: none
+    QTest::addColumn<bool>("yes");
+
+    const QString changed = QStringLiteral(" изменён на диске после того, как был открыт или сохранён здесь.\nЗаменить его?");
+    const QString gone = QStringLiteral(" удалён или перемещён после того, как был открыт или сохранён здесь.\nСохранить его снова?");
+    QTest::newRow("opened, untouched") << "opened" << QString() << true;
+    QTest::newRow("saved, the same bytes written again") << "saved, same bytes" << QString() << true;
+    QTest::newRow("opened, changed by another program, Нет") << "opened, changed" << changed << false;
+    QTest::newRow("saved, changed by another program, Нет") << "saved, changed" << changed << false;
+    QTest::newRow("saved, changed by another program, Да") << "saved, changed" << changed << true;
+    QTest::newRow("opened, removed, Нет") << "opened, removed" << gone << false;
+    QTest::newRow("opened, removed, Да") << "opened, removed" << gone << true;
+}
+
+void KeptBetweenRunsTest::save_overItsOwnFileChangedOnDisk_asks_noKeepsItByteForByte()
+{
+    QFETCH(QString, since);
+    QFETCH(QString, question);
+    QFETCH(bool, yes);
+    const QString own = Path(QStringLiteral("own.ilg"));
+    WriteSeriesFile(own, SeriesOf(7));
+    d.form->OpenFile(own);
+    if (since.startsWith(u"saved"))
+        d.SavedSeries(own);
+    if (since.endsWith(u"changed")) {
+        // Another program's save: the same size, only a reading differs.
+        WriteSeriesFile(own, SeriesOf(8));
+    } else if (since.endsWith(u"same bytes")) {
+        WriteSeriesFile(own, SeriesOf(7));
+    } else if (since.endsWith(u"removed")) {
+        QVERIFY(QFile::remove(own));
+    }
+    const QByteArray before = ReadAll(own);
+    d.Enter(QStringLiteral("12"));
+
+    d.replaceAnswer = yes ? QMessageBox::Yes : QMessageBox::No;
+    bool backInTheDialog = false;
+    QVERIFY(d.Save([&](QFileDialog *dialog) {
+        FormDriver::Confirm(dialog, own);
+        d.onModalSave = [&](QFileDialog *again) {
+            backInTheDialog = true;
+            again->reject();
+        };
+    }));
+
+    QCOMPARE(d.replaceQuestions, question.isEmpty() ? QStringList() : QStringList(QStringLiteral("own.ilg") + question));
+    QCOMPARE(backInTheDialog, !yes);
+    if (yes) {
+        QVERIFY(ReadAll(own).startsWith("1\t12\t\r\n"));
+        QVERIFY(!d.form->isWindowModified());
+    } else {
+        QCOMPARE(ReadAll(own), before);
+        QCOMPARE(QFileInfo::exists(own), !since.endsWith(u"removed"));
+        QVERIFY(d.form->isWindowModified());
+    }
+    QCOMPARE(d.reports, QStringList());
 }
 
 void KeptBetweenRunsTest::recentFiles_newestFirst_numberedWithTheNameAsItIs()

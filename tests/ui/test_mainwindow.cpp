@@ -265,7 +265,9 @@ void MainWindowTest::menu_itemsInOrderWithShortcuts()
                                            "PrintItem Печать... Ctrl+P", "-",
                                            " Последние файлы ", "-", "N4 Выход Ctrl+Q"}));
     QCOMPARE(items(menus[1]), QStringList({"UndoItem Отменить Ctrl+Z", "RedoItem Повторить Ctrl+Y, Ctrl+Shift+Z", "-",
-                                           "CopyChartItem Копировать график Ctrl+Shift+C"}));
+                                           "CopyChartItem Копировать график Ctrl+Shift+C", "-",
+                                           "ClearStepItem Очистить шаг Ctrl+Shift+Del",
+                                           "ReadingsTableItem Таблица показаний Ctrl+T"}));
     QCOMPARE(items(menus[2]), QStringList({"CompareItem Сравнить с... ", "RemoveComparisonItem Убрать сравнение ", "-",
                                            "PhaseSummaryItem Сводка по фазам... Ctrl+Shift+F"}));
     QCOMPARE(items(menus[3]), QStringList({"N6 Помощь F1", "N7 О программе ", "-", " Язык интерфейса "}));

@@ -166,9 +166,8 @@ void ProtocolOutTest::preview_printAction_printsThroughTheFileLayerOrSaysWhyNot(
     QString suggested;
     const MessageBoxWatch watch([&boxes](QMessageBox *box) { boxes << box->text(); });
     // The print dialog runs modally from the action: answered from the event loop.
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, this, [&] {
-        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+    const ModalWatch answer([&](QWidget *window) {
+        auto *dialog = qobject_cast<QPrintDialog *>(window);
         if (!dialog)
             return;
         if (auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
@@ -177,13 +176,11 @@ void ProtocolOutTest::preview_printAction_printsThroughTheFileLayerOrSaysWhyNot(
         dialog->printer()->setOutputFileName(Path(file));
         dialog->done(QDialog::Accepted);
     });
-    answer.start(10);
     print->trigger();
-    answer.stop();
 
 #ifdef Q_OS_WIN
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        QCOMPARE(boxes, QStringList({"Cannot print the protocol: no printer is installed."}));
+        QCOMPARE(boxes, QStringList({"Не удалось напечатать протокол: не установлен ни один принтер."}));
         QVERIFY(preview && preview->isVisible());
         preview->close();
         return;
@@ -201,7 +198,7 @@ void ProtocolOutTest::preview_printAction_printsThroughTheFileLayerOrSaysWhyNot(
     }
     // A file that cannot be written is reported over the preview, which stays.
     QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes[0].startsWith(u"Cannot print the protocol to printed.pdf: "), qPrintable(boxes[0]));
+    QVERIFY2(boxes[0].startsWith(u"Не удалось напечатать протокол в printed.pdf: "), qPrintable(boxes[0]));
     QVERIFY(preview && preview->isVisible());
     QVERIFY(!QFileInfo::exists(Path("nowhere")));
     preview->close();

@@ -17,11 +17,11 @@
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include "RecoveryState.h"
 #include "SeriesFile.h"
 #include "UndeletableFile.h"
+#include "ModalWatch.h"
 #include "Unit1.h"
 
 namespace {
@@ -33,20 +33,19 @@ class BoxAnswerer {
 public:
     explicit BoxAnswerer(QStringList answers = {})
         : m_answers(std::move(answers))
+        , m_watch([this](QWidget *window) {
+            if (auto *box = qobject_cast<QMessageBox *>(window))
+                Answer(box);
+        })
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
-        m_timer.start(5);
     }
 
     QStringList asked;
     QStringList warnings;
 
 private:
-    void Answer()
+    void Answer(QMessageBox *box)
     {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
         if (box->icon() != QMessageBox::Question) {
             warnings << box->text();
             box->button(QMessageBox::Ok)->click();
@@ -65,7 +64,7 @@ private:
     }
 
     QStringList m_answers;
-    QTimer m_timer;
+    ModalWatch m_watch;
 };
 
 struct Window {
@@ -102,14 +101,23 @@ struct Window {
 
     void Trigger(const char *action) { Find<QAction>(action)->trigger(); }
 
-    // Opens the command's file dialog and confirms the name in it.
+    // Runs the command and confirms the name in its file dialog once that is
+    // up, whether the command waits in the dialog or leaves it open.
     void Choose(const char *action, const char *dialog, const QString &path)
     {
+        bool answered = false;
+        QTimer poll;
+        poll.callOnTimeout([&] {
+            auto *chooser = form->findChild<QFileDialog *>(QString::fromLatin1(dialog));
+            if (answered || !chooser || !chooser->isVisible())
+                return;
+            answered = true;
+            chooser->selectFile(path);
+            static_cast<QDialog *>(chooser)->accept();
+        });
+        poll.start(5);
         Trigger(action);
-        auto *chooser = Find<QFileDialog>(dialog);
-        QTRY_VERIFY(chooser->isVisible());
-        chooser->selectFile(path);
-        static_cast<QDialog *>(chooser)->accept();
+        QTRY_VERIFY(answered);
     }
 
     QStringList asked;
@@ -327,16 +335,14 @@ void RecoveryWindowTest::nothingUnsaved_removesIt()
         window.Choose("N2", "OpenDialog1", Path("saved.ilg"));
     } else if (command == "open after save") {
         // The save dialog runs inside the command: answered from its event loop.
-        QTimer saver;
-        saver.callOnTimeout([&] {
-            auto *save = window.form->findChild<QFileDialog *>(QStringLiteral("SaveDialog1"));
-            if (save && save->isVisible()) {
-                saver.stop();
+        bool saved = false;
+        const ModalWatch saver([&](QWidget *shown) {
+            auto *save = qobject_cast<QFileDialog *>(shown);
+            if (save && save->objectName() == u"SaveDialog1" && !std::exchange(saved, true)) {
                 save->selectFile(Path("new.ilg"));
                 static_cast<QDialog *>(save)->accept();
             }
         });
-        saver.start(5);
         window.Trigger("N2");
         QVERIFY(!window.form->isWindowModified());
         QTRY_COMPARE(RecoveryFiles(), QStringList());

@@ -90,6 +90,8 @@ private slots:
 private:
     QString Path(const QString &name) const { return m_dir.filePath(name); }
     void Open(const QString &path);
+    // Ctrl+S, the name confirmed in its dialog; whether the dialog came up.
+    bool SaveByKey(const QString &name);
     void Drop(QWidget *target, const QString &path);
     void Trigger(Command command);
     void CheckCommandRan(Command command);
@@ -128,6 +130,13 @@ void UnsavedChangesTest::Open(const QString &path)
     QTest::keyClick(d.Edit2, Qt::Key_F2);
     QVERIFY(d.Shows("OpenDialog1"));
     FormDriver::Confirm(d.Dialog("OpenDialog1"), path);
+}
+
+bool UnsavedChangesTest::SaveByKey(const QString &name)
+{
+    d.Reactivate();
+    return d.ThroughSaveDialog([this] { QTest::keyClick(d.Edit2, Qt::Key_S, Qt::ControlModifier); },
+                               [name](QFileDialog *save) { FormDriver::Confirm(save, name); });
 }
 
 // A file manager's drop: the file's address and its path as text, proposed as a
@@ -215,8 +224,7 @@ void UnsavedChangesTest::title_showsFileNameAndModifiedMarker()
     d.Enter(QStringLiteral("12"));
     QCOMPARE(d.ShownTitle(), Caption + u'*');
 
-    QTest::keyClick(d.Edit2, Qt::Key_S, Qt::ControlModifier);
-    FormDriver::Confirm(d.Dialog("SaveDialog1"), Path("test"));
+    QVERIFY(SaveByKey(Path("test")));
     QCOMPARE(d.ShownTitle(), Titled("test.ilg"));
     QCOMPARE(d.form->windowFilePath(), Path("test.ilg"));
 
@@ -294,8 +302,7 @@ void UnsavedChangesTest::command_withNothingUnsaved_asksNothing()
     QFETCH(Command, command);
     if (before == u"save") {
         d.Enter(QStringLiteral("12"));
-        QTest::keyClick(d.Edit2, Qt::Key_S, Qt::ControlModifier);
-        FormDriver::Confirm(d.Dialog("SaveDialog1"), Path("saved"));
+        QVERIFY(SaveByKey(Path("saved")));
     } else if (before == u"open") {
         WriteSeriesFile(Path("first.ilg"), SeriesUpTo(40));
         Open(Path("first.ilg"));
@@ -404,15 +411,13 @@ void UnsavedChangesTest::saveAnswer_saveNotDone_stopsTheCommandForGood()
     };
 
     Trigger(command);
-    QFileDialog *save = d.Dialog("SaveDialog1");
-    QVERIFY(save && saveShown);
+    QVERIFY(saveShown);
 
     QCOMPARE(d.reports, saveFails ? QStringList({"Invalid filename."}) : QStringList());
     CheckNothingChanged();
 
     // A save of the operator's own later does not bring the command back.
-    QTest::keyClick(d.Edit2, Qt::Key_S, Qt::ControlModifier);
-    FormDriver::Confirm(save, Path("later"));
+    QVERIFY(SaveByKey(Path("later")));
     TPotentialSeries later;
     later.Clear();
     ReadSeriesFile(Path("later.ilg"), later);
@@ -478,12 +483,10 @@ void UnsavedChangesTest::questionBox_hasRussianButtonsAndEscapeCancels()
 
     QString text, caption, buttons;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    const ModalWatch watch([&](QWidget *window) {
+        auto *box = qobject_cast<QMessageBox *>(window);
         if (!box)
             return;
-        poll.stop();
         text = box->text();
         caption = box->windowTitle();
         icon = box->icon();
@@ -499,7 +502,6 @@ void UnsavedChangesTest::questionBox_hasRussianButtonsAndEscapeCancels()
             }
         }
     });
-    poll.start(10);
 
     QCOMPARE(AskSaveChangesBox(&form), answer);
     QCOMPARE(text, QStringLiteral("Сохранить изменения?"));

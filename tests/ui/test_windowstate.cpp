@@ -18,12 +18,13 @@
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QDeadlineTimer>
 #include <QWindow>
 
 #include <functional>
 #include <memory>
 
+#include "ModalWatch.h"
 #include "SavedReadings.h"
 #include "Unit1.h"
 #include "UserSettings.h"
@@ -119,6 +120,7 @@ private slots:
 private:
     QAction *Action(const QString &text) const;
     // Runs the file command, types the name into its dialog and presses Enter.
+    QFileDialog *AnswerDialog(const QString &command, const std::function<void(QFileDialog *)> &answer);
     void ConfirmName(const QString &command, const QString &name);
     void OpenReadings(const QList<QByteArray> &readings);
     // Saves the series and returns the readings of the file written.
@@ -138,7 +140,7 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<TForm1> m_form;
     QStringList m_boxes;
-    QTimer m_boxWatch;
+    std::unique_ptr<ModalWatch> m_boxWatch;
     QLineEdit *m_value = nullptr;
     QLineEdit *m_comment = nullptr;
     QLabel *m_step = nullptr;
@@ -156,8 +158,8 @@ void WindowStateTest::initTestCase()
     QLocale::setDefault(QLocale::c());
     QApplication::setQuitOnLastWindowClosed(false);
     // Every message box is read and answered "Не сохранять" or OK, as the operator would.
-    connect(&m_boxWatch, &QTimer::timeout, this, [this] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    m_boxWatch = std::make_unique<ModalWatch>([this](QWidget *window) {
+        auto *box = qobject_cast<QMessageBox *>(window);
         if (!box)
             return;
         m_boxes << box->text();
@@ -167,7 +169,6 @@ void WindowStateTest::initTestCase()
             answer = box->button(QMessageBox::Ok);
         (answer ? answer : buttons.first())->click();
     });
-    m_boxWatch.start(20);
 }
 
 void WindowStateTest::init()
@@ -206,17 +207,40 @@ void WindowStateTest::Press(Qt::Key key, QWidget *to)
     QTest::keyClick(target, key);
 }
 
+// Runs the command and, once its file dialog is up, answers it, whether the
+// command waits in the dialog (Save) or leaves it open (Open): the dialog
+// answered, or null when none came up.
+QFileDialog *WindowStateTest::AnswerDialog(const QString &command, const std::function<void(QFileDialog *)> &answer)
+{
+    QFileDialog *answered = nullptr;
+    QTimer poll;
+    poll.callOnTimeout([&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (answered || !dialog || !dialog->isVisible())
+            return;
+        answered = dialog;
+        answer(dialog);
+    });
+    poll.start(5);
+    Action(command)->trigger();
+    if (!QTest::qWaitFor([&answered] { return answered != nullptr; }, 5000))
+        qWarning("%s brought up no file dialog", qPrintable(command));
+    return answered;
+}
+
+// Types the name into the command's dialog and presses Enter.
 void WindowStateTest::ConfirmName(const QString &command, const QString &name)
 {
-    Action(command)->trigger();
-    auto *dialog = WaitForModal<QFileDialog>();
-    QVERIFY(dialog);
-    auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-    QVERIFY(field);
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, name);
-    PressEnter(field);
+    QFileDialog *dialog = AnswerDialog(command, [&name](QFileDialog *up) {
+        auto *field = up->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!field)
+            return;
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, name);
+        PressEnter(field);
+    });
+    QVERIFY2(dialog, "the command's file dialog did not come up");
     QTRY_VERIFY(!dialog->isVisible());
 }
 
@@ -384,12 +408,13 @@ void WindowStateTest::fileDialogs_areQtsOwn_data()
 void WindowStateTest::fileDialogs_areQtsOwn()
 {
     QFETCH(QString, command);
-    Action(command)->trigger();
-    auto *dialog = WaitForModal<QFileDialog>();
+    bool qtsOwn = false;
+    QFileDialog *dialog = AnswerDialog(command, [&qtsOwn](QFileDialog *up) {
+        qtsOwn = up->testOption(QFileDialog::DontUseNativeDialog);
+        QTest::keyClick(up, Qt::Key_Escape);
+    });
     QVERIFY(dialog);
-    QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
-    QVERIFY(dialog->isVisible());
-    QTest::keyClick(dialog, Qt::Key_Escape);
+    QVERIFY(qtsOwn);
     QTRY_VERIFY(!dialog->isVisible());
     QCOMPARE(QApplication::focusWidget(), m_value);
 }

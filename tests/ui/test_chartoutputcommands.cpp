@@ -216,7 +216,7 @@ void ChartOutTest::exportPicture_unknownType_reportsAndWritesNothing()
 
     FormDriver::Confirm(dialog, Path("chart.bmp"));
 
-    QCOMPARE(d.reports, QStringList({"Unknown file type \"chart.bmp\": use png, svg, pdf or csv."}));
+    QCOMPARE(d.reports, QStringList({"Неизвестный тип файла «chart.bmp»: используйте png, svg, pdf или csv."}));
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList());
 }
 
@@ -275,7 +275,7 @@ void ChartOutTest::exportCsv_intoMissingFolder_reportsAndWritesNothing()
     FormDriver::Confirm(dialog, Path("nowhere/data"));
 
     QCOMPARE(d.reports.size(), 1);
-    QVERIFY2(d.reports[0].startsWith(u"Cannot write the series to data.csv: "), qPrintable(d.reports[0]));
+    QVERIFY2(d.reports[0].startsWith(u"Не удалось записать серию в data.csv: "), qPrintable(d.reports[0]));
     QVERIFY(!QFileInfo::exists(Path("nowhere")));
 }
 
@@ -306,7 +306,7 @@ void ChartOutTest::print_toUnwritableFile_reports()
     dialog->done(QDialog::Accepted);
 
     QCOMPARE(d.reports.size(), 1);
-    QVERIFY2(d.reports[0].startsWith(u"Cannot print the protocol to print.pdf: "), qPrintable(d.reports[0]));
+    QVERIFY2(d.reports[0].startsWith(u"Не удалось напечатать протокол в print.pdf: "), qPrintable(d.reports[0]));
     QVERIFY(!QFileInfo::exists(Path("nowhere")));
 }
 #endif
@@ -349,4 +349,4 @@ void ChartOutTest::enter_withChartFocused_stillStores()
 }
 
 QTEST_MAIN(ChartOutTest)
-#include "test_chartout.moc"
+#include "test_chartoutputcommands.moc"
