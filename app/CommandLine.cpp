@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTextStream>
 
+#include "ChartWords.h"
 #include "ExportFile.h"
 #include "FileError.h"
 #include "PotentialSeries.h"

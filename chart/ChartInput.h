@@ -24,6 +24,10 @@ struct ChartOptions {
     std::string DecimalSeparator = ".";
     std::shared_ptr<const ChartComparison> Comparison = nullptr;
     std::string SeriesName = {}; // UTF-8; shown only with a comparison
+    // The axis titles, UTF-8: these are the Russian ones; the program gives
+    // them in the interface language (LocalChartOptions).
+    std::string TimeTitle = "время, сек";
+    std::string PotentialTitle = "УПП";
 };
 
 // Everything one drawing of the chart depends on, as the window, the exports,

@@ -18,6 +18,7 @@
 
 #include "ChartExport.h"
 #include "Comparison.h"
+#include "ChartWords.h"
 #include "ErrorBox.h"
 #include "ExportFile.h"
 #include "FileDialogs.h"
@@ -140,7 +141,7 @@ void RefuseWithoutPrinter()
 
 ChartInput WindowChartInput(const TSeriesDocument &document, const TComparison *comparison)
 {
-    ChartOptions options{document.Fixed(), QLocale().decimalPoint().toStdString()};
+    ChartOptions options = LocalChartOptions(document.Fixed());
     if (comparison && comparison->Series()) {
         options.Comparison = comparison->Series();
         options.SeriesName = document.FilePath().isEmpty()

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit1.h"
 
-#include "ChartDescription.h"
+#include "ChartWords.h"
 #include "ChartDraw.h"
 #include "ChartOutputCommands.h"
 #include "Comparison.h"
@@ -527,7 +527,7 @@ void TForm1::RedrawClick()
     ui->PaintBox1->repaint();
     // In words too, whether or not the chart is on the screen to be painted.
     const ChartInput shown = ShownChart();
-    QString description = FromStd(ChartDescription(shown));
+    QString description = ChartDescription(shown);
     const QString compared = ComparisonDescription(shown);
     if (!compared.isEmpty())
         description += u' ' + compared;
