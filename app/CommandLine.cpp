@@ -207,7 +207,7 @@ CommandLineRequest ParseSummary(const Parser &parser, const QStringList &files)
     }
     summary.OutPath = parser.Line.value(parser.Summary);
     if (summary.OutPath.isEmpty())
-        return Failure(QStringLiteral("%1 needs the name of the file to write").arg(QStringLiteral("--summary")));
+        return Failure(QCoreApplication::translate("CommandLine", "%1 нужно имя файла для записи").arg(QStringLiteral("--summary")));
     if (files.isEmpty()) {
         return Failure(QCoreApplication::translate(
             "CommandLine", "Не указан файл серии: ilvor --summary OUT.csv [--compare REF.ilg] FILE.ilg"));

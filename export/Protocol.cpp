@@ -87,11 +87,6 @@ QString FromStd(const std::string &text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("Protocol", text);
-}
-
 // Minutes and seconds from the start: step 2 is 0:12.
 QString TimeText(int step, int stepSeconds)
 {
@@ -115,10 +110,10 @@ Table StepsTable(const ChartInput &input)
     const TPotentialSeries &series = input.Series;
     const TPotentialSeries *comparison = input.ComparisonSeries();
     Table table;
-    table.Headings = QStringList{Tr("Шаг"), Tr("Время"), Tr("УПП")};
+    table.Headings = QStringList{QCoreApplication::translate("Protocol", "Шаг"), QCoreApplication::translate("Protocol", "Время"), QCoreApplication::translate("Protocol", "УПП")};
     if (comparison)
-        table.Headings << Tr("Сравнение") << Tr("Разница");
-    table.Headings << Tr("Комментарий");
+        table.Headings << QCoreApplication::translate("Protocol", "Сравнение") << QCoreApplication::translate("Protocol", "Разница");
+    table.Headings << QCoreApplication::translate("Protocol", "Комментарий");
     table.Left = {false, true};
     for (int step = 1; step <= MaxStep; ++step) {
         const std::string &comment = series.Comments[step];
@@ -145,11 +140,11 @@ Table SummaryTable(const ChartInput &input)
     const TPotentialSeries *comparison = input.ComparisonSeries();
     const std::string &separator = input.DecimalSeparator;
     Table table;
-    table.Headings = QStringList{Tr("Шаги"), Tr("Время"), Tr("Число"), Tr("Среднее"),
-                                 Tr("Мин."), Tr("Макс."), Tr("От фона")};
+    table.Headings = QStringList{QCoreApplication::translate("Protocol", "Шаги"), QCoreApplication::translate("Protocol", "Время"), QCoreApplication::translate("Protocol", "Число"), QCoreApplication::translate("Protocol", "Среднее"),
+                                 QCoreApplication::translate("Protocol", "Мин."), QCoreApplication::translate("Protocol", "Макс."), QCoreApplication::translate("Protocol", "От фона")};
     if (comparison)
-        table.Headings << Tr("Сравн.") << Tr("Разница");
-    table.Headings << Tr("Комментарий");
+        table.Headings << QCoreApplication::translate("Protocol", "Сравн.") << QCoreApplication::translate("Protocol", "Разница");
+    table.Headings << QCoreApplication::translate("Protocol", "Комментарий");
     table.Left = {false, true};
     const auto whole = [](const std::optional<std::int32_t> &value) { return value ? Whole(*value) : QString(); };
     for (const PhaseSummaryRow &phase : SummarisePhases(input.Series, comparison)) {
@@ -157,7 +152,7 @@ Table SummaryTable(const ChartInput &input)
                  TimeText(phase.FirstStep, input.Series.StepSeconds), QString::number(phase.Readings),
                  Tenth(phase.Mean, separator), whole(phase.Least), whole(phase.Greatest),
                  Tenth(phase.Change, separator)},
-                phase.Background ? Tr("фон") : FromStd(phase.Comment)};
+                phase.Background ? QCoreApplication::translate("Protocol", "фон") : FromStd(phase.Comment)};
         if (comparison)
             row.Cells << Tenth(phase.ComparisonMean, separator) << Tenth(phase.Difference, separator);
         table.Rows.push_back(std::move(row));
@@ -186,10 +181,10 @@ QString HeaderText(const ProtocolSource &source, const ChartInput &input, const 
         rest += QCoreApplication::translate("Protocol", " · изменён ") + source.Modified.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
     rest += QCoreApplication::translate("Protocol", " · показаний: %1").arg(count);
     if (count > 0)
-        rest += Tr(", УПП от %1 до %2").arg(FromStd(IntToText(least)), FromStd(IntToText(greatest)));
+        rest += QCoreApplication::translate("Protocol", ", УПП от %1 до %2").arg(FromStd(IntToText(least)), FromStd(IntToText(greatest)));
     if (input.Comparison)
-        rest += Tr(" · сравнение: %1").arg(FromStd(input.Comparison->Name));
-    const QString name = source.FileName.isEmpty() ? Tr("без имени") : source.FileName;
+        rest += QCoreApplication::translate("Protocol", " · сравнение: %1").arg(FromStd(input.Comparison->Name));
+    const QString name = source.FileName.isEmpty() ? QCoreApplication::translate("Protocol", "без имени") : source.FileName;
     const double room = std::max(width - metrics.horizontalAdvance(rest), width / 4);
     return metrics.elidedText(name, Qt::ElideMiddle, room) + rest;
 }
@@ -242,7 +237,7 @@ public:
         m_y += chartHeight + 5 * m_mm;
         TableHeading();
         if (m_steps.Rows.empty())
-            Text(m_body, 0, m_y + m_pad, Tr("Нет ни показаний, ни комментариев."));
+            Text(m_body, 0, m_y + m_pad, QCoreApplication::translate("Protocol", "Нет ни показаний, ни комментариев."));
         for (const Row &row : m_steps.Rows)
             TableRow(row);
 
@@ -250,7 +245,7 @@ public:
         // its heading and first row.
         m_table = &m_summary;
         m_y += 4 * m_mm;
-        const QStringList note = Wrapped(Tr("Фазы начинаются с шагов с комментарием, фон — шаги до первого "
+        const QStringList note = Wrapped(QCoreApplication::translate("Protocol", "Фазы начинаются с шагов с комментарием, фон — шаги до первого "
                                             "комментария. Число — показаний в фазе. Среднее — по шагам с "
                                             "показанием, округлено до 0,1 "
                                             "(половины — от нуля); изменение и разница — разности округлённых "
@@ -259,7 +254,7 @@ public:
         const double smallLine = QFontMetricsF(m_small, &m_device).lineSpacing();
         if (m_y + m_line * 3 + smallLine * double(note.size()) + 3 * m_pad > m_bottom)
             NewPage();
-        Text(m_bold, 0, m_y, Tr("Сводка по фазам"));
+        Text(m_bold, 0, m_y, QCoreApplication::translate("Protocol", "Сводка по фазам"));
         m_y += m_line;
         for (const QString &line : note) {
             Text(m_small, 0, m_y, line);

@@ -871,6 +871,10 @@ To compare the experiment with another, for example the same subject's last reco
             <source>Сво&amp;дка по фазам...</source>
             <translation>Phase &amp;summary...</translation>
         </message>
+        <message>
+            <source>Ctrl+Shift+F</source>
+            <translation>Ctrl+Shift+F</translation>
+        </message>
     </context>
     <context>
         <name>TComparison</name>
@@ -959,10 +963,6 @@ To compare the experiment with another, for example the same subject's last reco
             <source>без имени</source>
             <translation>untitled</translation>
         </message>
-        <message>
-            <source>Сводка по фазам, CSV для электронных таблиц</source>
-            <translation>Phase summary, CSV for spreadsheets</translation>
-        </message>
     </context>
     <context>
         <name>PhaseSummary</name>
@@ -1021,10 +1021,6 @@ To compare the experiment with another, for example the same subject's last reco
             <translation>Steps</translation>
         </message>
         <message>
-            <source>Время</source>
-            <translation>Time</translation>
-        </message>
-        <message>
             <source>Число</source>
             <translation>Count</translation>
         </message>
@@ -1049,10 +1045,6 @@ To compare the experiment with another, for example the same subject's last reco
             <translation>Comp.</translation>
         </message>
         <message>
-            <source>Комментарий</source>
-            <translation>Comment</translation>
-        </message>
-        <message>
             <source>фон</source>
             <translation>background</translation>
         </message>
@@ -1067,6 +1059,20 @@ To compare the experiment with another, for example the same subject's last reco
         <message>
             <source>Фазы начинаются с шагов с комментарием, фон — шаги до первого комментария. Число — показаний в фазе. Среднее — по шагам с показанием, округлено до 0,1 (половины — от нуля); изменение и разница — разности округлённых средних.</source>
             <translation>Phases begin at the steps with a comment, the background is the steps before the first comment. Count is the readings of the phase. The mean is over the steps with a reading, rounded to 0.1 (halves away from zero); the change and the difference are differences of the rounded means.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ExportType</name>
+        <message>
+            <source>Сводка по фазам, CSV для электронных таблиц</source>
+            <translation>Phase summary, CSV for spreadsheets</translation>
+        </message>
+    </context>
+    <context>
+        <name>ExportFile</name>
+        <message>
+            <source>Не удалось записать сводку в %1: %2</source>
+            <translation>Cannot write the summary to %1: %2</translation>
         </message>
     </context>
 </TS>
