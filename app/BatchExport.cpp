@@ -15,6 +15,7 @@
 #include <exception>
 #include <vector>
 
+#include "ChartWords.h"
 #include "EndSignals.h"
 #include "ExportFile.h"
 #include "FileError.h"
@@ -98,6 +99,21 @@ QString ExportFailureText(const QString &seriesPath, const std::exception &error
     return FailureText(error, FailurePlace(seriesPath, unread ? unread->line() : 0));
 }
 
+bool ReadExportOptions(bool fixed, const QString &comparePath, ChartOptions &options, QTextStream &err)
+{
+    options = LocalChartOptions(fixed);
+    if (comparePath.isEmpty())
+        return true;
+    try {
+        options.Comparison = ReadComparison(comparePath);
+        return true;
+    } catch (const std::exception &error) {
+        err << ErrorBoxText(ExportFailureText(comparePath, error, true)) << '\n';
+        err.flush();
+        return false;
+    }
+}
+
 QList<BatchExportItem> PlanBatchExport(const BatchExportRequest &request)
 {
     const QDir outDir(request.OutDir);
@@ -112,7 +128,7 @@ QList<BatchExportItem> PlanBatchExport(const BatchExportRequest &request)
             const QString outPath = outDir.filePath(OutputName(seriesPath, request.Format));
             const auto writer = writers.constFind(outPath);
             if (writer != writers.constEnd()) {
-                throw FileError(QStringLiteral("%1 and %2 would both be written to %3")
+                throw FileError(QCoreApplication::translate("BatchExport", "%1 и %2 оба были бы записаны в %3")
                                     .arg(ShownPath(*writer), ShownPath(seriesPath), ShownPath(outPath)));
             }
             writers.insert(outPath, seriesPath);
@@ -124,6 +140,13 @@ QList<BatchExportItem> PlanBatchExport(const BatchExportRequest &request)
 
 int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool progress)
 {
+    // Read once here, before anything is made: the default locale is the
+    // application's, set on this thread; the comparison is only read by
+    // every worker.
+    ChartOptions options;
+    if (!ReadExportOptions(request.Fixed, request.ComparePath, options, err))
+        return 1;
+
     QList<BatchExportItem> plan;
     try {
         plan = PlanBatchExport(request);
@@ -141,8 +164,6 @@ int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool pro
         return 1;
     }
 
-    // Read once here: the default locale is the application's, set on this thread.
-    const ChartOptions options{request.Fixed, QLocale().decimalPoint().toStdString()};
     std::vector<Outcome> outcomes(std::size_t(plan.size()));
     std::atomic<qsizetype> done = 0;
     int stoppedBy = 0;
@@ -192,9 +213,14 @@ int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool pro
         ++failed;
         err << outcome.Message << '\n';
     }
-    err << (plan.size() - failed - notDone) << " written, " << failed << " failed";
-    if (stoppedBy != 0)
-        err << ", " << notDone << " not done: stopped by " << EndSignalName(stoppedBy);
+    err << QCoreApplication::translate("BatchExport", "%1 записано, %2 с ошибкой")
+               .arg(plan.size() - failed - notDone)
+               .arg(failed);
+    if (stoppedBy != 0) {
+        err << QCoreApplication::translate("BatchExport", ", %1 не выполнено: остановлено, причина: %2")
+                   .arg(notDone)
+                   .arg(EndSignalName(stoppedBy));
+    }
     err << '\n';
     err.flush();
     return failed == 0 && stoppedBy == 0 ? 0 : 1;
