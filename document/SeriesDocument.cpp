@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SeriesDocument.h"
 
+#include <QFileInfo>
 #include <QUndoCommand>
 
 #include <algorithm>
@@ -133,6 +134,7 @@ void TSeriesDocument::Clear()
     m_series.Clear();
     m_series.CurrentStep = 1;
     SetFilePath(QString());
+    m_stamp.reset();
     SetSaved(ContentOf(m_series));
     emit StepsChanged(1, MaxStep);
     emit Changed();
@@ -141,17 +143,22 @@ void TSeriesDocument::Clear()
 void TSeriesDocument::Load(const QString &path)
 {
     m_history.clear();
+    // Taken before the read: a change made while it reads shows at the next
+    // save instead of being taken for what was read.
+    std::optional<DiskStamp> stamp = DiskStamp::OfFile(path);
     try {
         LoadSeries(path, m_series);
     } catch (...) {
         // The steps read before the failure are in no file; the window stands
         // where it stood, on a series that reaches that far.
+        m_stamp.reset();
         SetFilePath(QString());
         SetSaved(ContentOf(TPotentialSeries()));
         emit StepsChanged(1, MaxStep);
         MoveToStep(m_series.CurrentStep);
         throw;
     }
+    m_stamp = std::move(stamp);
     SetFilePath(path);
     SetSaved(ContentOf(m_series));
     emit StepsChanged(1, MaxStep);
@@ -160,9 +167,19 @@ void TSeriesDocument::Load(const QString &path)
 
 void TSeriesDocument::Save(const QString &path)
 {
-    WriteSeriesFile(path, m_series);
+    const QByteArray written = WriteSeriesFile(path, m_series);
+    m_stamp = DiskStamp::OfWritten(written);
     SetFilePath(path);
     SetSaved(ContentOf(m_series));
+}
+
+TSeriesDocument::FileState TSeriesDocument::FileOnDisk() const
+{
+    if (m_filePath.isEmpty() || !m_stamp)
+        return FileState::AsLastSeen;
+    if (m_stamp->Matches(m_filePath))
+        return FileState::AsLastSeen;
+    return QFileInfo::exists(m_filePath) ? FileState::Changed : FileState::Gone;
 }
 
 bool TSeriesDocument::StoreEntry(const QString &valueText, const QString &commentText)
@@ -204,6 +221,8 @@ void TSeriesDocument::Restore(const TPotentialSeries &series, bool fixed, const 
     m_series.LastStep = std::clamp(m_series.LastStep, 1, MaxStep);
     SetFixed(fixed);
     SetFilePath(filePath);
+    // What the crashed run read or wrote is not known.
+    m_stamp.reset();
     SetSaved(std::nullopt);
     emit StepsChanged(1, MaxStep);
     emit Changed();

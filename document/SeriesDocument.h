@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DiskStamp.h"
 #include "PotentialSeries.h"
 
 // A change of one step's reading or comment, or both, as the readings table
@@ -60,6 +61,13 @@ public:
     // Writes the series to exactly this path; from then on it belongs to that
     // file and counts as saved. Throws FileError and changes nothing on failure.
     void Save(const QString &path);
+
+    // Whether the series' file still holds what this document last read from
+    // it or wrote to it. Only checked when asked (a read of the file's size,
+    // time and, when they agree, its bytes' hash). A series of no file, or
+    // restored after a crash, whose file was never seen here, is AsLastSeen.
+    enum class FileState { AsLastSeen, Changed, Gone };
+    FileState FileOnDisk() const;
 
     // Stores the typed reading and comment at the current step and advances,
     // as an entry in the history. A value text that does not convert changes
@@ -134,6 +142,8 @@ private:
     bool m_fixed = false;
     QString m_filePath;
     std::optional<Content> m_saved;
+    // What the file held when last read or written here; none for no file.
+    std::optional<DiskStamp> m_stamp;
     bool m_modified = false;
     QUndoStack m_history;
 };

@@ -41,8 +41,8 @@ private:
     std::unique_ptr<Private> d;
 };
 
-// The later start's side: asks the user's running windows, one at a time,
-// whether one shows the file; true when one does and has been asked to come
-// to the front. A window that does not answer within a few seconds counts as
+// The later start's side, and a window's before it opens a file: asks the
+// user's running windows of other processes, one at a time, whether one shows
+// the file; true when one does and has been asked to come to the front. A window that does not answer within a few seconds counts as
 // showing another file.
 bool AskRunningWindows(const QString &path);

@@ -63,10 +63,14 @@ private:
     TWindowChannel::Question m_question;
 };
 
+// The marked windows of other processes: a window never asks itself, which
+// its own thread would answer at once, from inside the question.
 BOOL CALLBACK CollectWindow(HWND window, LPARAM found)
 {
     auto *windows = reinterpret_cast<std::pair<std::wstring, std::vector<HWND>> *>(found);
-    if (::GetPropW(window, windows->first.c_str()))
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    if (process != ::GetCurrentProcessId() && ::GetPropW(window, windows->first.c_str()))
         windows->second.push_back(window);
     return TRUE;
 }

@@ -35,8 +35,8 @@ void WriteSeriesFile(QIODevice &out, const TPotentialSeries &series);
 
 // Writes the file at exactly this path (callers apply SeriesFileName to a name
 // chosen by the user) through ReplaceFile: a failed save leaves a file of that
-// name as it was and leaves no temporary file behind.
-void WriteSeriesFile(const QString &path, const TPotentialSeries &series);
+// name as it was and leaves no temporary file behind. Returns the bytes written.
+QByteArray WriteSeriesFile(const QString &path, const TPotentialSeries &series);
 
 // Fills Values, Comments and LastStep of a series that has just been cleared;
 // CurrentStep is left to the caller. The text is Windows-1251, or UTF-8 when

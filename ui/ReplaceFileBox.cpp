@@ -6,10 +6,30 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-bool AskReplaceFileBox(QWidget *parent, const QString &title, const QString &path)
+namespace {
+
+QString QuestionText(ReplaceReason reason)
 {
-    QMessageBox box(QMessageBox::Warning, title,
-                    QCoreApplication::translate("ReplaceFileBox", "%1 уже существует.\nЗаменить его?").arg(QFileInfo(path).fileName()),
+    switch (reason) {
+    case ReplaceReason::ChangedOnDisk:
+        return QCoreApplication::translate("ReplaceFileBox",
+                                           "%1 изменён на диске после того, как был открыт или сохранён здесь.\n"
+                                           "Заменить его?");
+    case ReplaceReason::Gone:
+        return QCoreApplication::translate("ReplaceFileBox",
+                                           "%1 удалён или перемещён после того, как был открыт или сохранён здесь.\n"
+                                           "Сохранить его снова?");
+    case ReplaceReason::Exists:
+        break;
+    }
+    return QCoreApplication::translate("ReplaceFileBox", "%1 уже существует.\nЗаменить его?");
+}
+
+} // namespace
+
+bool AskReplaceFileBox(QWidget *parent, const QString &title, const QString &path, ReplaceReason reason)
+{
+    QMessageBox box(QMessageBox::Warning, title, QuestionText(reason).arg(QFileInfo(path).fileName()),
                     QMessageBox::Yes | QMessageBox::No, parent);
     // The name is text, whatever it holds.
     box.setTextFormat(Qt::PlainText);

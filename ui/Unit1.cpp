@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit1.h"
 
-#include "ChartDescription.h"
+#include "ChartWords.h"
 #include "ChartDraw.h"
 #include "ChartOutputCommands.h"
 #include "CommentValidator.h"
@@ -29,6 +29,7 @@
 #include "Unit3.h"
 #include "UserSettings.h"
 #include "ValueLimit.h"
+#include "WindowChannel.h"
 #include "WindowFont.h"
 #include "ui_Unit1.h"
 
@@ -400,9 +401,14 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 void TForm1::OpenFile(const QString &path)
 {
     ReportErrors(this, [this, path] {
-        if (MaybeSave())
+        if (!ShownElsewhere(path) && MaybeSave())
             LoadSeriesFile(path);
     });
+}
+
+bool TForm1::ShownElsewhere(const QString &path) const
+{
+    return AskRunningWindows(path);
 }
 
 void TForm1::StartRecovery()
@@ -508,7 +514,7 @@ void TForm1::RedrawClick()
     // Painting happens only in the paint event; this one runs at once.
     ui->PaintBox1->repaint();
     // In words too, whether or not the chart is on the screen to be painted.
-    ui->PaintBox1->SetDescription(FromStd(ChartDescription(WindowChartInput(m_document))));
+    ui->PaintBox1->SetDescription(ChartDescription(WindowChartInput(m_document)));
 }
 
 void TForm1::PaintBox1Paint()
@@ -639,15 +645,28 @@ QFileDialog *TForm1::SaveDialog()
 
 bool TForm1::MayReplace(const QString &path)
 {
+    if (SameFile(path, m_document.FilePath())) {
+        // Its own file, unless someone else has changed it since.
+        switch (m_document.FileOnDisk()) {
+        case TSeriesDocument::FileState::AsLastSeen:
+            return true;
+        case TSeriesDocument::FileState::Changed:
+            return AskReplaceFileBox(this, SaveDialog1->windowTitle(), path, ReplaceReason::ChangedOnDisk);
+        case TSeriesDocument::FileState::Gone:
+            return AskReplaceFileBox(this, SaveDialog1->windowTitle(), path, ReplaceReason::Gone);
+        }
+    }
     const QFileInfo target(path);
-    if (!target.exists() || target.isDir() || SameFile(path, m_document.FilePath()))
+    if (!target.exists() || target.isDir())
         return true;
     return AskReplaceFileBox(this, SaveDialog1->windowTitle(), path);
 }
 
 void TForm1::OpenDialog1CanClose()
 {
-    LoadSeriesFile(OpenDialog1->selectedFiles().value(0));
+    const QString path = OpenDialog1->selectedFiles().value(0);
+    if (!ShownElsewhere(path))
+        LoadSeriesFile(path);
 }
 
 void TForm1::LoadSeriesFile(const QString &path)
@@ -682,7 +701,7 @@ void TForm1::RecentMenuAboutToShow()
 
 void TForm1::OpenRecentFile(const QString &path)
 {
-    if (!MaybeSave())
+    if (ShownElsewhere(path) || !MaybeSave())
         return;
     try {
         LoadSeriesFile(path);

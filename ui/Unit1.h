@@ -34,7 +34,8 @@ public:
     ~TForm1() override;
 
     // Opens a series file as Open does, after asking about unsaved changes:
-    // the file named on the command line or dropped onto the window.
+    // the file named on the command line or dropped onto the window. A file
+    // another window shows is left to that window, which comes to the front.
     void OpenFile(const QString &path);
 
     // At start-up, before any file is opened: offers back, newest first, the
@@ -110,6 +111,9 @@ private:
     // Whether a key is one of the history's, which the fields must not take.
     bool IsHistoryKey(const QKeyEvent *event) const;
     void LoadSeriesFile(const QString &path);
+    // Whether another window of the user's shows the file: that one then
+    // comes to the front and asks for attention, and nothing opens here.
+    bool ShownElsewhere(const QString &path) const;
     bool MaybeSave();
     bool SaveAs();
     void SaveFile(const QString &path);
@@ -117,7 +121,7 @@ private:
     // chosen in it in the last folder.
     QFileDialog *SaveDialog();
     // Whether a save may write to the path: no file there, the series' own
-    // file, or the operator lets it be replaced.
+    // file as it last read or wrote it, or the operator lets it be replaced.
     bool MayReplace(const QString &path);
     // Where the window stands now, for the next start.
     void KeepPlacement();

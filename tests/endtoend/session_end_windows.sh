@@ -91,7 +91,7 @@ wait "$batch" || status=$?
 [ "$status" -eq "$EndedStatus" ] || fail "the stopped batch's status is $status, not $EndedStatus: $(cat "$work/batch.err")"
 # Text-mode output: each line ends in CR LF.
 summary=$(tail -n 1 "$work/batch.err" | tr -d '\r')
-[[ $summary =~ ^([0-9]+)\ written,\ 0\ failed,\ ([0-9]+)\ not\ done:\ stopped\ by\ Ctrl\+C$ ]] ||
+[[ $summary =~ ^([0-9]+)\ записано,\ 0\ с\ ошибкой,\ ([0-9]+)\ не\ выполнено:\ остановлено,\ причина:\ Ctrl\+C$ ]] ||
     fail "unexpected summary: $summary"
 written=${BASH_REMATCH[1]}
 [ $((written + BASH_REMATCH[2])) -eq 300 ] || fail "the summary does not account for 300 files: $summary"
@@ -118,8 +118,10 @@ window_at_session_end() {
     activate() { xdotool windowactivate --sync "$window" >/dev/null 2>&1; }
     wait_for 20 activate || fail "the window could not be made active"
     # The field has the keys and its text selected at the start; Wine hands
-    # the keyboard to it a moment after the window becomes active.
-    sleep 1
+    # the keyboard to the window a moment after it becomes active, and keys
+    # sent before then are lost.
+    has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
+    wait_for 20 has_keyboard || fail "the window never got the keyboard"
     xdotool key --delay 80 1 2 Return
     has_reading() { grep -aqs $'^step\t1\t12\t' "$recovery"/*.ilvor-recovery; }
     wait_for 30 has_reading ||

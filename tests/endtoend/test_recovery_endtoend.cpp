@@ -95,7 +95,8 @@ void RecoveryEndToEndTest::initTestCase()
     QVERIFY2(QFileInfo(qEnvironmentVariable("ILVOR_PROGRAM")).isExecutable(), "ILVOR_PROGRAM must name the built program");
     m_windowManager.start(QStringLiteral("openbox"), {});
     QVERIFY(m_windowManager.waitForStarted());
-    QTest::qWait(500);
+    // An EWMH window manager announces its desktops once it runs.
+    QTRY_VERIFY_WITH_TIMEOUT(!RunXdotool({"get_num_desktops"}, true).isEmpty(), 10000);
 }
 
 void RecoveryEndToEndTest::cleanupTestCase()
@@ -178,7 +179,7 @@ void RecoveryEndToEndTest::killed_thenRestoredWithEnter_bringsEverythingBack_and
     Start({series});
     m_window = FindWindow(QStringLiteral("^experiment\\.ilg — ") + MainWindowName, m_program.processId());
     QVERIFY2(!m_window.isEmpty(), "the window with the file did not appear");
-    RunXdotool({"windowactivate", "--sync", m_window});
+    QVERIFY2(Activate(m_window), "the window did not get the keyboard");
 
     // The file leaves the window at step 1: readings at 1..3, comments on two,
     // then the check box (three Tabs from the value field) ticked.
@@ -190,11 +191,11 @@ void RecoveryEndToEndTest::killed_thenRestoredWithEnter_bringsEverythingBack_and
     Start();
     const QString box = FindWindow(QString::fromLatin1(BoxName), m_program.processId());
     QVERIFY2(!box.isEmpty(), "no question about the unsaved readings");
-    RunXdotool({"windowactivate", "--sync", box});
+    QVERIFY2(Activate(box), "the window did not get the keyboard");
     Keys({"Return"});
     m_window = FindWindow(QStringLiteral("^experiment\\.ilg\\* — ") + MainWindowName, m_program.processId());
     QVERIFY2(!m_window.isEmpty(), "the restored window does not show the file's name as unsaved");
-    RunXdotool({"windowactivate", "--sync", m_window});
+    QVERIFY2(Activate(m_window), "the window did not get the keyboard");
 
     // The value field has the focus again: one more reading lands at the
     // restored step 4, and the file then shows everything the kill would have taken.
@@ -211,9 +212,9 @@ void RecoveryEndToEndTest::killed_thenRestoredWithEnter_bringsEverythingBack_and
     // Saved, there is nothing left to recover. The dialog offers the restored
     // series' own file, which Enter replaces without a question.
     Keys({"ctrl+s"});
-    // The dialog takes the keys once the window manager has made it active.
-    QTRY_VERIFY_WITH_TIMEOUT(RunXdotool({"getactivewindow"}, true) != m_window, 10000);
-    QTest::qWait(300);
+    // The dialog takes the keys once the window manager has made it active
+    // and it has the keyboard.
+    QVERIFY2(!WaitForActive(m_window, true).isEmpty(), "the save dialog did not come up");
     Keys({"Return"});
     QTRY_VERIFY_WITH_TIMEOUT(ReadingsIn(series).value(0) == u"12", 10000);
     QCOMPARE(ReadingsIn(series).mid(0, 5), (QStringList{"12", "-7", "30", "5", "101010"}));
@@ -229,7 +230,7 @@ void RecoveryEndToEndTest::killed_thenNotRestored_startsEmpty_andDiscardsTheFile
     Start();
     m_window = FindWindow(QStringLiteral("^") + MainWindowName, m_program.processId());
     QVERIFY(!m_window.isEmpty());
-    RunXdotool({"windowactivate", "--sync", m_window});
+    QVERIFY2(Activate(m_window), "the window did not get the keyboard");
     Keys({"9", "Return"});
     WaitForRecovery([](const RecoveryText &text) { return text.Whole && text.Steps.value(1).value(0) == "9"; });
     Kill();
@@ -237,7 +238,7 @@ void RecoveryEndToEndTest::killed_thenNotRestored_startsEmpty_andDiscardsTheFile
     Start();
     const QString box = FindWindow(QString::fromLatin1(BoxName), m_program.processId());
     QVERIFY2(!box.isEmpty(), "no question about the unsaved readings");
-    RunXdotool({"windowactivate", "--sync", box});
+    QVERIFY2(Activate(box), "the window did not get the keyboard");
     // Escape does nothing here; the focus moves from "Восстановить" to the other button.
     Keys({"Escape", "Tab", "space"});
     m_window = FindWindow(QStringLiteral("^") + MainWindowName, m_program.processId());
@@ -261,12 +262,12 @@ void RecoveryEndToEndTest::killedAtRandomMoments_alwaysLeavesAReadableFile()
         if (readings > 0) {
             const QString box = FindWindow(QString::fromLatin1(BoxName), m_program.processId());
             QVERIFY2(!box.isEmpty(), "no question about the unsaved readings");
-            RunXdotool({"windowactivate", "--sync", box});
+            QVERIFY2(Activate(box), "the window did not get the keyboard");
             Keys({"Return"});
         }
         m_window = FindWindow(AnyMainWindowName, m_program.processId());
         QVERIFY(!m_window.isEmpty());
-        RunXdotool({"windowactivate", "--sync", m_window});
+        QVERIFY2(Activate(m_window), "the window did not get the keyboard");
 
         // Readings go in through xdotool while the kill comes at a random moment.
         QProcess typing;

@@ -50,6 +50,8 @@ private slots:
     void save_overAnotherFile_asksByTheNameRule_noKeepsItAndReturns_yesReplaces();
     void save_overItsOwnFile_asksNothing();
     void save_fromTheUnsavedQuestion_noReturnsToTheDialog();
+    void save_overItsOwnFileChangedOnDisk_asks_noKeepsItByteForByte_data();
+    void save_overItsOwnFileChangedOnDisk_asks_noKeepsItByteForByte();
     void recentFiles_newestFirst_numberedWithTheNameAsItIs();
     void recentFile_asksAboutUnsavedReadingsFirst_thenOpens();
     void recentFile_gone_isReportedAndLeavesTheList();
@@ -230,6 +232,67 @@ void KeptBetweenRunsTest::save_fromTheUnsavedQuestion_noReturnsToTheDialog()
     // Saved, so New went on.
     QCOMPARE(d.Edit2->text(), QStringLiteral("0"));
     QVERIFY(!d.form->isWindowModified());
+}
+
+void KeptBetweenRunsTest::save_overItsOwnFileChangedOnDisk_asks_noKeepsItByteForByte_data()
+{
+    QTest::addColumn<QString>("since"); // what became of the file after it was opened or saved here
+    QTest::addColumn<QString>("question"); // after the name; empty: none
+    QTest::addColumn<bool>("yes");
+
+    const QString changed = QStringLiteral(" изменён на диске после того, как был открыт или сохранён здесь.\nЗаменить его?");
+    const QString gone = QStringLiteral(" удалён или перемещён после того, как был открыт или сохранён здесь.\nСохранить его снова?");
+    QTest::newRow("opened, untouched") << "opened" << QString() << true;
+    QTest::newRow("saved, the same bytes written again") << "saved, same bytes" << QString() << true;
+    QTest::newRow("opened, changed by another program, Нет") << "opened, changed" << changed << false;
+    QTest::newRow("saved, changed by another program, Нет") << "saved, changed" << changed << false;
+    QTest::newRow("saved, changed by another program, Да") << "saved, changed" << changed << true;
+    QTest::newRow("opened, removed, Нет") << "opened, removed" << gone << false;
+    QTest::newRow("opened, removed, Да") << "opened, removed" << gone << true;
+}
+
+void KeptBetweenRunsTest::save_overItsOwnFileChangedOnDisk_asks_noKeepsItByteForByte()
+{
+    QFETCH(QString, since);
+    QFETCH(QString, question);
+    QFETCH(bool, yes);
+    const QString own = Path(QStringLiteral("own.ilg"));
+    WriteSeriesFile(own, SeriesOf(7));
+    d.form->OpenFile(own);
+    if (since.startsWith(u"saved"))
+        d.SavedSeries(own);
+    if (since.endsWith(u"changed")) {
+        // Another program's save: the same size, only a reading differs.
+        WriteSeriesFile(own, SeriesOf(8));
+    } else if (since.endsWith(u"same bytes")) {
+        WriteSeriesFile(own, SeriesOf(7));
+    } else if (since.endsWith(u"removed")) {
+        QVERIFY(QFile::remove(own));
+    }
+    const QByteArray before = ReadAll(own);
+    d.Enter(QStringLiteral("12"));
+
+    d.replaceAnswer = yes ? QMessageBox::Yes : QMessageBox::No;
+    bool backInTheDialog = false;
+    QVERIFY(d.Save([&](QFileDialog *dialog) {
+        FormDriver::Confirm(dialog, own);
+        d.onModalSave = [&](QFileDialog *again) {
+            backInTheDialog = true;
+            again->reject();
+        };
+    }));
+
+    QCOMPARE(d.replaceQuestions, question.isEmpty() ? QStringList() : QStringList(QStringLiteral("own.ilg") + question));
+    QCOMPARE(backInTheDialog, !yes);
+    if (yes) {
+        QVERIFY(ReadAll(own).startsWith("1\t12\t\r\n"));
+        QVERIFY(!d.form->isWindowModified());
+    } else {
+        QCOMPARE(ReadAll(own), before);
+        QCOMPARE(QFileInfo::exists(own), !since.endsWith(u"removed"));
+        QVERIFY(d.form->isWindowModified());
+    }
+    QCOMPARE(d.reports, QStringList());
 }
 
 void KeptBetweenRunsTest::recentFiles_newestFirst_numberedWithTheNameAsItIs()
