@@ -15,6 +15,10 @@
     <context>
         <name>ChartOutputCommands</name>
         <message>
+            <source> (таблица)</source>
+            <translation> (spreadsheet)</translation>
+        </message>
+        <message>
             <source>Не удалось напечатать протокол: не установлен ни один принтер</source>
             <translation>Cannot print the protocol: no printer is installed</translation>
         </message>
@@ -329,6 +333,18 @@
 Заменить его?</source>
             <translation>%1 already exists.
 Do you want to replace it?</translation>
+        </message>
+        <message>
+            <source>%1 изменён на диске после того, как был открыт или сохранён здесь.
+Заменить его?</source>
+            <translation>%1 has been changed on the disk since it was opened or saved here.
+Do you want to replace it?</translation>
+        </message>
+        <message>
+            <source>%1 удалён или перемещён после того, как был открыт или сохранён здесь.
+Сохранить его снова?</source>
+            <translation>%1 has been deleted or moved since it was opened or saved here.
+Do you want to save it again?</translation>
         </message>
         <message>
             <source>&amp;Да</source>
