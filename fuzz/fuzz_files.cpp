@@ -14,7 +14,7 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QStringDecoder>
+#include <QByteArrayAlgorithms>
 
 #include <algorithm>
 #include <cstdlib>
@@ -143,9 +143,7 @@ TPotentialSeries FuzzFileReader(const QByteArray &bytes)
 
 bool AlsoUtf8(const QByteArray &bytes)
 {
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    (void)decoder.decode(bytes);
-    return !decoder.hasError()
+    return QtPrivate::isValidUtf8(bytes)
         && std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 

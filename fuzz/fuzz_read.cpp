@@ -9,6 +9,7 @@
 #include "IntText.h"
 #include "SeriesFile.h"
 
+#include <QByteArrayAlgorithms>
 #include <QCoreApplication>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -80,27 +81,37 @@ QString Decode1251(std::string_view bytes)
     return decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
 
-// A comment as the series holds it: UTF-8 of its Windows-1251 text, which for
-// ASCII is the bytes themselves.
-std::string CommentText(std::string_view bytes)
+bool Ascii(std::string_view bytes)
 {
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return std::string(bytes);
-    return Decode1251(bytes).toStdString();
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-QString Quoted(std::string_view field)
+// Valid UTF-8 by Qt's own check.
+bool ValidUtf8(std::string_view bytes)
 {
-    // One character a byte, so the first 41 bytes tell all that is shown.
-    const QString text = Decode1251(field.substr(0, 41));
+    return QtPrivate::isValidUtf8(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
+// The file's text in the encoding the reader takes it in.
+struct Text {
+    bool Utf8 = false;
+    QString Decode(std::string_view bytes) const
+    {
+        return Utf8 ? QString::fromUtf8(bytes.data(), qsizetype(bytes.size())) : Decode1251(bytes);
+    }
+};
+
+QString Quoted(const Text &text, std::string_view field)
+{
+    const QString decoded = text.Decode(field);
     QString shown;
-    for (qsizetype k = 0; k < std::min<qsizetype>(text.size(), 40); ++k) {
-        const unsigned code = text[k].unicode();
+    for (qsizetype k = 0; k < std::min<qsizetype>(decoded.size(), 40); ++k) {
+        const unsigned code = decoded[k].unicode();
         char escaped[8];
         std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
-        shown += code < 0x20 || code == 0x7f ? QString::fromLatin1(escaped) : QString(text[k]);
+        shown += code < 0x20 || code == 0x7f ? QString::fromLatin1(escaped) : QString(decoded[k]);
     }
-    if (field.size() > 40)
+    if (decoded.size() > 40)
         shown += QChar(0x2026);
     return QStringLiteral("'") + shown + QStringLiteral("' is not a valid integer value");
 }

@@ -378,7 +378,9 @@ void ReadSeries(ByteSource &source, TPotentialSeries &series)
         // Slot i, not the step's: the two agree in every file this program writes.
         if (series.Values[i] != NoValue)
             series.LastStep = *step;
-        if (ascii || codec.Utf8())
+        // Decoded, not the bytes: the decoder drops a byte-order mark that
+        // begins the comment, as a save would.
+        if (ascii)
             series.Comments[*step].assign(commentBytes);
         else
             series.Comments[*step] = comment.toStdString();

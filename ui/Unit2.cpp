@@ -16,6 +16,16 @@
 
 #include <initializer_list>
 
+namespace {
+
+// A file by its path in the system's own form, anything else as an address.
+QString ShownAddress(const QUrl &address)
+{
+    return address.isLocalFile() ? QDir::toNativeSeparators(address.toLocalFile()) : address.toDisplayString();
+}
+
+} // namespace
+
 TForm2::TForm2(QWidget *parent)
     : QWidget(parent, Qt::Window)
     , ui(std::make_unique<Ui::TForm2>())
@@ -52,17 +62,17 @@ void TForm2::ShowWindow()
 void TForm2::ShowAddress(const QUrl &address)
 {
     m_address = address;
-    const QString shown = address.toDisplayString(QUrl::PreferLocalFile);
+    const QString shown = ShownAddress(address);
     const bool guide = address.isLocalFile() && QFileInfo(address.toLocalFile()) == QFileInfo(InstalledGuidePath());
     ui->Label2->setText(guide ? tr("Руководство пользователя") : shown);
-    ui->Label2->setToolTip(QDir::toNativeSeparators(shown));
+    ui->Label2->setToolTip(shown);
     FitWidthToText(ui->Label2);
-    ui->Label2->setAccessibleName(tr("Сайт с описанием программы: %1").arg(QDir::toNativeSeparators(shown)));
+    ui->Label2->setAccessibleName(tr("Сайт с описанием программы: %1").arg(shown));
 }
 
 void TForm2::Label2Click()
 {
-    const QString shown = QDir::toNativeSeparators(m_address.toDisplayString(QUrl::PreferLocalFile));
+    const QString shown = ShownAddress(m_address);
     if (m_address.isLocalFile() && !QFileInfo(m_address.toLocalFile()).isFile()) {
         ShowErrorBox(this, tr("Файл помощи не найден: %1").arg(shown));
         return;

@@ -50,17 +50,28 @@ inline QString ActiveWindow()
 }
 
 // Waits until the window manager has made the window active, or another one
-// than it when other is set; returns the active window, or empty.
+// than it when other is set, and the X server's keyboard focus is in that
+// window; returns the active window, or empty. Under Wine a window is
+// active a moment before Wine hands it the keyboard, and keys sent in
+// between are lost.
 inline QString WaitForActive(const QString &window, bool other = false)
 {
     QDeadlineTimer deadline(10000);
     do {
         const QString active = ActiveWindow();
-        if (!active.isEmpty() && (active == window) != other)
+        if (!active.isEmpty() && (active == window) != other && RunXdotool({"getwindowfocus"}, true) == active)
             return active;
-        QTest::qWait(100);
+        QTest::qWait(50);
     } while (!deadline.hasExpired());
     return {};
+}
+
+// Makes the window active, as a click on its title would, and waits until it
+// has the keyboard; false if it never does.
+inline bool Activate(const QString &window)
+{
+    RunXdotool({"windowactivate", "--sync", window}, true);
+    return WaitForActive(window) == window;
 }
 
 // Keys by their X names, as pressed at the keyboard.

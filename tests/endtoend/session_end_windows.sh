@@ -118,8 +118,10 @@ window_at_session_end() {
     activate() { xdotool windowactivate --sync "$window" >/dev/null 2>&1; }
     wait_for 20 activate || fail "the window could not be made active"
     # The field has the keys and its text selected at the start; Wine hands
-    # the keyboard to it a moment after the window becomes active.
-    sleep 1
+    # the keyboard to the window a moment after it becomes active, and keys
+    # sent before then are lost.
+    has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
+    wait_for 20 has_keyboard || fail "the window never got the keyboard"
     xdotool key --delay 80 1 2 Return
     has_reading() { grep -aqs $'^step\t1\t12\t' "$recovery"/*.ilvor-recovery; }
     wait_for 30 has_reading ||

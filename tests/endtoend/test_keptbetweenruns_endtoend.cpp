@@ -123,10 +123,6 @@ void KeptBetweenRunsEndToEndTest::Start(const QStringList &arguments)
     m_window = FindWindow(Caption + u'$', m_program.processId(), 30000);
     QVERIFY2(!m_window.isEmpty(), "the main window did not appear");
     QVERIFY2(WaitForActive(m_window) == m_window, "the main window did not become active");
-    // Wine hands the keyboard to the focused field a moment after the window
-    // becomes active; keys typed before then are lost.
-    if (qEnvironmentVariableIsSet("ILVOR_WINDOWS_PROGRAM"))
-        QTest::qWait(1000);
 }
 
 void KeptBetweenRunsEndToEndTest::Close()

@@ -178,7 +178,7 @@ void RecoveryEndToEndTest::killed_thenRestoredWithEnter_bringsEverythingBack_and
     Start({series});
     m_window = FindWindow(QStringLiteral("^experiment\\.ilg — ") + MainWindowName, m_program.processId());
     QVERIFY2(!m_window.isEmpty(), "the window with the file did not appear");
-    RunXdotool({"windowactivate", "--sync", m_window});
+    QVERIFY2(Activate(m_window), "the window did not get the keyboard");
 
     // The file leaves the window at step 1: readings at 1..3, comments on two,
     // then the check box (three Tabs from the value field) ticked.
@@ -190,11 +190,11 @@ void RecoveryEndToEndTest::killed_thenRestoredWithEnter_bringsEverythingBack_and
     Start();
     const QString box = FindWindow(QString::fromLatin1(BoxName), m_program.processId());
     QVERIFY2(!box.isEmpty(), "no question about the unsaved readings");
-    RunXdotool({"windowactivate", "--sync", box});
+    QVERIFY2(Activate(box), "the window did not get the keyboard");
     Keys({"Return"});
     m_window = FindWindow(QStringLiteral("^experiment\\.ilg\\* — ") + MainWindowName, m_program.processId());
     QVERIFY2(!m_window.isEmpty(), "the restored window does not show the file's name as unsaved");
-    RunXdotool({"windowactivate", "--sync", m_window});
+    QVERIFY2(Activate(m_window), "the window did not get the keyboard");
 
     // The value field has the focus again: one more reading lands at the
     // restored step 4, and the file then shows everything the kill would have taken.
@@ -229,7 +229,7 @@ void RecoveryEndToEndTest::killed_thenNotRestored_startsEmpty_andDiscardsTheFile
     Start();
     m_window = FindWindow(QStringLiteral("^") + MainWindowName, m_program.processId());
     QVERIFY(!m_window.isEmpty());
-    RunXdotool({"windowactivate", "--sync", m_window});
+    QVERIFY2(Activate(m_window), "the window did not get the keyboard");
     Keys({"9", "Return"});
     WaitForRecovery([](const RecoveryText &text) { return text.Whole && text.Steps.value(1).value(0) == "9"; });
     Kill();
@@ -237,7 +237,7 @@ void RecoveryEndToEndTest::killed_thenNotRestored_startsEmpty_andDiscardsTheFile
     Start();
     const QString box = FindWindow(QString::fromLatin1(BoxName), m_program.processId());
     QVERIFY2(!box.isEmpty(), "no question about the unsaved readings");
-    RunXdotool({"windowactivate", "--sync", box});
+    QVERIFY2(Activate(box), "the window did not get the keyboard");
     // Escape does nothing here; the focus moves from "Восстановить" to the other button.
     Keys({"Escape", "Tab", "space"});
     m_window = FindWindow(QStringLiteral("^") + MainWindowName, m_program.processId());
@@ -261,12 +261,12 @@ void RecoveryEndToEndTest::killedAtRandomMoments_alwaysLeavesAReadableFile()
         if (readings > 0) {
             const QString box = FindWindow(QString::fromLatin1(BoxName), m_program.processId());
             QVERIFY2(!box.isEmpty(), "no question about the unsaved readings");
-            RunXdotool({"windowactivate", "--sync", box});
+            QVERIFY2(Activate(box), "the window did not get the keyboard");
             Keys({"Return"});
         }
         m_window = FindWindow(AnyMainWindowName, m_program.processId());
         QVERIFY(!m_window.isEmpty());
-        RunXdotool({"windowactivate", "--sync", m_window});
+        QVERIFY2(Activate(m_window), "the window did not get the keyboard");
 
         // Readings go in through xdotool while the kill comes at a random moment.
         QProcess typing;

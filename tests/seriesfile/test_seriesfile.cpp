@@ -465,6 +465,7 @@ void SeriesFileTest::read_textEncoding_data()
     QTest::newRow("UTF-8 with LF alone") << QByteArray(utf8).replace("\r\n", "\n") << start;
     QTest::newRow("UTF-8 of signs Windows-1251 holds") << at3("№ 5 — «€»") << QStringLiteral("№ 5 — «€»");
     QTest::newRow("mark before ASCII") << mark + at3("start") << QStringLiteral("start");
+    QTest::newRow("mark that begins a comment dropped") << at3(mark + start.toUtf8()) << start;
     QTest::newRow("Windows-1251 Cyrillic") << windows1251 << start;
     // A capital letter before a quote is valid UTF-8; the lowercase letters are not.
     QTest::newRow("Windows-1251 partly valid UTF-8")

@@ -443,7 +443,7 @@ void HelpWindowsTest::label2Click_opensHelpSiteAddress()
     const QString own = folder.filePath(QStringLiteral("справка.html"));
     QFile(own).open(QIODevice::WriteOnly);
     setting.replace(QStringLiteral("FILE"), own);
-    shown.replace(QStringLiteral("FILE"), own);
+    shown.replace(QStringLiteral("FILE"), QDir::toNativeSeparators(own));
     SetHelpSiteAddress(setting);
     const QUrl address = setting.isEmpty() ? QUrl::fromLocalFile(InstalledGuidePath()) : QUrl::fromUserInput(setting);
     QDesktopServices::setUrlHandler(address.scheme(), &m_catcher, "open");
