@@ -15,6 +15,7 @@
 #include <exception>
 #include <vector>
 
+#include "ChartWords.h"
 #include "EndSignals.h"
 #include "ExportFile.h"
 #include "FileError.h"
@@ -112,7 +113,7 @@ QList<BatchExportItem> PlanBatchExport(const BatchExportRequest &request)
             const QString outPath = outDir.filePath(OutputName(seriesPath, request.Format));
             const auto writer = writers.constFind(outPath);
             if (writer != writers.constEnd()) {
-                throw FileError(QStringLiteral("%1 and %2 would both be written to %3")
+                throw FileError(QCoreApplication::translate("BatchExport", "%1 и %2 оба были бы записаны в %3")
                                     .arg(ShownPath(*writer), ShownPath(seriesPath), ShownPath(outPath)));
             }
             writers.insert(outPath, seriesPath);
@@ -142,7 +143,7 @@ int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool pro
     }
 
     // Read once here: the default locale is the application's, set on this thread.
-    const ChartOptions options{request.Fixed, QLocale().decimalPoint().toStdString()};
+    const ChartOptions options = LocalChartOptions(request.Fixed);
     std::vector<Outcome> outcomes(std::size_t(plan.size()));
     std::atomic<qsizetype> done = 0;
     int stoppedBy = 0;
@@ -192,9 +193,14 @@ int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool pro
         ++failed;
         err << outcome.Message << '\n';
     }
-    err << (plan.size() - failed - notDone) << " written, " << failed << " failed";
-    if (stoppedBy != 0)
-        err << ", " << notDone << " not done: stopped by " << EndSignalName(stoppedBy);
+    err << QCoreApplication::translate("BatchExport", "%1 записано, %2 с ошибкой")
+               .arg(plan.size() - failed - notDone)
+               .arg(failed);
+    if (stoppedBy != 0) {
+        err << QCoreApplication::translate("BatchExport", ", %1 не выполнено: остановлено, причина: %2")
+                   .arg(notDone)
+                   .arg(EndSignalName(stoppedBy));
+    }
     err << '\n';
     err.flush();
     return failed == 0 && stoppedBy == 0 ? 0 : 1;

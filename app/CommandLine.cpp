@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTextStream>
 
+#include "ChartWords.h"
 #include "ExportFile.h"
 #include "FileError.h"
 #include "PotentialSeries.h"
@@ -262,7 +263,7 @@ QString ExportErrorText(const ExportRequest &request, const std::exception &erro
 int RunExport(const ExportRequest &request, QTextStream &err)
 {
     try {
-        const ChartOptions options{request.Fixed, QLocale().decimalPoint().toStdString()};
+        const ChartOptions options = LocalChartOptions(request.Fixed);
         if (request.Type)
             ExportSeriesFile(request.SeriesPath, request.OutPath, *request.Type, request.Step, options);
         else

@@ -71,8 +71,9 @@ void DrawCommentMarkers(ChartCanvas &canvas, const TPotentialSeries &series)
     }
 }
 
-void DrawAxesAndLabels(ChartCanvas &canvas, const TChartScale &scale, std::string_view decimalSeparator)
+void DrawAxesAndLabels(ChartCanvas &canvas, const TChartScale &scale, const ChartOptions &options)
 {
+    const std::string_view decimalSeparator = options.DecimalSeparator;
     const int ppm = scale.PixelsPerMinute;
     canvas.SetBrushColor(White);
     canvas.SetPenColor(Black);
@@ -89,7 +90,7 @@ void DrawAxesAndLabels(ChartCanvas &canvas, const TChartScale &scale, std::strin
         canvas.LineTo(OriginX + n * ppm, BaselineY + TickLength);
         canvas.TextOut(OriginX + MinuteLabelDx + n * ppm, BaselineY + MinuteLabelDy, IntToText(n));
     }
-    canvas.TextOut(TimeTitleX, TimeTitleY, "время, сек");
+    canvas.TextOut(TimeTitleX, TimeTitleY, options.TimeTitle);
 
     canvas.TextOut(PotentialLabelX, BaselineY + PotentialLabelDy, AxisLabelText(scale, 0, decimalSeparator));
     for (int i = 1; i <= Divisions; ++i) {
@@ -101,7 +102,7 @@ void DrawAxesAndLabels(ChartCanvas &canvas, const TChartScale &scale, std::strin
 
     canvas.SetFontStyle(true, true);
     canvas.SetFontColor(Green);
-    canvas.TextOut(PotentialTitleX, PotentialTitleY, "УПП");
+    canvas.TextOut(PotentialTitleX, PotentialTitleY, options.PotentialTitle);
 }
 
 void DrawGrid(ChartCanvas &canvas, const TChartScale &scale)
@@ -173,7 +174,7 @@ void DrawChart(const ChartInput &input, ChartCanvas &canvas)
     const TChartScale scale = ComputeChartScale(series, input.Fixed);
     DrawFrameAndStrip(canvas);
     DrawCommentMarkers(canvas, series);
-    DrawAxesAndLabels(canvas, scale, input.DecimalSeparator);
+    DrawAxesAndLabels(canvas, scale, input);
     DrawGrid(canvas, scale);
     DrawZeroLine(canvas, scale);
     DrawCurve(canvas, series, scale);

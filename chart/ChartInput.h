@@ -12,6 +12,10 @@
 struct ChartOptions {
     bool Fixed = false;
     std::string DecimalSeparator = ".";
+    // The axis titles, UTF-8: these are the Russian ones; the program gives
+    // them in the interface language (LocalChartOptions).
+    std::string TimeTitle = "время, сек";
+    std::string PotentialTitle = "УПП";
 };
 
 // Everything one drawing of the chart depends on, as the window, the exports,

@@ -49,12 +49,12 @@ void Write(const QString &path, ExportType type, const ProtocolSource &source, c
     case ExportType::Protocol:
         bytes = ProtocolPdfBytes(source, input);
         if (bytes.isEmpty())
-            throw FileError(CannotWrite(type, path, QStringLiteral("the pages could not be made")));
+            throw FileError(CannotWrite(type, path, QCoreApplication::translate("ExportFile", "страницы не удалось построить")));
         break;
     default:
         bytes = ChartFileBytes(type, input, scale);
         if (bytes.isEmpty())
-            throw FileError(CannotWrite(type, path, QStringLiteral("the picture could not be made")));
+            throw FileError(CannotWrite(type, path, QCoreApplication::translate("ExportFile", "рисунок не удалось построить")));
     }
     // Complete in memory first, then through the one replacement every file
     // of the program goes through.

@@ -342,7 +342,9 @@ QMarginsF ProtocolMargins(const QPageLayout &page)
 bool PaintProtocol(QPagedPaintDevice &device, const ProtocolSource &source, const ChartInput &input)
 {
     const TPotentialSeries whole = WholeExperiment(input.Series);
-    Layout layout(device, source, input.Over(whole));
+    // The layout keeps a reference: the input it draws lives as long as it does.
+    const ChartInput wholeInput = input.Over(whole);
+    Layout layout(device, source, wholeInput);
     const int pages = layout.Run(nullptr, 0);
     QPainter painter;
     if (!painter.begin(&device))

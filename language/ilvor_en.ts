@@ -11,6 +11,18 @@
             <source>Не удалось создать папку %1</source>
             <translation>Cannot make the folder %1</translation>
         </message>
+        <message>
+            <source>%1 и %2 оба были бы записаны в %3</source>
+            <translation>%1 and %2 would both be written to %3</translation>
+        </message>
+        <message>
+            <source>%1 записано, %2 с ошибкой</source>
+            <translation>%1 written, %2 failed</translation>
+        </message>
+        <message>
+            <source>, %1 не выполнено: остановлено, причина: %2</source>
+            <translation>, %1 not done: stopped by %2</translation>
+        </message>
     </context>
     <context>
         <name>ChartOutputCommands</name>
@@ -37,6 +49,51 @@
         <message>
             <source>Предварительный просмотр</source>
             <translation>Print Preview</translation>
+        </message>
+    </context>
+    <context>
+        <name>ChartWords</name>
+        <message>
+            <source>время, сек</source>
+            <translation>time, s</translation>
+        </message>
+        <message>
+            <source>УПП</source>
+            <translation>Potential</translation>
+        </message>
+        <message numerus="yes">
+            <source>Шаг %1, %n секунд от начала.</source>
+            <translation>
+                <numerusform>Step %1, %n second from the start.</numerusform>
+                <numerusform>Step %1, %n seconds from the start.</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Значение УПП: %1.</source>
+            <translation>Potential: %1.</translation>
+        </message>
+        <message>
+            <source>Значения нет.</source>
+            <translation>No value.</translation>
+        </message>
+        <message>
+            <source>Коментарий: %1.</source>
+            <translation>Comment: %1.</translation>
+        </message>
+        <message numerus="yes">
+            <source>Шкала УПП от %1 до %2, шкала времени %n минут.</source>
+            <translation>
+                <numerusform>Potential scale from %1 to %2, time scale %n minute.</numerusform>
+                <numerusform>Potential scale from %1 to %2, time scale %n minutes.</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>График зафиксирован.</source>
+            <translation>The chart is fixed.</translation>
+        </message>
+        <message>
+            <source>График не зафиксирован.</source>
+            <translation>The chart is not fixed.</translation>
         </message>
     </context>
     <context>
@@ -144,6 +201,22 @@
             <source>Без объекта приложения нельзя следить за завершением сеанса</source>
             <translation>Cannot follow the end of the session without an application</translation>
         </message>
+        <message>
+            <source>закрытие консоли</source>
+            <translation>the console's closing</translation>
+        </message>
+        <message>
+            <source>завершение сеанса</source>
+            <translation>the end of the session</translation>
+        </message>
+        <message>
+            <source>выключение системы</source>
+            <translation>the system's shutdown</translation>
+        </message>
+        <message>
+            <source>событие %1</source>
+            <translation>event %1</translation>
+        </message>
     </context>
     <context>
         <name>Entry</name>
@@ -169,6 +242,14 @@
         <message>
             <source>Не удалось записать график в %1: %2</source>
             <translation>Cannot write the chart to %1: %2</translation>
+        </message>
+        <message>
+            <source>страницы не удалось построить</source>
+            <translation>the pages could not be made</translation>
+        </message>
+        <message>
+            <source>рисунок не удалось построить</source>
+            <translation>the picture could not be made</translation>
         </message>
     </context>
     <context>
@@ -210,6 +291,10 @@
         <message>
             <source>Недостаточно памяти</source>
             <translation>Out of memory</translation>
+        </message>
+        <message>
+            <source>, строка %1</source>
+            <translation>, line %1</translation>
         </message>
     </context>
     <context>
@@ -353,6 +438,18 @@ Do you want to save it again?</translation>
         <message>
             <source>&amp;Нет</source>
             <translation>&amp;No</translation>
+        </message>
+        <message>
+            <source>%1 изменён на диске после того, как был открыт или сохранён здесь.
+Заменить его?</source>
+            <translation>%1 has changed on the disk since it was opened or saved here.
+Do you want to replace it?</translation>
+        </message>
+        <message>
+            <source>%1 удалён или перемещён после того, как был открыт или сохранён здесь.
+Сохранить его снова?</source>
+            <translation>%1 has been deleted or moved since it was opened or saved here.
+Do you want to save it again?</translation>
         </message>
     </context>
     <context>

@@ -25,7 +25,7 @@ QString FailurePlace(const QString &path, int line)
 {
     QString place = ShownPath(path);
     if (line > 0)
-        place += QStringLiteral(", line %1").arg(line);
+        place += QCoreApplication::translate("Presentation", ", строка %1").arg(line);
     return place;
 }
 

@@ -149,12 +149,12 @@ QString EndSignalName(int signal)
     case CTRL_BREAK_EVENT:
         return QStringLiteral("Ctrl+Break");
     case CTRL_CLOSE_EVENT:
-        return QStringLiteral("the console's closing");
+        return QCoreApplication::translate("EndSignals", "закрытие консоли");
     case CTRL_LOGOFF_EVENT:
-        return QStringLiteral("the end of the session");
+        return QCoreApplication::translate("EndSignals", "завершение сеанса");
     case CTRL_SHUTDOWN_EVENT:
-        return QStringLiteral("the system's shutdown");
+        return QCoreApplication::translate("EndSignals", "выключение системы");
     default:
-        return QStringLiteral("event %1").arg(signal);
+        return QCoreApplication::translate("EndSignals", "событие %1").arg(signal);
     }
 }

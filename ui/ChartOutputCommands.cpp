@@ -17,6 +17,7 @@
 #include <QShortcut>
 
 #include "ChartExport.h"
+#include "ChartWords.h"
 #include "ErrorBox.h"
 #include "ExportFile.h"
 #include "FileDialogs.h"
@@ -155,7 +156,7 @@ void RefuseWithoutPrinter()
 
 ChartInput WindowChartInput(const TSeriesDocument &document)
 {
-    return ChartInput(document.Series(), {document.Fixed(), QLocale().decimalPoint().toStdString()});
+    return ChartInput(document.Series(), LocalChartOptions(document.Fixed()));
 }
 
 ChartOutputCommands::ChartOutputCommands(QWidget *window, const TSeriesDocument &document, const Actions &actions,

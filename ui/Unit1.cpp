@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit1.h"
 
-#include "ChartDescription.h"
+#include "ChartWords.h"
 #include "ChartDraw.h"
 #include "ChartOutputCommands.h"
 #include "CommentValidator.h"
@@ -517,7 +517,7 @@ void TForm1::RedrawClick()
     // Painting happens only in the paint event; this one runs at once.
     ui->PaintBox1->repaint();
     // In words too, whether or not the chart is on the screen to be painted.
-    ui->PaintBox1->SetDescription(FromStd(ChartDescription(WindowChartInput(m_document))));
+    ui->PaintBox1->SetDescription(ChartDescription(WindowChartInput(m_document)));
 }
 
 void TForm1::PaintBox1Paint()

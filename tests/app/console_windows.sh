@@ -42,7 +42,7 @@ expect 1 "--protocol записывает PDF: имя out.png должно ок�
 
 mkdir "$work/raw"
 printf 'step,seconds,value,comment\r\n' >"$work/raw/bad file.ilg"
-expect 1 "raw\\bad file.ilg, line 1: '' is not a valid integer value.
-0 written, 1 failed" --export-dir out raw
+expect 1 "raw\\bad file.ilg, строка 1: '' is not a valid integer value.
+0 записано, 1 с ошибкой" --export-dir out raw
 [ -z "$(ls "$work/out" 2>/dev/null)" ] || fail "--export-dir left files behind"
 echo "ilvor.com: the messages name what failed"

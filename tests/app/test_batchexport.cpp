@@ -112,7 +112,7 @@ void BatchExportTest::plan_twoFilesOfOneName_clash_namingBoth()
         PlanBatchExport(request);
         QFAIL("two files to be written to one were planned");
     } catch (const FileError &error) {
-        QCOMPARE(error.message(), QStringLiteral("%1 and %2 would both be written to %3")
+        QCOMPARE(error.message(), QStringLiteral("%1 и %2 оба были бы записаны в %3")
                                       .arg(QDir::toNativeSeparators(Path(QStringLiteral("runs/c.ilg"))),
                                            QDir::toNativeSeparators(Path(QStringLiteral("elsewhere/c.ilg"))),
                                            QDir::toNativeSeparators(Path(QStringLiteral("out/c.png")))));
@@ -125,7 +125,7 @@ void BatchExportTest::failureText_namesTheSeriesFileWhenItCouldNotBeRead_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<bool>("always");
     QTest::addColumn<QString>("text");
-    QTest::newRow("unread, in a line") << true << 3 << false << "%1, line 3: 'x' is not a valid integer value.";
+    QTest::newRow("unread, in a line") << true << 3 << false << "%1, строка 3: 'x' is not a valid integer value.";
     QTest::newRow("unread, in no line") << true << 0 << false << "%1: 'x' is not a valid integer value.";
     QTest::newRow("the output failed: its own words") << false << 0 << false << "'x' is not a valid integer value.";
     QTest::newRow("the output failed, in a batch: named") << false << 0 << true

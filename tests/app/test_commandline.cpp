@@ -267,7 +267,7 @@ void CommandLineTest::planBatchExport_twoInputsForOneOutput_throwsNamingBoth()
         QFAIL("no clash reported");
     } catch (const FileError &error) {
         // Named in the system's own form.
-        QCOMPARE(error.message(), QStringLiteral("%1 and %2 would both be written to %3")
+        QCOMPARE(error.message(), QStringLiteral("%1 и %2 оба были бы записаны в %3")
                                       .arg(QDir::toNativeSeparators(request.Inputs[0]),
                                            QDir::toNativeSeparators(request.Inputs[1]),
                                            QDir::toNativeSeparators(dir.filePath(QStringLiteral("out/a.png")))));
@@ -363,7 +363,7 @@ void CommandLineTest::runExport_failure_printsTheErrorBoxTextAndWritesNothing_da
     QTest::newRow("missing series file") << "missing.ilg" << "chart.png" << "%1: File not found.\n";
     QTest::newRow("series file cut short") << "short.ilg" << "chart.png" << "";
     QTest::newRow("CSV file, not a series") << "table.csv" << "chart.png"
-                                            << "%1, line 1: '' is not a valid integer value.\n";
+                                            << "%1, строка 1: '' is not a valid integer value.\n";
     QTest::newRow("unknown file type") << "sample" << "chart.gif"
                                        << "Неизвестный тип файла «chart.gif»: используйте png, svg, pdf или csv.\n";
     // %2: the folder of the output, as the system writes its name.
@@ -401,7 +401,7 @@ void CommandLineTest::runExport_failure_printsTheErrorBoxTextAndWritesNothing()
             ReadSeriesFile(seriesPath, series);
             QFAIL("the reader takes 98 lines");
         } catch (const FileError &error) {
-            message = "%1, line 99: " + ErrorBoxText(error.message()) + u'\n';
+            message = "%1, строка 99: " + ErrorBoxText(error.message()) + u'\n';
         }
     }
     if (input == u"table.csv") {

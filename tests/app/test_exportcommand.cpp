@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "SeriesFile.h"
+#include "UserSettings.h"
 
 #include <pty.h>
 
@@ -131,6 +132,8 @@ class ExportCommandTest : public QObject {
 
 private slots:
     void initTestCase();
+    void commandLine_speaksTheOperatorsLanguage_data();
+    void commandLine_speaksTheOperatorsLanguage();
     void export_writesThePicture_data();
     void export_writesThePicture();
     void export_csv_writesOneRowPerStep();
@@ -246,12 +249,12 @@ void ExportCommandTest::unreadableSeriesFile_namedAsGiven_data()
     QTest::newRow("missing file") << QStringList{"--export", "chart.png", "missing.ilg"}
                                   << QByteArray("missing.ilg: File not found.\n");
     QTest::newRow("CSV file, not a series") << QStringList{"--export", "chart.png", "table.csv"}
-                                            << "table.csv, line 1: " + notInteger;
+                                            << "table.csv, строка 1: " + notInteger;
     QTest::newRow("batch: missing file") << QStringList{"--export-dir", "out", "missing.ilg"}
-                                         << QByteArray("missing.ilg: File not found.\n0 written, 1 failed\n");
+                                         << QByteArray("missing.ilg: File not found.\n0 записано, 1 с ошибкой\n");
     QTest::newRow("batch: a folder's file that is not a series")
         << QStringList{"--export-dir", "out", "сырые"}
-        << "сырые/Битый файл.ilg, line 1: " + notInteger + "0 written, 1 failed\n";
+        << "сырые/Битый файл.ilg, строка 1: " + notInteger + "0 записано, 1 с ошибкой\n";
 }
 
 void ExportCommandTest::unreadableSeriesFile_namedAsGiven()
@@ -313,7 +316,7 @@ void ExportCommandTest::batchExport_writesWhatTheSingleExportWrites()
     }
     const QString outDir = dir.filePath(QStringLiteral("new/out"));
     const Run batch = Ilvor(QStringList{"--export-dir", outDir, "--format", format, "--step", "7", "--fixed"} + inputs);
-    QCOMPARE(batch.Err, QByteArray("6 written, 0 failed\n"));
+    QCOMPARE(batch.Err, QByteArray("6 записано, 0 с ошибкой\n"));
     QCOMPARE(batch.Status, 0);
 
     for (int i = 0; i < inputs.size(); ++i) {
@@ -353,9 +356,9 @@ void ExportCommandTest::batchExport_failedFiles_othersWrittenAndCounted()
     QCOMPARE(run.Status, 1);
     QCOMPARE(QString::fromUtf8(run.Err),
              missing + QStringLiteral(": File not found.\n") + malformed +
-                 QStringLiteral(", line 1: 'ten' is not a valid integer value.\n") + blocked +
+                 QStringLiteral(", строка 1: 'ten' is not a valid integer value.\n") + blocked +
                  QStringLiteral(": Не удалось записать график в blocked.png: File access denied.\n"
-                                "2 written, 3 failed\n"));
+                                "2 записано, 3 с ошибкой\n"));
     QCOMPARE(Entries(outDir), (QStringList{"blocked.png", "good1.png", "good2.png"}));
     QCOMPARE(Entries(outDir + QStringLiteral("/blocked.png")), QStringList());
     QCOMPARE(QImage(outDir + QStringLiteral("/good2.png")).size(), QSize(801, 395));
@@ -374,7 +377,7 @@ void ExportCommandTest::batchExport_clashingOutputs_writeNothing()
 
     const Run run = Ilvor({"--export-dir", outDir, "--format", "csv", first, dir.filePath(QStringLiteral("b"))});
     QCOMPARE(run.Status, 1);
-    QCOMPARE(QString::fromUtf8(run.Err), QStringLiteral("%1 and %2 would both be written to %3.\n")
+    QCOMPARE(QString::fromUtf8(run.Err), QStringLiteral("%1 и %2 оба были бы записаны в %3.\n")
                                              .arg(first, second, outDir + QStringLiteral("/a.csv")));
     QVERIFY2(!QFileInfo::exists(outDir), "nothing made");
 }
@@ -411,9 +414,9 @@ void ExportCommandTest::batchExport_progressOnlyOnATerminal()
             err.append(buffer, n);
         ::close(master);
         // The count, then the line cleared for the summary.
-        QVERIFY2(err.contains("0/1") && err.contains("\r\x1b[K1 written"), err.constData());
+        QVERIFY2(err.contains("0/1") && err.contains("\r\x1b[K1 записано"), err.constData());
     } else {
-        QCOMPARE(err, QByteArray("1 written, 0 failed\n"));
+        QCOMPARE(err, QByteArray("1 записано, 0 с ошибкой\n"));
     }
 }
 
@@ -517,10 +520,10 @@ void ExportCommandTest::export_hostileInput_failsAtOnceWithAShortMessage_data()
         << "sparse" << QByteArray() << QByteArray("%1: Строка 1 длиннее, чем вмещает файл серии.\n");
     QTest::newRow("step field of 60000 characters")
         << "file" << QByteArray(60000, '7') + "x" + rest
-        << "%1, line 1: '" + QByteArray(40, '7') + "\xe2\x80\xa6' is not a valid integer value.\n";
+        << "%1, строка 1: '" + QByteArray(40, '7') + "\xe2\x80\xa6' is not a valid integer value.\n";
     QTest::newRow("terminal escape sequence")
         << "file" << QByteArray("\x1b]0;owned\x07\x1b[2J") + rest
-        << QByteArray("%1, line 1: '\\x1B]0;owned\\x07\\x1B[2J' is not a valid integer value.\n");
+        << QByteArray("%1, строка 1: '\\x1B]0;owned\\x07\\x1B[2J' is not a valid integer value.\n");
 }
 
 void ExportCommandTest::export_hostileInput_failsAtOnceWithAShortMessage()
@@ -642,13 +645,60 @@ void ExportCommandTest::batchExport_endSignal_stopsWithWholeFilesOnly_countsThem
     }
     const QString err = QString::fromUtf8(Contents(errFile));
     const QRegularExpressionMatch summary =
-        QRegularExpression(QStringLiteral("^(\\d+) written, 0 failed, (\\d+) not done: stopped by %1\n$")
+        QRegularExpression(QStringLiteral("^(\\d+) записано, 0 с ошибкой, (\\d+) не выполнено: остановлено, причина: %1\n$")
                                .arg(QString::fromLatin1(SignalName(signal))))
             .match(err);
     QVERIFY2(summary.hasMatch(), qPrintable(err));
     QCOMPARE(summary.captured(1).toInt(), entries.size());
     QCOMPARE(summary.captured(1).toInt() + summary.captured(2).toInt(), count);
     QVERIFY2(summary.captured(2).toInt() > 0, "the batch was done before the signal");
+}
+
+// --help and a failing export in the language the system's or the settings'
+// choice names: Russian, or English abroad.
+void ExportCommandTest::commandLine_speaksTheOperatorsLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("expected"); // in the output, or the whole of standard error
+
+    const QStringList help{"--help"};
+    const QStringList badType{"--export", "chart.bmp", "s.ilg"};
+    QTest::newRow("help, Russian") << "ru" << "" << help << 0 << QByteArray("Записать график в <out>");
+    QTest::newRow("help, Ukrainian desktop") << "uk:en" << "" << help << 0 << QByteArray("Записать график в <out>");
+    QTest::newRow("help, English") << "en_GB:en" << "" << help << 0 << QByteArray("Write the chart to <out>");
+    QTest::newRow("help, English chosen on a Russian desktop") << "ru" << "en" << help << 0
+                                                               << QByteArray("Write the chart to <out>");
+    QTest::newRow("failing export, Russian")
+        << "ru" << "" << badType << 1
+        << QByteArray("Неизвестный тип файла «chart.bmp»: используйте png, svg, pdf или csv.\n");
+    QTest::newRow("failing export, English")
+        << "de:en" << "" << badType << 1 << QByteArray("Unknown file type \"chart.bmp\": use png, svg, pdf or csv.\n");
+    QTest::newRow("a system message stays English in Russian")
+        << "ru" << "" << QStringList{"--export", "chart.png", "missing.ilg"} << 1
+        << QByteArray("missing.ilg: File not found.\n");
+}
+
+void ExportCommandTest::commandLine_speaksTheOperatorsLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, setting);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, expected);
+
+    UserSettings().SetInterfaceLanguage(setting);
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("LANGUAGE"), language);
+    const Run run = Ilvor(arguments, environment);
+    UserSettings().SetInterfaceLanguage(QString());
+    QCOMPARE(run.Status, status);
+    if (status == 0)
+        QVERIFY2(run.Out.contains(expected), run.Out.constData());
+    else
+        QCOMPARE(run.Err, expected);
 }
 
 QTEST_GUILESS_MAIN(ExportCommandTest)

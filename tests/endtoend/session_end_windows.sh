@@ -91,7 +91,7 @@ wait "$batch" || status=$?
 [ "$status" -eq "$EndedStatus" ] || fail "the stopped batch's status is $status, not $EndedStatus: $(cat "$work/batch.err")"
 # Text-mode output: each line ends in CR LF.
 summary=$(tail -n 1 "$work/batch.err" | tr -d '\r')
-[[ $summary =~ ^([0-9]+)\ written,\ 0\ failed,\ ([0-9]+)\ not\ done:\ stopped\ by\ Ctrl\+C$ ]] ||
+[[ $summary =~ ^([0-9]+)\ записано,\ 0\ с\ ошибкой,\ ([0-9]+)\ не\ выполнено:\ остановлено,\ причина:\ Ctrl\+C$ ]] ||
     fail "unexpected summary: $summary"
 written=${BASH_REMATCH[1]}
 [ $((written + BASH_REMATCH[2])) -eq 300 ] || fail "the summary does not account for 300 files: $summary"

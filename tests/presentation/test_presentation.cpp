@@ -61,7 +61,7 @@ void PresentationTest::failureText_namesThePlaceFirst_data()
 
     QTest::newRow("no place") << "" << 0 << "File not found.";
     QTest::newRow("a file") << "missing.ilg" << 0 << "missing.ilg: File not found.";
-    QTest::newRow("a file and its line") << "run.ilg" << 3 << "run.ilg, line 3: File not found.";
+    QTest::newRow("a file and its line") << "run.ilg" << 3 << "run.ilg, строка 3: File not found.";
     QTest::newRow("a control character in the name") << "a\nb.ilg" << 0 << "a\\x0Ab.ilg: File not found.";
 }
 

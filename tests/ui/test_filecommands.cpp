@@ -389,7 +389,7 @@ void FileCommandsTest::errorBox_namesTheFileAndLineUnderTheMessage_data()
 
     QTest::newRow("open, missing") << "open" << "missing.ilg" << "File not found." << "missing.ilg";
     QTest::newRow("open, not a series") << "open" << "short.ilg" << "'' is not a valid integer value."
-                                        << "short.ilg, line 99";
+                                        << "short.ilg, строка 99";
     QTest::newRow("save, no such folder") << "save" << "nowhere/test" << "Invalid filename."
                                           << "nowhere/test.ilg";
 }

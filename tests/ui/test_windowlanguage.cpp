@@ -88,10 +88,7 @@ QStringList ShownTexts(QWidget *window)
     QList<QWidget *> widgets = window->findChildren<QWidget *>();
     widgets << window;
     for (QWidget *widget : widgets) {
-        texts << widget->toolTip() << widget->accessibleName();
-        // Known exception: the chart's spoken description is still Russian only.
-        if (widget->objectName() != u"PaintBox1")
-            texts << widget->accessibleDescription();
+        texts << widget->toolTip() << widget->accessibleName() << widget->accessibleDescription();
         if (auto *label = qobject_cast<QLabel *>(widget))
             texts << label->text();
         if (auto *button = qobject_cast<QAbstractButton *>(widget))

@@ -1,19 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QtTest>
 
-#include "ChartDescription.h"
+#include "ChartWords.h"
+#include "InterfaceLanguage.h"
 
 // The chart in words, straight from a series: what is said of the step, its
-// reading and comment, and of the scale, with Russian number agreement.
-class ChartDescriptionTest : public QObject {
+// reading and comment, and of the scale, with Russian number agreement; and
+// the axis titles, in Russian and in English.
+class ChartWordsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void description_saysStepReadingCommentAndScale_data();
     void description_saysStepReadingCommentAndScale();
+    // Last: they leave the English translation installed.
+    void english_descriptionAndTitles_data();
+    void english_descriptionAndTitles();
 };
 
-void ChartDescriptionTest::description_saysStepReadingCommentAndScale_data()
+void ChartWordsTest::initTestCase()
+{
+    InstallProgramTranslation(InterfaceLanguage::Russian);
+    const ChartOptions options = LocalChartOptions(true);
+    QVERIFY(options.Fixed);
+    QCOMPARE(QString::fromStdString(options.TimeTitle), QStringLiteral("время, сек"));
+    QCOMPARE(QString::fromStdString(options.PotentialTitle), QStringLiteral("УПП"));
+}
+
+void ChartWordsTest::description_saysStepReadingCommentAndScale_data()
 {
     QTest::addColumn<int>("step");
     QTest::addColumn<int>("lastStep");
@@ -57,7 +72,7 @@ void ChartDescriptionTest::description_saysStepReadingCommentAndScale_data()
            "График не зафиксирован.";
 }
 
-void ChartDescriptionTest::description_saysStepReadingCommentAndScale()
+void ChartWordsTest::description_saysStepReadingCommentAndScale()
 {
     QFETCH(int, step);
     QFETCH(int, lastStep);
@@ -71,8 +86,39 @@ void ChartDescriptionTest::description_saysStepReadingCommentAndScale()
     series.LastStep = lastStep;
     series.Values[step] = reading;
     series.Comments[step] = comment.toStdString();
-    QCOMPARE(QString::fromStdString(ChartDescription(ChartInput(series, {fixed}))), expected);
+    QCOMPARE(ChartDescription(ChartInput(series, {fixed})), expected);
 }
 
-QTEST_APPLESS_MAIN(ChartDescriptionTest)
-#include "test_chartdescription.moc"
+void ChartWordsTest::english_descriptionAndTitles_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("reading");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("one minute, a reading") << 4 << 12
+        << "Step 4, 24 seconds from the start. Potential: 12. Potential scale from -2 to 12, time scale 1 minute. "
+           "The chart is not fixed.";
+    QTest::newRow("minutes, no reading") << 99 << NoValue
+        << "Step 99, 594 seconds from the start. No value. Potential scale from -5 to 5, time scale 10 minutes. "
+           "The chart is not fixed.";
+}
+
+void ChartWordsTest::english_descriptionAndTitles()
+{
+    QFETCH(int, step);
+    QFETCH(int, reading);
+    QFETCH(QString, expected);
+
+    InstallProgramTranslation(InterfaceLanguage::English);
+    TPotentialSeries series;
+    series.CurrentStep = step;
+    series.LastStep = step;
+    series.Values[step] = reading;
+    QCOMPARE(ChartDescription(ChartInput(series, {false})), expected);
+    const ChartOptions options = LocalChartOptions(false);
+    QCOMPARE(QString::fromStdString(options.TimeTitle), QStringLiteral("time, s"));
+    QCOMPARE(QString::fromStdString(options.PotentialTitle), QStringLiteral("Potential"));
+}
+
+QTEST_GUILESS_MAIN(ChartWordsTest)
+#include "test_chartwords.moc"
