@@ -420,18 +420,6 @@
 Do you want to replace it?</translation>
         </message>
         <message>
-            <source>%1 изменён на диске после того, как был открыт или сохранён здесь.
-Заменить его?</source>
-            <translation>%1 has been changed on the disk since it was opened or saved here.
-Do you want to replace it?</translation>
-        </message>
-        <message>
-            <source>%1 удалён или перемещён после того, как был открыт или сохранён здесь.
-Сохранить его снова?</source>
-            <translation>%1 has been deleted or moved since it was opened or saved here.
-Do you want to save it again?</translation>
-        </message>
-        <message>
             <source>&amp;Да</source>
             <translation>&amp;Yes</translation>
         </message>
