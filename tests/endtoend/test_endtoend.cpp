@@ -81,6 +81,7 @@ private slots:
     void commandLine_missingFile_showsErrorBoxBesideWindow();
     void openAndNew_enterOnUntouchedFieldsStoresTheShownStep();
     void undoAndRedoKeys_takeBackAndStoreAgain_evenInTheValueField();
+    void readingsTable_editClearPasteAndUndo_byKeys();
     void fieldKeys_browseFromBothFields_replacingTypedText();
     void ctrlO_opensAsF2Does_andCtrlQExitsAfterTheQuestion();
     void helpWindow_whollyInsideTheScreen_whereverTheMainWindowStands();
@@ -88,7 +89,6 @@ private slots:
     void openAndRecentFile_ofAFileAnotherWindowShows_bringThatWindowForward_openNothing();
     void save_overItsFileChangedOnDisk_asks_noKeepsItByteForByte();
     void start_afterAKilledRun_opensAndAnswersLaterStarts();
-    void readingsTable_editClearPasteAndUndo_byKeys();
     void compareWith_drawsTheReferenceUntilRemoved_andTheSummaryOpensByItsKey();
 
 private:
