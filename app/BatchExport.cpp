@@ -99,6 +99,21 @@ QString ExportFailureText(const QString &seriesPath, const std::exception &error
     return FailureText(error, FailurePlace(seriesPath, unread ? unread->line() : 0));
 }
 
+bool ReadExportOptions(bool fixed, const QString &comparePath, ChartOptions &options, QTextStream &err)
+{
+    options = LocalChartOptions(fixed);
+    if (comparePath.isEmpty())
+        return true;
+    try {
+        options.Comparison = ReadComparison(comparePath);
+        return true;
+    } catch (const std::exception &error) {
+        err << ErrorBoxText(ExportFailureText(comparePath, error, true)) << '\n';
+        err.flush();
+        return false;
+    }
+}
+
 QList<BatchExportItem> PlanBatchExport(const BatchExportRequest &request)
 {
     const QDir outDir(request.OutDir);
@@ -125,6 +140,13 @@ QList<BatchExportItem> PlanBatchExport(const BatchExportRequest &request)
 
 int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool progress)
 {
+    // Read once here, before anything is made: the default locale is the
+    // application's, set on this thread; the comparison is only read by
+    // every worker.
+    ChartOptions options;
+    if (!ReadExportOptions(request.Fixed, request.ComparePath, options, err))
+        return 1;
+
     QList<BatchExportItem> plan;
     try {
         plan = PlanBatchExport(request);
@@ -142,8 +164,6 @@ int RunBatchExport(const BatchExportRequest &request, QTextStream &err, bool pro
         return 1;
     }
 
-    // Read once here: the default locale is the application's, set on this thread.
-    const ChartOptions options = LocalChartOptions(request.Fixed);
     std::vector<Outcome> outcomes(std::size_t(plan.size()));
     std::atomic<qsizetype> done = 0;
     int stoppedBy = 0;

@@ -18,13 +18,21 @@ class QTextStream;
 // export does.
 QString ExportFailureText(const QString &seriesPath, const std::exception &error, bool always);
 
-// ilvor --export-dir OUTDIR [--format png|svg|pdf|csv] [--step N] [--fixed] FILE.ilg|FOLDER...
+struct ChartOptions;
+
+// The options of the command line's exports: the fixed flag, the locale's
+// separator and, when comparePath names one, the comparison read from it.
+// False after writing why it could not be read to err, naming the file.
+bool ReadExportOptions(bool fixed, const QString &comparePath, ChartOptions &options, QTextStream &err);
+
+// ilvor --export-dir OUTDIR [--format png|svg|pdf|csv] [--step N] [--fixed] [--compare REF.ilg] FILE.ilg|FOLDER...
 struct BatchExportRequest {
     QString OutDir;
     ExportType Format = ExportType::Png;
     QStringList Inputs; // series files and folders of them
     int Step = 0;       // 1..99; 0 stays at the last step
     bool Fixed = false;
+    QString ComparePath = {}; // one comparison for every file; empty for none
 };
 
 // One file of a batch export: the series file and the file written from it.

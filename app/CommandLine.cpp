@@ -66,6 +66,22 @@ struct Parser {
                                                                             "означает её файлы .ilg) за один запуск; "
                                                                             "папка <outdir> создаётся, если её нет."),
                                  QStringLiteral("outdir")};
+    QCommandLineOption Compare{
+        QStringLiteral("compare"),
+        QCoreApplication::translate("CommandLine",
+                                    "Сравнить с файлом серии <ref.ilg> для --export, --protocol и --export-dir: его "
+                                    "кривая идёт под кривой серии, на одной шкале с ней; протокол и сводка "
+                                    "добавляют его показания, средние и разницу."),
+        QStringLiteral("ref.ilg")};
+    QCommandLineOption Summary{
+        QStringLiteral("summary"),
+        QCoreApplication::translate(
+            "CommandLine",
+            "Записать в <out.csv> сводку по фазам (CSV для электронных таблиц): фон до первого комментария, затем "
+            "каждый шаг с комментарием до следующего; для каждой фазы первый шаг и время, комментарий, число "
+            "показаний, среднее (шаги без показания не считаются; один знак после запятой, половины от нуля), "
+            "наименьшее, наибольшее и изменение среднего от фона."),
+        QStringLiteral("out.csv")};
     QCommandLineOption Format{QStringLiteral("format"),
                               QCoreApplication::translate("CommandLine", "Тип, который записывают --export-dir и "
                                                                          "--export: png (по умолчанию), svg, pdf, "
@@ -90,6 +106,8 @@ struct Parser {
         Line.addOption(Fixed);
         Line.addOption(ExportDir);
         Line.addOption(Format);
+        Line.addOption(Compare);
+        Line.addOption(Summary);
         // Parsed before the application object takes Qt's own options out.
         for (const char *name : QtOptionsWithValue)
             AddQtOption(Line, name, true);
@@ -143,6 +161,17 @@ bool ParseFormat(const Parser &parser, CommandLineRequest &request, ExportType &
     return true;
 }
 
+// --compare's file, if given. False after writing the failure to request.
+bool ParseCompare(const Parser &parser, CommandLineRequest &request, QString &path)
+{
+    path = parser.Line.isSet(parser.Compare) ? parser.Line.value(parser.Compare) : QString();
+    if (parser.Line.isSet(parser.Compare) && path.isEmpty()) {
+        request = Failure(QCoreApplication::translate("CommandLine", "--compare требует имя файла серии для сравнения"));
+        return false;
+    }
+    return true;
+}
+
 // Options of ours that ask for no output.
 CommandLineRequest NothingToDo()
 {
@@ -157,6 +186,12 @@ CommandLineRequest ParseBatchExport(const Parser &parser)
         return Failure(QCoreApplication::translate("CommandLine", "--export записывает один файл, а --export-dir много: укажите что-то одно"));
     if (parser.Line.isSet(parser.Protocol))
         return Failure(QCoreApplication::translate("CommandLine", "--protocol записывает один файл, а --export-dir много: укажите что-то одно"));
+    if (parser.Line.isSet(parser.Summary)) {
+        return Failure(QCoreApplication::translate(
+            "CommandLine", "--summary записывает один файл, а --export-dir много: укажите что-то одно"));
+    }
+    if (!ParseCompare(parser, request, batch.ComparePath))
+        return request;
     batch.OutDir = parser.Line.value(parser.ExportDir);
     if (batch.OutDir.isEmpty())
         return Failure(QCoreApplication::translate("CommandLine", "--export-dir нужна папка, в которую записывать"));
@@ -171,6 +206,30 @@ CommandLineRequest ParseBatchExport(const Parser &parser)
     if (!ParseView(parser, request, batch.Step, batch.Fixed))
         return request;
     request.Action = CommandLineRequest::Kind::BatchExport;
+    return request;
+}
+
+// ilvor --summary OUT.csv [--compare REF.ilg] FILE.ilg
+CommandLineRequest ParseSummary(const Parser &parser, const QStringList &files)
+{
+    CommandLineRequest request;
+    ExportRequest &summary = request.Export;
+    if (parser.Line.isSet(parser.Format)) {
+        return Failure(QCoreApplication::translate(
+            "CommandLine", "--summary записывает сводку: --format указывают с --export или --export-dir"));
+    }
+    summary.OutPath = parser.Line.value(parser.Summary);
+    if (summary.OutPath.isEmpty())
+        return Failure(QCoreApplication::translate("CommandLine", "%1 нужно имя файла для записи").arg(QStringLiteral("--summary")));
+    if (files.isEmpty()) {
+        return Failure(QCoreApplication::translate(
+            "CommandLine", "Не указан файл серии: ilvor --summary OUT.csv [--compare REF.ilg] FILE.ilg"));
+    }
+    summary.SeriesPath = files.first();
+    summary.Type = ExportType::PhaseSummary;
+    if (!ParseCompare(parser, request, summary.ComparePath))
+        return request;
+    request.Action = CommandLineRequest::Kind::Export;
     return request;
 }
 
@@ -206,10 +265,18 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments)
 
     ExportRequest &exportRequest = request.Export;
     const bool protocol = parser.Line.isSet(parser.Protocol);
+    const bool summary = parser.Line.isSet(parser.Summary);
     if (protocol && parser.Line.isSet(parser.Export))
         return Failure(QCoreApplication::translate("CommandLine", "--export и --protocol записывают по одному файлу: укажите что-то одно"));
+    if (summary && (protocol || parser.Line.isSet(parser.Export))) {
+        return Failure(QCoreApplication::translate(
+            "CommandLine", "--summary, --export и --protocol записывают по одному файлу: укажите что-то одно"));
+    }
+    if (summary)
+        return ParseSummary(parser, files);
     if (!parser.Line.isSet(parser.Export) && !protocol) {
-        if (parser.Line.isSet(parser.Step) || parser.Line.isSet(parser.Fixed) || parser.Line.isSet(parser.Format))
+        if (parser.Line.isSet(parser.Step) || parser.Line.isSet(parser.Fixed) || parser.Line.isSet(parser.Format)
+            || parser.Line.isSet(parser.Compare))
             return NothingToDo();
         request.Action = CommandLineRequest::Kind::Window;
         request.OpenPath = files.value(0);
@@ -246,6 +313,8 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments)
     }
     if (!ParseView(parser, request, exportRequest.Step, exportRequest.Fixed))
         return request;
+    if (!ParseCompare(parser, request, exportRequest.ComparePath))
+        return request;
     request.Action = CommandLineRequest::Kind::Export;
     return request;
 }
@@ -276,8 +345,10 @@ QString ExportErrorText(const ExportRequest &request, const std::exception &erro
 
 int RunExport(const ExportRequest &request, QTextStream &err)
 {
+    ChartOptions options;
+    if (!ReadExportOptions(request.Fixed, request.ComparePath, options, err))
+        return 1;
     try {
-        const ChartOptions options = LocalChartOptions(request.Fixed);
         if (request.Type)
             ExportSeriesFile(request.SeriesPath, request.OutPath, *request.Type, request.Step, options);
         else

@@ -10,15 +10,19 @@
 
 class QTextStream;
 
-// ilvor --export OUT [--format TYPE] [--step N] [--fixed] FILE.ilg, or
-// ilvor --protocol OUT.pdf [--step N] [--fixed] FILE.ilg
+// ilvor --export OUT [--format TYPE] [--step N] [--fixed] [--compare REF.ilg] FILE.ilg,
+// ilvor --protocol OUT.pdf [--step N] [--fixed] [--compare REF.ilg] FILE.ilg, or
+// ilvor --summary OUT.csv [--compare REF.ilg] FILE.ilg
 struct ExportRequest {
     QString OutPath;
     QString SeriesPath;
     int Step = 0; // 1..99; 0 stays at the last step
     bool Fixed = false;
-    // --format's type, or the protocol's; none: the one OutPath's extension names.
+    // --format's type, or the protocol's or the summary's; none: the one
+    // OutPath's extension names.
     std::optional<ExportType> Type = std::nullopt;
+    // --compare's series file; empty for none.
+    QString ComparePath = {};
 };
 
 // What a command line asks for. Text is the message of a command line that

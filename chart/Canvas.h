@@ -5,7 +5,7 @@
 
 #include "ChartScale.h"
 
-enum class PenStyle { Solid, Dot, DashDotDot };
+enum class PenStyle { Solid, Dot, DashDotDot, Dash };
 
 // The face of the chart's text on every surface, looked up by family. On
 // Windows the system's own Tahoma; elsewhere Debian's fonts-dejavu-extra, on

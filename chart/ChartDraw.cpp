@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChartDraw.h"
 
+#include <string>
+
 #include "IntText.h"
 
 namespace {
@@ -49,6 +51,22 @@ constexpr int CurvePenWidth = 3;
 constexpr int MarkerTopY = 70;
 constexpr int StepLabelDx = 28;
 constexpr int StepLabelY = 54;
+
+// The comparison: a thin dashed line in a dark violet, which is none of the
+// band colours, stays darker than all of them but the red in grey print, and
+// differs from them in its dashes for those who tell colours apart poorly.
+constexpr Rgb ComparisonColor{110, 0, 140};
+constexpr int ComparisonPenWidth = 2;
+
+// The legend, below the time axis' numbers, where no reading is drawn: a
+// sample of each line and the name of its file, the names cut to a length
+// that keeps the two entries apart and clear of the time axis' title.
+constexpr int LegendY = 366;
+constexpr int LegendSampleDy = 5;
+constexpr int LegendSampleWidth = 24;
+constexpr int LegendTextDx = 30;
+constexpr int LegendEntryX[] = {50, 390};
+constexpr std::size_t LegendNameCharacters = 44;
 
 // The frame wipes the previous chart inside it.
 void DrawFrameAndStrip(ChartCanvas &canvas)
@@ -150,6 +168,64 @@ void DrawCurve(ChartCanvas &canvas, const TPotentialSeries &series, const TChart
     }
 }
 
+// The comparison's readings joined as the current curve's are, in one colour,
+// up to the same step; drawn before that curve, so that it lies under it.
+void DrawComparisonCurve(ChartCanvas &canvas, const TPotentialSeries &comparison, const TChartScale &scale)
+{
+    const int curveEnd = CurveLastStep(scale);
+    int first = 1;
+    while (first <= curveEnd && !comparison.HasValue(first))
+        ++first;
+    if (first > curveEnd)
+        return;
+    canvas.SetPenColor(ComparisonColor);
+    canvas.SetPenWidth(ComparisonPenWidth);
+    canvas.SetPenStyle(PenStyle::Dash);
+    canvas.MoveTo(OriginX, ValueY(scale, comparison.Values[first]));
+    for (int l = first; l <= curveEnd; ++l) {
+        if (comparison.HasValue(l))
+            canvas.LineTo(StepX(scale, l), ValueY(scale, comparison.Values[l]));
+    }
+    canvas.SetPenStyle(PenStyle::Solid);
+}
+
+// At most so many characters, the cut marked with an ellipsis.
+std::string Shortened(const std::string &text, std::size_t characters)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue;
+        if (count == characters - 1)
+            return text.substr(0, i) + "…";
+        ++count;
+    }
+    return text;
+}
+
+void DrawLegend(ChartCanvas &canvas, const std::string &seriesName, const std::string &comparisonName)
+{
+    canvas.SetBrushColor(White);
+    canvas.SetFontSize(TextPoints);
+    canvas.SetFontStyle(false, false);
+    canvas.SetFontColor(Black);
+    const auto entry = [&](int x, const std::string &name) {
+        canvas.MoveTo(x, LegendY + LegendSampleDy);
+        canvas.LineTo(x + LegendSampleWidth, LegendY + LegendSampleDy);
+        canvas.TextOut(x + LegendTextDx, LegendY, Shortened(name, LegendNameCharacters));
+    };
+    // The current curve's sample in the colour of its middle band.
+    canvas.SetPenColor(BandColor(10));
+    canvas.SetPenWidth(CurvePenWidth);
+    canvas.SetPenStyle(PenStyle::Solid);
+    entry(LegendEntryX[0], seriesName);
+    canvas.SetPenColor(ComparisonColor);
+    canvas.SetPenWidth(ComparisonPenWidth);
+    canvas.SetPenStyle(PenStyle::Dash);
+    entry(LegendEntryX[1], comparisonName);
+    canvas.SetPenStyle(PenStyle::Solid);
+}
+
 // Its label rounds the step width before multiplying, so it drifts from the
 // line at larger steps, as operators are used to.
 void DrawCurrentStepMarker(ChartCanvas &canvas, const TPotentialSeries &series, const TChartScale &scale)
@@ -171,12 +247,17 @@ void DrawCurrentStepMarker(ChartCanvas &canvas, const TPotentialSeries &series, 
 void DrawChart(const ChartInput &input, ChartCanvas &canvas)
 {
     const TPotentialSeries &series = input.Series;
-    const TChartScale scale = ComputeChartScale(series, input.Fixed);
+    const TPotentialSeries *comparison = input.ComparisonSeries();
+    const TChartScale scale = ComputeChartScale(series, input.Fixed, comparison);
     DrawFrameAndStrip(canvas);
     DrawCommentMarkers(canvas, series);
     DrawAxesAndLabels(canvas, scale, input);
     DrawGrid(canvas, scale);
     DrawZeroLine(canvas, scale);
+    if (comparison)
+        DrawComparisonCurve(canvas, *comparison, scale);
     DrawCurve(canvas, series, scale);
     DrawCurrentStepMarker(canvas, series, scale);
+    if (comparison)
+        DrawLegend(canvas, input.SeriesName, input.Comparison->Name);
 }

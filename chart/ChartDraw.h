@@ -4,5 +4,6 @@
 #include "Canvas.h"
 #include "ChartInput.h"
 
-// Draws the whole chart of the input's series.
+// Draws the whole chart of the input's series; with a comparison, its curve
+// under the current one, on one scale for both, and a legend naming the two.
 void DrawChart(const ChartInput &input, ChartCanvas &canvas);

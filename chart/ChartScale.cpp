@@ -48,12 +48,14 @@ ExtendedFloat StepsPerMinuteExt(const TChartScale &scale)
 
 } // namespace
 
-TChartScale ComputeChartScale(const TPotentialSeries &series, bool fixed)
+TChartScale ComputeChartScale(const TPotentialSeries &series, bool fixed, const TPotentialSeries *comparison)
 {
     TChartScale scale;
     scale.StepSeconds = series.StepSeconds;
 
-    const int baseStep = fixed ? series.LastStep : series.CurrentStep;
+    int baseStep = fixed ? series.LastStep : series.CurrentStep;
+    if (comparison)
+        baseStep = std::max<int>(baseStep, std::clamp<int>(comparison->LastStep, 1, MaxStep));
     scale.MinutesShown = baseStep * series.StepSeconds / SecondsPerMinute + 1;
     scale.PixelsPerMinute =
         ClampToInt(RoundToInt(Ext(ChartLayout::TimeWidth) / Ext(scale.MinutesShown)));
@@ -62,19 +64,26 @@ TChartScale ComputeChartScale(const TPotentialSeries &series, bool fixed)
     double potMax = -100.0;
     double potMin = 100.0;
     double sum = 0.0;
-    const int lastStep = std::clamp(series.LastStep, 1, MaxStep);
-    for (int i = 1; i <= lastStep; ++i) {
-        const std::int32_t v = series.Values[i];
-        if (v == NoValue)
-            continue;
-        if (v > potMax)
-            potMax = v;
-        if (v < potMin)
-            potMin = v;
-        sum += v;
-    }
+    int steps = 0;
+    const auto take = [&](const TPotentialSeries &each) {
+        const int lastStep = std::clamp(each.LastStep, 1, MaxStep);
+        for (int i = 1; i <= lastStep; ++i) {
+            const std::int32_t v = each.Values[i];
+            if (v == NoValue)
+                continue;
+            if (v > potMax)
+                potMax = v;
+            if (v < potMin)
+                potMin = v;
+            sum += v;
+        }
+        steps += lastStep;
+    };
+    take(series);
+    if (comparison)
+        take(*comparison);
     // Steps without a reading count as zeros in the mean.
-    const double mean = (Ext(sum) / Ext(lastStep)).RoundHalfEven().ToDouble();
+    const double mean = (Ext(sum) / Ext(steps)).RoundHalfEven().ToDouble();
     if (mean + 5 > potMax)
         potMax = mean + 5;
     if (mean - 5 < potMin)

@@ -40,7 +40,11 @@ struct TChartScale {
     int StepSeconds = 6; // from the series, for the pixel width of a step
 };
 
-TChartScale ComputeChartScale(const TPotentialSeries &series, bool fixed);
+// With a comparison, the same rule over the readings of both series together:
+// the potential range covers both, the mean is the pooled one, and the time
+// axis reaches the later of the two (the comparison's last step).
+TChartScale ComputeChartScale(const TPotentialSeries &series, bool fixed,
+                              const TPotentialSeries *comparison = nullptr);
 
 int StepX(const TChartScale &scale, int step);
 int ValueY(const TChartScale &scale, double potential);

@@ -92,6 +92,7 @@ QByteArray ChartFileBytes(ExportType type, const ChartInput &input, int scale)
     case ExportType::Csv:
     case ExportType::SpreadsheetCsv:
     case ExportType::Protocol:
+    case ExportType::PhaseSummary:
         break;
     }
     buffer.close();

@@ -20,6 +20,8 @@ QString CannotWrite(ExportType type, const QString &path, const QString &reason)
     case ExportType::Csv:
     case ExportType::SpreadsheetCsv:
         return QCoreApplication::translate("ExportFile", "Не удалось записать серию в %1: %2").arg(shown, reason);
+    case ExportType::PhaseSummary:
+        return QCoreApplication::translate("ExportFile", "Не удалось записать сводку в %1: %2").arg(shown, reason);
     case ExportType::Protocol:
         return QCoreApplication::translate("ExportFile", "Не удалось записать протокол в %1: %2").arg(shown, reason);
     default:
@@ -45,6 +47,9 @@ void Write(const QString &path, ExportType type, const ProtocolSource &source, c
         break;
     case ExportType::SpreadsheetCsv:
         bytes = SpreadsheetCsv(series);
+        break;
+    case ExportType::PhaseSummary:
+        bytes = PhaseSummaryCsv(series, input.ComparisonSeries());
         break;
     case ExportType::Protocol:
         bytes = ProtocolPdfBytes(source, input);
@@ -82,6 +87,18 @@ void WriteExportFile(const QString &path, const ChartInput &input, int scale)
     WriteExportFile(path, TypeOfName(path), input, scale);
 }
 
+std::shared_ptr<const ChartComparison> ReadComparison(const QString &path)
+{
+    auto comparison = std::make_shared<ChartComparison>();
+    try {
+        LoadSeries(path, comparison->Series);
+    } catch (const FileError &error) {
+        throw SeriesReadError(error);
+    }
+    comparison->Name = QFileInfo(path).fileName().toStdString();
+    return comparison;
+}
+
 void ExportSeriesFile(const QString &seriesPath, const QString &outPath, int step, const ChartOptions &options)
 {
     // A wrong file type is a wrong argument: no need to read anything first.
@@ -99,5 +116,8 @@ void ExportSeriesFile(const QString &seriesPath, const QString &outPath, ExportT
     }
     if (step != 0)
         series.MoveToStep(step, options.Fixed);
-    Write(outPath, type, ProtocolSourceOfFile(seriesPath), ChartInput(series, options), 1);
+    ChartInput input(series, options);
+    if (input.SeriesName.empty())
+        input.SeriesName = QFileInfo(seriesPath).fileName().toStdString();
+    Write(outPath, type, ProtocolSourceOfFile(seriesPath), input, 1);
 }

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <memory>
+
 #include "ExportType.h"
 #include "FileError.h"
 #include "PotentialSeries.h"
@@ -30,11 +32,15 @@ public:
     explicit SeriesReadError(const FileError &error) : FileError(error.message(), error.line()) {}
 };
 
+// A series file read as a comparison, as the window's Open reads it, named by
+// the file's name. Throws SeriesReadError when it cannot be read.
+std::shared_ptr<const ChartComparison> ReadComparison(const QString &path);
+
 // The export of one series file, for the command line and the batch export:
 // a wrong output type is refused before the series file is read, which is then
 // loaded as the window's Open loads it, moved to the step when one is given
 // (0: none) as the slider would, and written by WriteExportFile with the
-// options. Throws
+// options, the legend naming the series file unless the options name it. Throws
 // FileError, SeriesReadError when the series file cannot be read. Safe to call
 // from several threads at once once the application object and fonts are set up.
 void ExportSeriesFile(const QString &seriesPath, const QString &outPath, int step, const ChartOptions &options);

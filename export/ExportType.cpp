@@ -20,14 +20,23 @@ struct TypeEntry {
     const char *Label; // translated where it is words
 };
 
-constexpr std::array<TypeEntry, 6> Types{{
+constexpr std::array<TypeEntry, 7> Types{{
     {ExportType::Png, u"png", u"png", true, "PNG"},
     {ExportType::Svg, u"svg", u"svg", true, "SVG"},
     {ExportType::Pdf, u"pdf", u"pdf", true, "PDF"},
     {ExportType::Csv, u"csv", u"csv", true, QT_TRANSLATE_NOOP("ExportType", "CSV для программ")},
     {ExportType::SpreadsheetCsv, u"spreadsheet", u"csv", false, QT_TRANSLATE_NOOP("ExportType", "CSV для электронных таблиц")},
     {ExportType::Protocol, u"protocol", u"pdf", false, "PDF"},
+    // No format word: --summary asks for it.
+    {ExportType::PhaseSummary, u"summary", u"csv", false,
+     QT_TRANSLATE_NOOP("ExportType", "Сводка по фазам, CSV для электронных таблиц")},
 }};
+
+// Whether the type is asked for by a format word.
+constexpr bool HasFormatWord(const TypeEntry &entry)
+{
+    return entry.Type != ExportType::PhaseSummary;
+}
 
 const TypeEntry &EntryOf(ExportType type)
 {
@@ -52,7 +61,7 @@ QString WordList(const QStringList &words)
 std::optional<ExportType> ExportTypeOfWord(const QString &word)
 {
     for (const TypeEntry &entry : Types) {
-        if (word.compare(QStringView(entry.Word), Qt::CaseInsensitive) == 0)
+        if (HasFormatWord(entry) && word.compare(QStringView(entry.Word), Qt::CaseInsensitive) == 0)
             return entry.Type;
     }
     return std::nullopt;
@@ -91,7 +100,7 @@ QStringList ExportTypeWords(ExportTypeWordsOf which)
 {
     QStringList words;
     for (const TypeEntry &entry : Types) {
-        if (which == ExportTypeWordsOf::All || entry.ByName)
+        if ((which == ExportTypeWordsOf::All && HasFormatWord(entry)) || entry.ByName)
             words << QString::fromUtf16(entry.Word);
     }
     return words;

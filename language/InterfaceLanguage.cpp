@@ -44,7 +44,7 @@ QStringView LanguagePart(QStringView name)
 
 #ifdef Q_OS_WIN
 // The installer's choice: for the current user's copy, else for the computer's.
-std::optional<InterfaceLanguage> InstallersChoice()
+std::optional<InterfaceLanguage> InstallersLanguage()
 {
     for (const char *key : {"HKEY_CURRENT_USER\\Software\\ilvor", "HKEY_LOCAL_MACHINE\\Software\\ilvor"}) {
         const QSettings installed(QString::fromLatin1(key), QSettings::NativeFormat);
@@ -99,7 +99,7 @@ InterfaceLanguage ChosenInterfaceLanguage()
     if (const auto chosen = LanguageFromCode(UserSettings().InterfaceLanguage()))
         return *chosen;
 #ifdef Q_OS_WIN
-    if (const auto installed = InstallersChoice())
+    if (const auto installed = InstallersLanguage())
         return *installed;
 #endif
     return LanguageForSystem(QLocale::system().uiLanguages());

@@ -695,6 +695,8 @@ Ormivo ILVOR Vidaz
 Чтобы изучать графики разной длины, график можно «зафиксировать», отметив соответствующий флажок.
 
 График можно сохранить в файл через меню Файл – Сохранить, а файлы ilg снова открываются для просмотра и редактирования через меню Файл – Открыть (F2 или Ctrl+O). Выход из программы — Файл – Выход (Ctrl+Q). Пока введённые данные не сохранены, программа держит их копию на диске и после сбоя или аварийного завершения при следующем запуске предложит их восстановить.
+
+Чтобы сравнить эксперимент с другим, например с прошлой записью того же испытуемого, выберите Анализ – Сравнить с... и файл ilg: его кривая пойдёт под текущей тонкой пунктирной линией, обе на одной шкале, а подпись под графиком назовёт оба файла. Сравнение ничего не меняет в текущей серии и не сохраняется в ней; оно остаётся и после Нового и Открыть, пока его не уберёт Анализ – Убрать сравнение. Анализ – Сводка по фазам (Ctrl+Shift+F) делит шаги на фазы по комментариям: фон — шаги до первого комментария, затем каждый шаг с комментарием до следующего. Для каждой фазы даются число показаний, их среднее, наименьшее и наибольшее значение и изменение среднего от фона, при сравнении — и среднее сравнения с разницей. Средние считаются по шагам с показанием и округляются до 0,1, половины — от нуля (12,25 даёт 12,3); изменение и разница — разности округлённых средних. Так же они стоят в протоколе и в сводке CSV.
 </source>
             <translation>A program for charting the dynamics of the brain's slow electrical activity
 Ormivo ILVOR Vidaz
@@ -704,6 +706,8 @@ Type the potential that the ILVOR device measured into the "Potential" field and
 To study charts of different lengths, the chart can be "fixed" by ticking the box of that name.
 
 The chart is saved to a file with File – Save, and ilg files open again for viewing and editing with File – Open (F2 or Ctrl+O). File – Exit (Ctrl+Q) ends the program. While the readings entered are not saved, the program keeps a copy of them on the disk and, after a failure or a crash, offers to restore them at the next start.
+
+To compare the experiment with another, for example the same subject's last recording, choose Analysis – Compare with... and an ilg file: its curve runs under the current one as a thin dashed line, both on one scale, and the legend under the chart names both files. The comparison changes nothing of the current series and is not saved with it; it stays across New and Open until Analysis – Remove comparison. Analysis – Phase summary (Ctrl+Shift+F) divides the steps into phases at the comments: the background is the steps before the first comment, then each commented step up to the next. For each phase it gives the number of readings, their mean, least and greatest value and the change of the mean from the background's, and with a comparison the comparison's mean and the difference. Means are taken over the steps with a reading and rounded to 0.1, halves away from zero (12.25 gives 12.3); the change and the difference are differences of the rounded means. The protocol and the CSV summary show them the same way.
 </translation>
         </message>
         <message>
@@ -847,6 +851,228 @@ The chart is saved to a file with File – Save, and ilg files open again for vi
         <message>
             <source>Кодировка текста Windows-1251 недоступна</source>
             <translation>The Windows-1251 text encoding is not available</translation>
+        </message>
+    </context>
+    <context>
+        <name>TForm1</name>
+        <message>
+            <source>&amp;Анализ</source>
+            <translation>&amp;Analysis</translation>
+        </message>
+        <message>
+            <source>&amp;Сравнить с...</source>
+            <translation>&amp;Compare with...</translation>
+        </message>
+        <message>
+            <source>&amp;Убрать сравнение</source>
+            <translation>&amp;Remove comparison</translation>
+        </message>
+        <message>
+            <source>Сво&amp;дка по фазам...</source>
+            <translation>Phase &amp;summary...</translation>
+        </message>
+        <message>
+            <source>Ctrl+Shift+F</source>
+            <translation>Ctrl+Shift+F</translation>
+        </message>
+    </context>
+    <context>
+        <name>TComparison</name>
+        <message>
+            <source>Сравнить с</source>
+            <translation>Compare with</translation>
+        </message>
+        <message>
+            <source>Файл сравнения: %1, строка %2</source>
+            <translation>Comparison file: %1, line %2</translation>
+        </message>
+        <message>
+            <source>Файл сравнения: %1</source>
+            <translation>Comparison file: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>Comparison</name>
+        <message>
+            <source>Сравнение с %1, пунктирная линия; средних для сравнения нет.</source>
+            <translation>Compared with %1, the dashed line; there are no means to compare.</translation>
+        </message>
+        <message>
+            <source>Сравнение с %1, пунктирная линия: среднее УПП %2 против %3, разница %4.</source>
+            <translation>Compared with %1, the dashed line: mean potential %2 against %3, a difference of %4.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TPhaseSummaryWindow</name>
+        <message>
+            <source>Сводка по фазам</source>
+            <translation>Phase summary</translation>
+        </message>
+        <message>
+            <source>Фазы начинаются с шагов с комментарием; фон — шаги до первого комментария. Среднее — по шагам с показанием, округлено до 0,1 (половины — от нуля); изменение — разность округлённых средних фазы и фона.</source>
+            <translation>Phases begin at the steps with a comment; the background is the steps before the first comment. The mean is over the steps with a reading, rounded to 0.1 (halves away from zero); the change is the difference of the rounded means of the phase and the background.</translation>
+        </message>
+        <message>
+            <source>Шаг</source>
+            <translation>Step</translation>
+        </message>
+        <message>
+            <source>Время</source>
+            <translation>Time</translation>
+        </message>
+        <message>
+            <source>Показаний</source>
+            <translation>Readings</translation>
+        </message>
+        <message>
+            <source>Среднее</source>
+            <translation>Mean</translation>
+        </message>
+        <message>
+            <source>Наименьшее</source>
+            <translation>Least</translation>
+        </message>
+        <message>
+            <source>Наибольшее</source>
+            <translation>Greatest</translation>
+        </message>
+        <message>
+            <source>Изменение от фона</source>
+            <translation>Change from background</translation>
+        </message>
+        <message>
+            <source>Среднее сравнения</source>
+            <translation>Comparison mean</translation>
+        </message>
+        <message>
+            <source>Разница</source>
+            <translation>Difference</translation>
+        </message>
+        <message>
+            <source>Комментарий</source>
+            <translation>Comment</translation>
+        </message>
+        <message>
+            <source>фон</source>
+            <translation>background</translation>
+        </message>
+    </context>
+    <context>
+        <name>ChartOutputCommands</name>
+        <message>
+            <source>без имени</source>
+            <translation>untitled</translation>
+        </message>
+    </context>
+    <context>
+        <name>PhaseSummary</name>
+        <message>
+            <source>Шаг;Время;Комментарий;Показаний;Среднее;Наименьшее;Наибольшее;Изменение от фона</source>
+            <translation>Step;Time;Comment;Readings;Mean;Least;Greatest;Change from background</translation>
+        </message>
+        <message>
+            <source>;Среднее сравнения;Разница</source>
+            <translation>;Comparison mean;Difference</translation>
+        </message>
+    </context>
+    <context>
+        <name>CommandLine</name>
+        <message>
+            <source>Сравнить с файлом серии &lt;ref.ilg&gt; для --export, --protocol и --export-dir: его кривая идёт под кривой серии, на одной шкале с ней; протокол и сводка добавляют его показания, средние и разницу.</source>
+            <translation>Compare with the series file &lt;ref.ilg&gt; for --export, --protocol and --export-dir: its curve runs under the series' curve, on one scale with it; the protocol and the summary add its readings, means and the difference.</translation>
+        </message>
+        <message>
+            <source>Записать в &lt;out.csv&gt; сводку по фазам (CSV для электронных таблиц): фон до первого комментария, затем каждый шаг с комментарием до следующего; для каждой фазы первый шаг и время, комментарий, число показаний, среднее (шаги без показания не считаются; один знак после запятой, половины от нуля), наименьшее, наибольшее и изменение среднего от фона.</source>
+            <translation>Write the phase summary to &lt;out.csv&gt; (CSV for a spreadsheet): the background before the first comment, then each commented step up to the next; for each phase its first step and time, comment, number of readings, mean (steps without a reading left out; one decimal, halves away from zero), least, greatest and the change of the mean from the background's.</translation>
+        </message>
+        <message>
+            <source>--summary записывает один файл, а --export-dir много: укажите что-то одно</source>
+            <translation>--summary writes one file and --export-dir many: give one of them</translation>
+        </message>
+        <message>
+            <source>--compare требует имя файла серии для сравнения</source>
+            <translation>--compare needs the name of the series file to compare with</translation>
+        </message>
+        <message>
+            <source>--summary, --export и --protocol записывают по одному файлу: укажите что-то одно</source>
+            <translation>--summary, --export and --protocol each write one file: give one of them</translation>
+        </message>
+        <message>
+            <source>--summary записывает сводку: --format указывают с --export или --export-dir</source>
+            <translation>--summary writes the summary: --format goes with --export or --export-dir</translation>
+        </message>
+        <message>
+            <source>Не указан файл серии: ilvor --summary OUT.csv [--compare REF.ilg] FILE.ilg</source>
+            <translation>No series file given: ilvor --summary OUT.csv [--compare REF.ilg] FILE.ilg</translation>
+        </message>
+    </context>
+    <context>
+        <name>Protocol</name>
+        <message>
+            <source>Сравнение</source>
+            <translation>Comparison</translation>
+        </message>
+        <message>
+            <source>Разница</source>
+            <translation>Difference</translation>
+        </message>
+        <message>
+            <source>Шаги</source>
+            <translation>Steps</translation>
+        </message>
+        <message>
+            <source>Число</source>
+            <translation>Count</translation>
+        </message>
+        <message>
+            <source>Среднее</source>
+            <translation>Mean</translation>
+        </message>
+        <message>
+            <source>Мин.</source>
+            <translation>Min.</translation>
+        </message>
+        <message>
+            <source>Макс.</source>
+            <translation>Max.</translation>
+        </message>
+        <message>
+            <source>От фона</source>
+            <translation>From bg.</translation>
+        </message>
+        <message>
+            <source>Сравн.</source>
+            <translation>Comp.</translation>
+        </message>
+        <message>
+            <source>фон</source>
+            <translation>background</translation>
+        </message>
+        <message>
+            <source> · сравнение: %1</source>
+            <translation> · compared with: %1</translation>
+        </message>
+        <message>
+            <source>Сводка по фазам</source>
+            <translation>Phase summary</translation>
+        </message>
+        <message>
+            <source>Фазы начинаются с шагов с комментарием, фон — шаги до первого комментария. Число — показаний в фазе. Среднее — по шагам с показанием, округлено до 0,1 (половины — от нуля); изменение и разница — разности округлённых средних.</source>
+            <translation>Phases begin at the steps with a comment, the background is the steps before the first comment. Count is the readings of the phase. The mean is over the steps with a reading, rounded to 0.1 (halves away from zero); the change and the difference are differences of the rounded means.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ExportType</name>
+        <message>
+            <source>Сводка по фазам, CSV для электронных таблиц</source>
+            <translation>Phase summary, CSV for spreadsheets</translation>
+        </message>
+    </context>
+    <context>
+        <name>ExportFile</name>
+        <message>
+            <source>Не удалось записать сводку в %1: %2</source>
+            <translation>Cannot write the summary to %1: %2</translation>
         </message>
     </context>
 </TS>

@@ -81,3 +81,13 @@ std::optional<std::int32_t> ParseValueText(std::string_view text)
     }
     return TextToInt(compact);
 }
+
+int LastRecordedStep(const TPotentialSeries &series)
+{
+    const int lastStep = std::clamp<int>(series.LastStep, 1, MaxStep);
+    for (int step = MaxStep; step > lastStep; --step) {
+        if (series.HasValue(step) || !series.Comments[step].empty())
+            return step;
+    }
+    return lastStep;
+}

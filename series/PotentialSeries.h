@@ -64,3 +64,7 @@ std::string StepTimeText(std::int32_t step, std::int32_t stepSeconds);
 
 // Removes every space, then applies the program's integer conversion.
 std::optional<std::int32_t> ParseValueText(std::string_view text);
+
+// The last step an experiment spans: the highest step that holds a reading or
+// a comment, and LastStep at least (within 1..MaxStep).
+int LastRecordedStep(const TPotentialSeries &series);

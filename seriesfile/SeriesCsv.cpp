@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include <QCoreApplication>
+
 #include "IntText.h"
 
 namespace {
@@ -38,14 +40,7 @@ void AppendComment(QByteArray &out, const std::string &text)
 
 QByteArray Csv(const TPotentialSeries &series, QByteArray out, char separator)
 {
-    int lastRow = std::clamp(series.LastStep, 1, MaxStep);
-    for (int step = MaxStep; step > lastRow; --step) {
-        if (series.HasValue(step) || !series.Comments[step].empty()) {
-            lastRow = step;
-            break;
-        }
-    }
-
+    const int lastRow = LastRecordedStep(series);
     for (int step = 1; step <= lastRow; ++step) {
         out.append(IntToText(step).c_str());
         out.append(separator);
@@ -61,6 +56,47 @@ QByteArray Csv(const TPotentialSeries &series, QByteArray out, char separator)
 }
 
 } // namespace
+
+QByteArray PhaseSummaryCsv(const TPotentialSeries &series, const TPotentialSeries *comparison)
+{
+    const char separator = ';';
+    QByteArray out("\xEF\xBB\xBF");
+    QString header = QCoreApplication::translate("PhaseSummary", "Шаг;Время;Комментарий;Показаний;Среднее;Наименьшее;"
+                                                                  "Наибольшее;Изменение от фона");
+    if (comparison)
+        header += QCoreApplication::translate("PhaseSummary", ";Среднее сравнения;Разница");
+    out.append(header.toUtf8());
+    out.append("\r\n");
+    const auto tenths = [&](const std::optional<Tenths> &value) {
+        out.append(separator);
+        if (value)
+            out.append(TenthsText(*value, ",").c_str());
+    };
+    const auto whole = [&](const std::optional<std::int32_t> &value) {
+        out.append(separator);
+        if (value)
+            out.append(IntToText(*value).c_str());
+    };
+    for (const PhaseSummaryRow &row : SummarisePhases(series, comparison)) {
+        out.append(IntToText(row.FirstStep).c_str());
+        out.append(separator);
+        out.append(StepTimeText(row.FirstStep, series.StepSeconds).c_str());
+        out.append(separator);
+        AppendComment(out, row.Comment);
+        out.append(separator);
+        out.append(IntToText(row.Readings).c_str());
+        tenths(row.Mean);
+        whole(row.Least);
+        whole(row.Greatest);
+        tenths(row.Change);
+        if (comparison) {
+            tenths(row.ComparisonMean);
+            tenths(row.Difference);
+        }
+        out.append("\r\n");
+    }
+    return out;
+}
 
 QByteArray SeriesCsv(const TPotentialSeries &series)
 {

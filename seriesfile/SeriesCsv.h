@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 
+#include "PhaseSummary.h"
 #include "PotentialSeries.h"
 
 // The series for spreadsheets: RFC 4180, UTF-8, CR LF line ends, a header row
@@ -21,3 +22,10 @@ QByteArray SeriesCsv(const TPotentialSeries &series);
 // "Step,Seconds,Potential,Comment" with the separator a spreadsheet of the
 // system expects (SystemListSeparator).
 QByteArray SpreadsheetCsv(const TPotentialSeries &series);
+
+// The phase summary (SummarisePhases) in the spreadsheet's form: a header row,
+// one row per phase of its first step, time (m:ss), comment (empty for the
+// background), number of readings, mean, least and greatest value and change
+// from the background, and with a comparison its mean and the difference. A
+// figure that is none is an empty field; means have one decimal, with ",".
+QByteArray PhaseSummaryCsv(const TPotentialSeries &series, const TPotentialSeries *comparison = nullptr);

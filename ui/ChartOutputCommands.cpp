@@ -17,6 +17,7 @@
 #include <QShortcut>
 
 #include "ChartExport.h"
+#include "Comparison.h"
 #include "ChartWords.h"
 #include "ErrorBox.h"
 #include "ExportFile.h"
@@ -46,6 +47,7 @@ constexpr ExportChoice ChartChoices[] = {
 constexpr ExportChoice CsvChoices[] = {
     {ExportType::SpreadsheetCsv, 1},
     {ExportType::Csv, 1},
+    {ExportType::PhaseSummary, 1},
 };
 constexpr ExportChoice ProtocolChoices[] = {{ExportType::Protocol, 1}};
 
@@ -137,9 +139,16 @@ void RefuseWithoutPrinter()
 
 } // namespace
 
-ChartInput WindowChartInput(const TSeriesDocument &document)
+ChartInput WindowChartInput(const TSeriesDocument &document, const TComparison *comparison)
 {
-    return ChartInput(document.Series(), LocalChartOptions(document.Fixed()));
+    ChartOptions options = LocalChartOptions(document.Fixed());
+    if (comparison && comparison->Series()) {
+        options.Comparison = comparison->Series();
+        options.SeriesName = document.FilePath().isEmpty()
+            ? QCoreApplication::translate("ChartOutputCommands", "без имени").toStdString()
+            : QFileInfo(document.FilePath()).fileName().toStdString();
+    }
+    return ChartInput(document.Series(), std::move(options));
 }
 
 ChartOutputCommands::ChartOutputCommands(QWidget *window, const TSeriesDocument &document, const Actions &actions,
@@ -215,7 +224,7 @@ void ChartOutputCommands::WriteChartExport()
     // The type goes by the name's extension; the filter adds one where the name has none.
     const ExportChoice &choice = ChoiceOf(ChartChoices, m_chartDialog->selectedNameFilter());
     const QString path = ChosenExportPath(m_chartDialog, choice);
-    AboutFile(path, [&] { WriteExportFile(path, WindowChartInput(m_document), choice.Scale); });
+    AboutFile(path, [&] { WriteExportFile(path, WindowChartInput(m_document, m_comparison), choice.Scale); });
 }
 
 void ChartOutputCommands::OpenCsvExportDialog()
@@ -230,7 +239,7 @@ void ChartOutputCommands::WriteCsvExport()
     // CSV whatever the name's extension: the dialog offers nothing else.
     const ExportChoice &choice = ChoiceOf(CsvChoices, m_csvDialog->selectedNameFilter());
     const QString path = ChosenExportPath(m_csvDialog, choice);
-    AboutFile(path, [&] { WriteExportFile(path, choice.Type, WindowChartInput(m_document)); });
+    AboutFile(path, [&] { WriteExportFile(path, choice.Type, WindowChartInput(m_document, m_comparison)); });
 }
 
 void ChartOutputCommands::OpenProtocolExportDialog()
@@ -243,7 +252,7 @@ void ChartOutputCommands::OpenProtocolExportDialog()
 void ChartOutputCommands::WriteProtocolExport()
 {
     const QString path = ChosenExportPath(m_protocolDialog, ProtocolChoices[0]);
-    AboutFile(path, [&] { WriteProtocolFile(path, Source(), WindowChartInput(m_document)); });
+    AboutFile(path, [&] { WriteProtocolFile(path, Source(), WindowChartInput(m_document, m_comparison)); });
 }
 
 ProtocolSource ChartOutputCommands::Source() const
@@ -306,7 +315,7 @@ void ChartOutputCommands::PrintOn(QPrinter &printer)
     const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     if (!file.isEmpty()) {
         // A file like every other export: complete or not there at all.
-        const QByteArray pdf = ProtocolPdfBytes(Source(), WindowChartInput(m_document), printer.pageLayout());
+        const QByteArray pdf = ProtocolPdfBytes(Source(), WindowChartInput(m_document, m_comparison), printer.pageLayout());
         const QString shown = QFileInfo(file).fileName();
         if (pdf.isEmpty())
             throw FileError(QCoreApplication::translate("ChartOutputCommands", "Не удалось напечатать протокол в %1: страницы не удалось построить").arg(shown));
@@ -317,7 +326,7 @@ void ChartOutputCommands::PrintOn(QPrinter &printer)
         }
         return;
     }
-    if (!PaintProtocol(printer, Source(), WindowChartInput(m_document)))
+    if (!PaintProtocol(printer, Source(), WindowChartInput(m_document, m_comparison)))
         throw FileError(QCoreApplication::translate("ChartOutputCommands", "Не удалось напечатать протокол на принтере %1").arg(printer.printerName()));
 }
 
@@ -334,7 +343,7 @@ void ChartOutputCommands::OpenPrintPreview()
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowTitle(QCoreApplication::translate("ChartOutputCommands", "Предварительный просмотр"));
     connect(preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *pages) {
-        PaintProtocol(*pages, Source(), WindowChartInput(m_document));
+        PaintProtocol(*pages, Source(), WindowChartInput(m_document, m_comparison));
     });
     // Qt's print action, found by its text, which Qt's own translation gives it.
     const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
@@ -365,5 +374,5 @@ void ChartOutputCommands::PrintFromPreview(QDialog *preview)
 
 void ChartOutputCommands::CopyChart()
 {
-    QGuiApplication::clipboard()->setImage(RenderChartImage(WindowChartInput(m_document)));
+    QGuiApplication::clipboard()->setImage(RenderChartImage(WindowChartInput(m_document, m_comparison)));
 }

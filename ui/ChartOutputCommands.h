@@ -17,11 +17,13 @@ class QFileDialog;
 class QPrintDialog;
 class QPrinter;
 class QWidget;
+class TComparison;
 class TSeriesDocument;
 
 // The chart of the window's document as the window draws it: the fix check
-// box's state and the user's locale's decimal separator.
-ChartInput WindowChartInput(const TSeriesDocument &document);
+// box's state, the user's locale's decimal separator and the comparison, if
+// any, the legend naming the document's file (or "без имени").
+ChartInput WindowChartInput(const TSeriesDocument &document, const TComparison *comparison = nullptr);
 
 // What the main window sends out of the program besides the series file: the
 // chart as a picture file, the readings as CSV, the protocol (as a PDF, in the
@@ -53,6 +55,9 @@ public:
                         FolderSource fallbackFolder = {});
     ~ChartOutputCommands() override;
 
+    // The comparison the chart goes out with; none: nothing compared.
+    void SetComparison(const TComparison *comparison) { m_comparison = comparison; }
+
 private:
     // Each Open… shows its dialog, starting in the series' folder (else the
     // fallback) with the series' name; its confirmation writes the file.
@@ -76,6 +81,7 @@ private:
 
     void CopyChart();
 
+private:
     // The command as a handler to connect: its errors go to the error box.
     std::function<void()> Command(void (ChartOutputCommands::*command)());
 
@@ -97,6 +103,7 @@ private:
 
     QWidget *m_window;
     const TSeriesDocument &m_document;
+    const TComparison *m_comparison = nullptr;
     FolderSource m_fallbackFolder;
 
     QFileDialog *m_chartDialog = nullptr;

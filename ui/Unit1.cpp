@@ -4,6 +4,9 @@
 #include "ChartWords.h"
 #include "ChartDraw.h"
 #include "ChartOutputCommands.h"
+#include "Comparison.h"
+#include "PhaseSummaryWindow.h"
+#include "SecondaryWindow.h"
 #include "CommentValidator.h"
 #include "EnterPressesButton.h"
 #include "FileDialogs.h"
@@ -144,6 +147,7 @@ bool AcceptSeriesDrop(QDropEvent *event)
 TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TForm1>())
+    , m_comparison(new TComparison(this))
 {
     // Set before the controls exist, so that no change has to reach them.
     setFont(WindowFont(11));
@@ -205,6 +209,7 @@ TForm1::TForm1(QWidget *parent)
                                        {ui->ExportChartItem, ui->ExportCsvItem, ui->ExportProtocolItem, ui->PreviewItem,
                                         ui->PrintItem, ui->CopyChartItem, ui->PaintBox1},
                                        [this] { return LastFolder(); });
+    m_output->SetComparison(m_comparison);
 
     resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     // Centred, but never with the title bar off a screen smaller than the window.
@@ -257,6 +262,13 @@ void TForm1::Connect()
     connect(ui->RedoItem, &QAction::triggered, this, on(&TForm1::RedoItemClick));
     connect(ui->ClearStepItem, &QAction::triggered, this, on(&TForm1::ClearStepItemClick));
     connect(ui->ReadingsTableItem, &QAction::triggered, this, on(&TForm1::ReadingsTableItemClick));
+    connect(ui->CompareItem, &QAction::triggered, this, on(&TForm1::CompareItemClick));
+    connect(ui->RemoveComparisonItem, &QAction::triggered, this, on(&TForm1::RemoveComparisonItemClick));
+    connect(ui->PhaseSummaryItem, &QAction::triggered, this, on(&TForm1::PhaseSummaryItemClick));
+    connect(m_comparison, &TComparison::Changed, this, [this] {
+        ui->RemoveComparisonItem->setEnabled(m_comparison->Series() != nullptr);
+        RedrawClick();
+    });
     // Read as the menu opens: another window may have changed the list since.
     connect(ui->N1, &QMenu::aboutToShow, this, on(&TForm1::RecentMenuAboutToShow));
 
@@ -514,7 +526,42 @@ void TForm1::RedrawClick()
     // Painting happens only in the paint event; this one runs at once.
     ui->PaintBox1->repaint();
     // In words too, whether or not the chart is on the screen to be painted.
-    ui->PaintBox1->SetDescription(ChartDescription(WindowChartInput(m_document)));
+    const ChartInput shown = ShownChart();
+    QString description = ChartDescription(shown);
+    const QString compared = ComparisonDescription(shown);
+    if (!compared.isEmpty())
+        description += u' ' + compared;
+    ui->PaintBox1->SetDescription(description);
+    if (m_phaseSummary && m_phaseSummary->isVisible())
+        m_phaseSummary->Show(shown);
+}
+
+ChartInput TForm1::ShownChart() const
+{
+    return WindowChartInput(m_document, m_comparison);
+}
+
+void TForm1::CompareItemClick()
+{
+    m_comparison->OpenDialog(LastFolder(), Handler(&TForm1::CompareDialogCanClose));
+}
+
+void TForm1::CompareDialogCanClose()
+{
+    m_comparison->LoadChosen();
+}
+
+void TForm1::RemoveComparisonItemClick()
+{
+    m_comparison->Remove();
+}
+
+void TForm1::PhaseSummaryItemClick()
+{
+    if (!m_phaseSummary)
+        m_phaseSummary = new TPhaseSummaryWindow(this);
+    m_phaseSummary->Show(ShownChart());
+    BringToFront(m_phaseSummary);
 }
 
 void TForm1::PaintBox1Paint()
@@ -522,7 +569,7 @@ void TForm1::PaintBox1Paint()
     {
         QPainter painter(ui->PaintBox1);
         QtCanvas canvas(painter);
-        DrawChart(WindowChartInput(m_document), canvas);
+        DrawChart(ShownChart(), canvas);
     }
     if (!std::exchange(m_chartShown, true))
         emit ChartShown();

@@ -6,9 +6,12 @@
 #include <functional>
 #include <memory>
 
+#include "ChartInput.h"
 #include "SeriesDocument.h"
 
 class ChartOutputCommands;
+class TComparison;
+class TPhaseSummaryWindow;
 class QDropEvent;
 class QFileDialog;
 class RecoverySession;
@@ -97,6 +100,12 @@ private:
     void OpenDialog1CanClose();
     void RecentMenuAboutToShow();
     void OpenRecentFile(const QString &path);
+    void CompareItemClick();
+    void CompareDialogCanClose();
+    void RemoveComparisonItemClick();
+    void PhaseSummaryItemClick();
+    // The chart's inputs as the window shows them, the comparison with them.
+    ChartInput ShownChart() const;
     void UndoItemClick();
     void RedoItemClick();
     void ReadingsTableItemClick();
@@ -136,6 +145,10 @@ private:
     // The exports, the printer and the clipboard, with their dialogs: a child
     // of the window, as the dialogs are.
     ChartOutputCommands *m_output = nullptr;
+    // The series the chart is compared with, if any: a child of the window.
+    TComparison *m_comparison;
+    // Made at its first showing.
+    TPhaseSummaryWindow *m_phaseSummary = nullptr;
     // None until StartRecovery, and again once the window has closed.
     std::unique_ptr<RecoverySession> m_recovery;
     TForm2 *m_form2 = nullptr;

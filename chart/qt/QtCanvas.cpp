@@ -119,6 +119,9 @@ void QtCanvas::SetPenStyle(PenStyle style)
     case PenStyle::DashDotDot:
         m_pen.setDashPattern({4, 2, 1, 2, 1, 2});
         break;
+    case PenStyle::Dash:
+        m_pen.setDashPattern({3, 2});
+        break;
     }
 }
 

@@ -160,6 +160,9 @@ std::string DashArray(PenStyle style, int width)
     case PenStyle::DashDotDot:
         add({4, 2, 1, 2, 1, 2});
         break;
+    case PenStyle::Dash:
+        add({3, 2});
+        break;
     }
     return text;
 }

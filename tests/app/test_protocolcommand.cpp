@@ -8,7 +8,9 @@
 
 #include "../export/ExportFixture.h"
 #include "BatchExport.h"
+#include "ChartExport.h"
 #include "CommandLine.h"
+#include "ExportFile.h"
 #include "Protocol.h"
 #include "SeriesCsv.h"
 #include "SeriesFile.h"
@@ -34,13 +36,15 @@ private slots:
     void help_namesTheProtocolAndTheFormatWords();
     void batchExport_protocolAndSpreadsheet_data();
     void batchExport_protocolAndSpreadsheet();
+    void compare_unreadableFile_namesItAndWritesNothing();
 
 private:
     // What the window would write for the series file as Open leaves it.
-    QByteArray Expected(ExportType type) const;
+    QByteArray Expected(ExportType type, bool compared = false) const;
 
     QTemporaryDir m_dir;
     QString m_seriesPath;
+    QString m_referencePath;
 };
 
 void ProtocolCommandTest::initTestCase()
@@ -51,19 +55,34 @@ void ProtocolCommandTest::initTestCase()
     series.Comments[2] = "пациент закрыл глаза; \"тишина\"";
     series.Comments[3] = "=1+1";
     WriteSeriesFile(m_seriesPath, series);
+    // Longer, higher and with comments of its own, which count for nothing.
+    m_referencePath = m_dir.filePath(QStringLiteral("reference.ilg"));
+    TPotentialSeries reference;
+    for (int step = 1; step <= 15; ++step)
+        reference.Values[step] = 20 + step;
+    reference.Comments[5] = "другое событие";
+    reference.LastStep = 15;
+    WriteSeriesFile(m_referencePath, reference);
 }
 
-QByteArray ProtocolCommandTest::Expected(ExportType type) const
+QByteArray ProtocolCommandTest::Expected(ExportType type, bool compared) const
 {
     TPotentialSeries series;
     LoadSeries(m_seriesPath, series);
-    if (type == ExportType::SpreadsheetCsv)
+    const ChartInput input(series, {false, QLocale().decimalPoint().toStdString(),
+                                    compared ? ReadComparison(m_referencePath) : nullptr, "sample.ilg"});
+    switch (type) {
+    case ExportType::SpreadsheetCsv:
         return SpreadsheetCsv(series);
-    if (type == ExportType::Csv)
+    case ExportType::Csv:
         return SeriesCsv(series);
-    return WithoutCreationDate(
-        ProtocolPdfBytes(ProtocolSourceOfFile(m_seriesPath),
-                         ChartInput(series, {false, QLocale().decimalPoint().toStdString()})));
+    case ExportType::PhaseSummary:
+        return PhaseSummaryCsv(series, input.ComparisonSeries());
+    case ExportType::Protocol:
+        return WithoutCreationDate(ProtocolPdfBytes(ProtocolSourceOfFile(m_seriesPath), input));
+    default:
+        return ChartFileBytes(type, input);
+    }
 }
 
 void ProtocolCommandTest::parse_data()
@@ -105,6 +124,19 @@ void ProtocolCommandTest::parse_data()
             R"(Неизвестный формат «xls»: используйте png, svg, pdf, csv, spreadsheet или protocol)");
     failure("--format alone", {"--format", "spreadsheet", "s.ilg"},
             "Делать нечего: файл для записи называет --export OUT");
+    failure("--compare alone", {"--compare", "r.ilg", "s.ilg"}, "Делать нечего: файл для записи называет --export OUT");
+    failure("empty --compare", {"--export", "c.png", "--compare=", "s.ilg"},
+            "--compare требует имя файла серии для сравнения");
+    failure("--summary and --protocol", {"--summary", "s.csv", "--protocol", "p.pdf", "s.ilg"},
+            "--summary, --export и --protocol записывают по одному файлу: укажите что-то одно");
+    failure("--summary and --format", {"--summary", "s.csv", "--format", "csv", "s.ilg"},
+            "--summary записывает сводку: --format указывают с --export или --export-dir");
+    failure("--summary and --export-dir", {"--summary", "s.csv", "--export-dir", "out", "s.ilg"},
+            "--summary записывает один файл, а --export-dir много: укажите что-то одно");
+    failure("--summary without a file", {"--summary", "s.csv"},
+            "Не указан файл серии: ilvor --summary OUT.csv [--compare REF.ilg] FILE.ilg");
+    row("--summary", {"--summary", "s.csv", "s.ilg"}, ExportType::PhaseSummary);
+    row("--summary with --compare", {"--compare", "r.ilg", "--summary", "s.csv", "s.ilg"}, ExportType::PhaseSummary);
 }
 
 void ProtocolCommandTest::parse()
@@ -126,15 +158,24 @@ void ProtocolCommandTest::runExport_writesWhatTheTypeSays_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("written");
     QTest::addColumn<ExportType>("type");
+    QTest::addColumn<bool>("compared"); // REF stands for the reference series file
 
-    QTest::newRow("--protocol") << QStringList{"--protocol", "p.pdf"} << "p.pdf" << ExportType::Protocol;
-    QTest::newRow("--protocol, .PDF in capitals") << QStringList{"--protocol", "P.PDF"} << "P.PDF" << ExportType::Protocol;
+    QTest::newRow("--protocol") << QStringList{"--protocol", "p.pdf"} << "p.pdf" << ExportType::Protocol << false;
+    QTest::newRow("--protocol, .PDF in capitals")
+        << QStringList{"--protocol", "P.PDF"} << "P.PDF" << ExportType::Protocol << false;
     QTest::newRow("--protocol at an earlier step: the whole experiment all the same")
-        << QStringList{"--protocol", "p.pdf", "--step", "2"} << "p.pdf" << ExportType::Protocol;
+        << QStringList{"--protocol", "p.pdf", "--step", "2"} << "p.pdf" << ExportType::Protocol << false;
     QTest::newRow("spreadsheet") << QStringList{"--export", "s.csv", "--format", "spreadsheet"} << "s.csv"
-                                 << ExportType::SpreadsheetCsv;
+                                 << ExportType::SpreadsheetCsv << false;
     QTest::newRow(".csv alone: for programs") << QStringList{"--export", "plain.csv"} << "plain.csv"
-                                              << ExportType::Csv;
+                                              << ExportType::Csv << false;
+    QTest::newRow("--summary") << QStringList{"--summary", "s.csv"} << "s.csv" << ExportType::PhaseSummary << false;
+    QTest::newRow("--summary with --compare") << QStringList{"--summary", "s.csv", "--compare", "REF"} << "s.csv"
+                                              << ExportType::PhaseSummary << true;
+    QTest::newRow("--protocol with --compare") << QStringList{"--protocol", "p.pdf", "--compare", "REF"} << "p.pdf"
+                                               << ExportType::Protocol << true;
+    QTest::newRow("--export SVG with --compare") << QStringList{"--export", "c.svg", "--compare", "REF"} << "c.svg"
+                                                 << ExportType::Svg << true;
 }
 
 void ProtocolCommandTest::runExport_writesWhatTheTypeSays()
@@ -142,9 +183,11 @@ void ProtocolCommandTest::runExport_writesWhatTheTypeSays()
     QFETCH(QStringList, arguments);
     QFETCH(QString, written);
     QFETCH(ExportType, type);
+    QFETCH(bool, compared);
     QTemporaryDir out;
     QVERIFY(out.isValid());
     arguments[1] = out.filePath(arguments[1]);
+    arguments.replaceInStrings(QStringLiteral("REF"), m_referencePath);
 
     for (int run = 0; run < 2; ++run) {
         const CommandLineRequest request = ParseCommandLine(QStringList{"ilvor"} + arguments + QStringList{m_seriesPath});
@@ -156,7 +199,7 @@ void ProtocolCommandTest::runExport_writesWhatTheTypeSays()
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList({written}));
         const QByteArray bytes = Contents(out.filePath(written));
         // Every run the same, the protocol but for its creation date.
-        QCOMPARE(type == ExportType::Protocol ? WithoutCreationDate(bytes) : bytes, Expected(type));
+        QCOMPARE(type == ExportType::Protocol ? WithoutCreationDate(bytes) : bytes, Expected(type, compared));
     }
 }
 
@@ -181,6 +224,7 @@ void ProtocolCommandTest::batchExport_protocolAndSpreadsheet_data()
 
     QTest::newRow("protocol") << "protocol" << "sample.pdf" << ExportType::Protocol;
     QTest::newRow("spreadsheet") << "spreadsheet" << "sample.csv" << ExportType::SpreadsheetCsv;
+    QTest::newRow("protocol with --compare") << "protocol" << "sample.pdf" << ExportType::Protocol;
 }
 
 void ProtocolCommandTest::batchExport_protocolAndSpreadsheet()
@@ -191,15 +235,38 @@ void ProtocolCommandTest::batchExport_protocolAndSpreadsheet()
     QTemporaryDir out;
     QVERIFY(out.isValid());
 
-    const CommandLineRequest request =
-        ParseCommandLine({"ilvor", "--export-dir", out.path(), "--format", format, m_seriesPath});
+    const bool compared = QByteArray(QTest::currentDataTag()).contains("--compare");
+    QStringList arguments{"ilvor", "--export-dir", out.path(), "--format", format, m_seriesPath};
+    if (compared)
+        arguments << QStringLiteral("--compare") << m_referencePath;
+    const CommandLineRequest request = ParseCommandLine(arguments);
     QCOMPARE(request.Action, Kind::BatchExport);
     QString errors;
     QTextStream err(&errors);
     QCOMPARE(RunBatchExport(request.Batch, err, false), 0);
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList({written}));
     const QByteArray bytes = Contents(out.filePath(written));
-    QCOMPARE(type == ExportType::Protocol ? WithoutCreationDate(bytes) : bytes, Expected(type));
+    QCOMPARE(type == ExportType::Protocol ? WithoutCreationDate(bytes) : bytes, Expected(type, compared));
+}
+
+void ProtocolCommandTest::compare_unreadableFile_namesItAndWritesNothing()
+{
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QString missing = m_dir.filePath(QStringLiteral("нет такой.ilg"));
+    for (const QStringList &arguments : {QStringList{"--export", out.filePath("c.png")},
+                                         QStringList{"--summary", out.filePath("s.csv")},
+                                         QStringList{"--export-dir", out.filePath("all")}}) {
+        const CommandLineRequest request =
+            ParseCommandLine(QStringList{"ilvor"} + arguments + QStringList{"--compare", missing, m_seriesPath});
+        QString help;
+        QString errors;
+        QTextStream stdOut(&help);
+        QTextStream err(&errors);
+        QCOMPARE(RunCommandLine(request, stdOut, err), 1);
+        QVERIFY2(errors.startsWith(missing + QStringLiteral(": File not found")), qPrintable(errors));
+        QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
 }
 
 QTEST_MAIN(ProtocolCommandTest)

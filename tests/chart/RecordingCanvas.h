@@ -76,6 +76,8 @@ private:
             return QStringLiteral("dot");
         case PenStyle::DashDotDot:
             return QStringLiteral("dashdotdot");
+        case PenStyle::Dash:
+            return QStringLiteral("dash");
         }
         return QStringLiteral("?");
     }

@@ -49,6 +49,9 @@ private slots:
     void currentStepMarker_data();
     void currentStepMarker();
     void potentialLabels_useTheGivenSeparator();
+    void comparison_oneScaleForBothAndItsLineUnderTheCurve_data();
+    void comparison_oneScaleForBothAndItsLineUnderTheCurve();
+    void comparison_legendNamesBothFilesBelowTheTimeAxis();
 };
 
 void ChartDrawTest::freshSeries_drawsEveryStepInOrder()
@@ -346,6 +349,90 @@ void ChartDrawTest::potentialLabels_useTheGivenSeparator()
              (QStringList{"text 10 325 -14", "text 10 300 -11,", "text 10 275 -8,4", "text 10 250 -5,6",
                           "text 10 225 -2,8", "text 10 200 0", "text 10 175 2,8", "text 10 150 5,6",
                           "text 10 125 8,4", "text 10 100 11,2", "text 10 75 14"}));
+}
+
+void ChartDrawTest::comparison_oneScaleForBothAndItsLineUnderTheCurve_data()
+{
+    QTest::addColumn<Readings>("compared");
+    QTest::addColumn<int>("comparedLastStep");
+    QTest::addColumn<QStringList>("labels");         // the potential axis' lowest and highest
+    QTest::addColumn<QList<int>>("ticks");           // x of each minute
+    QTest::addColumn<QStringList>("comparisonCalls"); // between its pen and the curve's
+
+    // Against readings 12, 30, -10 at steps 1 to 3, the last step 4.
+    // Pooled: -10..40, mean round(112 / 6) = 19; 5 pixels a unit, one minute.
+    QTest::newRow("higher, shorter") << Readings{{1, 40}, {2, 40}} << 2 << QStringList{"-10", "40"}
+                                     << QList<int>{40, 780}
+                                     << QStringList{"move 40 80", "line 114 80", "line 188 80"};
+    // A gap is joined across, as in the current curve; the time axis
+    // reaches the comparison's last step 35: 4 minutes of 185 pixels. Pooled mean
+    // round(72 / 39) = 2: -10..30, 6.25 pixels a unit (0 at 62.5 rounds to 62).
+    QTest::newRow("longer, with a gap") << Readings{{1, 0}, {3, 20}, {35, 20}} << 35 << QStringList{"-10", "30"}
+                                        << QList<int>{40, 225, 410, 595, 780}
+                                        << QStringList{"move 40 268", "line 58 268", "line 96 142", "line 688 142"};
+    // Its mean counts its empty steps as zeros, as the scale rule does:
+    // (32 + 0) / 8 = 4; the range stays the current series' own -10..30.
+    QTest::newRow("no reading") << Readings{} << 4 << QStringList{"-10", "30"} << QList<int>{40, 780}
+                                << QStringList{};
+}
+
+void ChartDrawTest::comparison_oneScaleForBothAndItsLineUnderTheCurve()
+{
+    QFETCH(Readings, compared);
+    QFETCH(int, comparedLastStep);
+    QFETCH(QStringList, labels);
+    QFETCH(QList<int>, ticks);
+    QFETCH(QStringList, comparisonCalls);
+
+    const TPotentialSeries series = MakeSeries({{1, 12}, {2, 30}, {3, -10}}, 4, 4);
+    auto comparison = std::make_shared<ChartComparison>();
+    comparison->Series = MakeSeries(compared, comparedLastStep, comparedLastStep);
+    comparison->Name = "Серия 2.ilg";
+    RecordingCanvas canvas;
+    DrawChart(ChartInput(series, {false, ".", comparison, "Серия 1.ilg"}), canvas);
+
+    const QStringList axisLabels = canvas.Starting(QStringLiteral("text 10 "));
+    QCOMPARE(axisLabels.first().section(u' ', 3), labels.first());
+    QCOMPARE(axisLabels.last().section(u' ', 3), labels.last());
+    QCOMPARE(canvas.Between(QStringLiteral("font color 0,0,0"), QStringLiteral("text 730 362 время, сек")).mid(1),
+             MinuteTicks(ticks));
+
+    // The comparison comes after the zero line and before the current curve.
+    const qsizetype curve = canvas.Calls.indexOf(QStringLiteral("pen width 3"));
+    const qsizetype own = canvas.Calls.indexOf(QStringLiteral("pen color 110,0,140"));
+    if (comparisonCalls.isEmpty()) {
+        QVERIFY(own < 0 || own > curve);
+    } else {
+        QVERIFY(own > canvas.Calls.indexOf(QStringLiteral("pen color 0,0,0"), canvas.Calls.lastIndexOf(
+                                                                                   QStringLiteral("pen style dot"))));
+        QCOMPARE(canvas.Calls.mid(own, 3),
+                 (QStringList{"pen color 110,0,140", "pen width 2", "pen style dash"}));
+        QCOMPARE(canvas.Calls.mid(own + 3, comparisonCalls.size() + 1),
+                 comparisonCalls + QStringList{"pen style solid"});
+        QVERIFY(own + 3 + comparisonCalls.size() < curve);
+    }
+}
+
+void ChartDrawTest::comparison_legendNamesBothFilesBelowTheTimeAxis()
+{
+    const TPotentialSeries series = MakeSeries({{1, 12}}, 2, 2);
+    // Without a comparison there is no legend: the drawing ends at the marker.
+    RecordingCanvas plain;
+    DrawChart(ChartInput(series, {false, ".", nullptr, "Серия 1.ilg"}), plain);
+    QCOMPARE(plain.Calls.last(), QStringLiteral("pen style solid"));
+    QVERIFY(plain.Calls.at(plain.Calls.size() - 2).startsWith(u"text "));
+
+    auto comparison = std::make_shared<ChartComparison>();
+    comparison->Series = MakeSeries({{1, 10}}, 1, 1);
+    comparison->Name = std::string(50, 'x') + ".ilg";
+    RecordingCanvas canvas;
+    DrawChart(ChartInput(series, {false, ".", comparison, "Серия 1.ilg"}), canvas);
+    const QStringList legend = canvas.Calls.mid(canvas.Calls.lastIndexOf(QStringLiteral("brush 255,255,255")));
+    QCOMPARE(legend, (QStringList{"brush 255,255,255", "font size 8", "font style plain", "font color 0,0,0",
+                                  "pen color 0,155,20", "pen width 3", "pen style solid", "move 50 371",
+                                  "line 74 371", "text 80 366 Серия 1.ilg", "pen color 110,0,140", "pen width 2",
+                                  "pen style dash", "move 390 371", "line 414 371",
+                                  "text 420 366 " + QString(43, u'x') + u'…', "pen style solid"}));
 }
 
 QTEST_APPLESS_MAIN(ChartDrawTest)

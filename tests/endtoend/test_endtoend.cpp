@@ -87,6 +87,7 @@ private slots:
     void secondStart_withTheFileAWindowShows_bringsThatWindowForward();
     void start_afterAKilledRun_opensAndAnswersLaterStarts();
     void readingsTable_editClearPasteAndUndo_byKeys();
+    void compareWith_drawsTheReferenceUntilRemoved_andTheSummaryOpensByItsKey();
 
 private:
     // Grabs the window until every band is present (or absent), for at most a few seconds.
@@ -650,6 +651,42 @@ QString EndToEndTest::WriteSeries(const QString &name, const QList<int> &reading
     if (!file.open(QIODevice::WriteOnly) || file.write(lines) != lines.size())
         qFatal("cannot write %s", qPrintable(file.fileName()));
     return file.fileName();
+}
+
+// The comparison: chosen in the menu "Анализ", the one after "Правка", drawn
+// in its own violet, nothing unsaved by it, and gone again with "Убрать
+// сравнение", the item after it.
+void EndToEndTest::compareWith_drawsTheReferenceUntilRemoved_andTheSummaryOpensByItsKey()
+{
+    NewSeries();
+    WriteSeries(QStringLiteral("reference.ilg"), {20, 24, 28, 24, 20, 16, 12, 16, 20});
+    const QRgb violet = qRgb(110, 0, 140);
+    QCOMPARE(CountPixels(Shown(), violet), 0);
+
+    // Opened from the menu bar by the keys, a menu has its first item chosen.
+    OpenFileMenu(m_window, m_program.processId());
+    Keys({"Right", "Right", "Return"});
+    QVERIFY2(!WaitForActive(m_window, true).isEmpty(), "\"Сравнить с...\" opened no dialog");
+    QTest::qWait(300);
+    Type(QStringLiteral("reference.ilg"));
+    QTest::qWait(500);
+    Keys({"Return"});
+    QVERIFY2(WaitForActive(m_window) == m_window, "the keys did not come back from the comparison's dialog");
+    QTRY_VERIFY2_WITH_TIMEOUT(CountPixels(Shown(), violet) > 100, "the comparison is not on the chart", 5000);
+    QVERIFY2(!Title().contains(u'*'), "the comparison made the series unsaved");
+
+    // The summary window, by its key, closed by Escape.
+    Keys({"ctrl+shift+f"});
+    QVERIFY2(!FindWindow(QStringLiteral("^Сводка по фазам$"), m_program.processId()).isEmpty(),
+             "no summary window");
+    QVERIFY2(WaitForActive(m_window, true) != m_window, "the summary window did not take the keys");
+    Keys({"Escape"});
+    QVERIFY2(WaitForActive(m_window) == m_window, "the keys did not come back from the summary window");
+
+    OpenFileMenu(m_window, m_program.processId());
+    Keys({"Right", "Right", "Down", "Return"});
+    QTRY_VERIFY2_WITH_TIMEOUT(CountPixels(Shown(), violet) == 0, "the comparison stayed on the chart", 5000);
+    QVERIFY2(!Title().contains(u'*'), "removing the comparison made the series unsaved");
 }
 
 void EndToEndTest::ctrlO_opensAsF2Does_andCtrlQExitsAfterTheQuestion()

@@ -95,7 +95,8 @@ void RecoveryEndToEndTest::initTestCase()
     QVERIFY2(QFileInfo(qEnvironmentVariable("ILVOR_PROGRAM")).isExecutable(), "ILVOR_PROGRAM must name the built program");
     m_windowManager.start(QStringLiteral("openbox"), {});
     QVERIFY(m_windowManager.waitForStarted());
-    QTest::qWait(500);
+    // An EWMH window manager announces its desktops once it runs.
+    QTRY_VERIFY_WITH_TIMEOUT(!RunXdotool({"get_num_desktops"}, true).isEmpty(), 10000);
 }
 
 void RecoveryEndToEndTest::cleanupTestCase()
@@ -211,9 +212,9 @@ void RecoveryEndToEndTest::killed_thenRestoredWithEnter_bringsEverythingBack_and
     // Saved, there is nothing left to recover. The dialog offers the restored
     // series' own file, which Enter replaces without a question.
     Keys({"ctrl+s"});
-    // The dialog takes the keys once the window manager has made it active.
-    QTRY_VERIFY_WITH_TIMEOUT(RunXdotool({"getactivewindow"}, true) != m_window, 10000);
-    QTest::qWait(300);
+    // The dialog takes the keys once the window manager has made it active
+    // and it has the keyboard.
+    QVERIFY2(!WaitForActive(m_window, true).isEmpty(), "the save dialog did not come up");
     Keys({"Return"});
     QTRY_VERIFY_WITH_TIMEOUT(ReadingsIn(series).value(0) == u"12", 10000);
     QCOMPARE(ReadingsIn(series).mid(0, 5), (QStringList{"12", "-7", "30", "5", "101010"}));

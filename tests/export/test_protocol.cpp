@@ -164,6 +164,7 @@ private slots:
     void margins_fifteenMillimetresOrThePrintersUnprintableMargin_data();
     void margins_fifteenMillimetresOrThePrintersUnprintableMargin();
     void narrowDeviceMargins_sameTextAndWholeFrameAsTheExport();
+    void comparison_inTheChartTheTableAndTheSummary();
     void write_failing_leavesNothingAndTheOldFileAsItWas();
 
 private:
@@ -204,13 +205,22 @@ void ProtocolTest::longComments_everyPageHoldsTheHeaderTheRowsInOrderAndItsNumbe
     const QString header = QStringLiteral("Серия 7.ilg · изменён 17.12.2026 10:05 · показаний: 40, УПП от -10 до 30");
     QStringList allWords;
     QList<int> steps;
+    QStringList summaryLines;
     for (qsizetype i = 0; i < pages.size(); ++i) {
         QStringList lines = pages[i].split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.first(), header);
         QCOMPARE(lines.last(), QStringLiteral("стр. %1 из %2").arg(i + 1).arg(pages.size()));
-        // The chart's labels come first on the first page; the table's heading on every page.
+        // The chart's labels come first on the first page; the table's heading
+        // on every page up to the summary, which follows the table.
         const qsizetype heading = lines.indexOf(QStringLiteral("Шаг Время УПП Комментарий"));
-        QVERIFY2(heading > 0, qPrintable(pages[i]));
+        const qsizetype summary = lines.indexOf(QStringLiteral("Сводка по фазам"));
+        QVERIFY2(heading > 0 || !summaryLines.isEmpty(), qPrintable(pages[i]));
+        if (summary >= 0 || !summaryLines.isEmpty()) {
+            summaryLines << lines.mid(summary + 1, lines.size() - summary - 2);
+            lines = lines.mid(0, summary >= 0 ? summary : 0) + QStringList{lines.last()};
+            if (heading < 0)
+                continue;
+        }
         for (qsizetype l = heading + 1; l < lines.size() - 1; ++l) {
             const QRegularExpressionMatch row =
                 QRegularExpression(QStringLiteral("^(\\d+) (\\d+):(\\d\\d)( -?\\d+)?( |$)")).match(lines[l]);
@@ -222,6 +232,15 @@ void ProtocolTest::longComments_everyPageHoldsTheHeaderTheRowsInOrderAndItsNumbe
             allWords << Words(lines[l]);
         }
     }
+
+    // The summary: a phase at every comment, none of them the background;
+    // steps 1 and 2 hold -10 and -9.
+    QVERIFY2(!summaryLines.isEmpty(), "no summary");
+    QVERIFY2(summaryLines.filter(QRegularExpression(QStringLiteral("^Шаги Время Число Среднее"))).size() >= 1,
+             qPrintable(summaryLines.join(u'\n')));
+    QVERIFY2(summaryLines.filter(QRegularExpression(QStringLiteral("^1–2 0:06 2 -9,5 -10 -9 метка1 "))).size() == 1,
+             qPrintable(summaryLines.join(u'\n')));
+    QCOMPARE(summaryLines.filter(QRegularExpression(QStringLiteral("^\\d+–\\d+ \\d+:\\d\\d "))).size(), 30);
 
     // Every step with a reading or a comment, once and in order.
     QList<int> expected;
@@ -407,6 +426,50 @@ void ProtocolTest::narrowDeviceMargins_sameTextAndWholeFrameAsTheExport()
                      qPrintable(QStringLiteral("page %1: %2 pixels differ").arg(i + 1).arg(differing)));
         }
     }
+}
+
+void ProtocolTest::comparison_inTheChartTheTableAndTheSummary()
+{
+    if (ToolMissingOnWindows(QStringLiteral("pdftoppm")) || ToolMissingOnWindows(QStringLiteral("pdftotext")))
+        QSKIP("poppler's tools are not installed");
+    TPotentialSeries series;
+    series.Values[1] = 10;
+    series.Values[2] = 30;
+    series.Values[3] = 14;
+    series.Comments[2] = "глаза открыты";
+    series.LastStep = 3;
+    auto reference = std::make_shared<ChartComparison>();
+    reference->Series.Values[1] = 4;
+    reference->Series.Values[2] = 25;
+    reference->Series.LastStep = 2;
+    reference->Name = "прошлая.ilg";
+    const QByteArray pdf = ProtocolPdfBytes(m_source, ChartInput(series, {false, ",", reference, "Серия 7.ilg"}));
+
+    QString failure;
+    const QStringList lines = PdfText(pdf, failure).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(lines.first(), QStringLiteral("Серия 7.ilg · изменён 17.12.2026 10:05 · показаний: 3, УПП от 10 до 30 · "
+                                           "сравнение: прошлая.ilg"));
+    // The reading, the comparison's and the difference, step by step; the
+    // summary's means, the comparison's and the differences, phase by phase.
+    for (const char *line : {"Шаг Время УПП Сравнение Разница Комментарий", "1 0:06 10 4 6", "2 0:12 30 25 5 глаза открыты",
+                             "3 0:18 14", "Шаги Время Число Среднее Мин. Макс. От фона Сравн. Разница Комментарий",
+                             "1–1 0:06 1 10,0 10 10 4,0 6,0 фон", "2–3 0:12 2 22,0 14 30 12,0 25,0 -3,0 глаза открыты"})
+        QVERIFY2(lines.contains(QString::fromUtf8(line)), qPrintable(QString::fromUtf8(line) + u'\n' + lines.join(u'\n')));
+
+    // The legend names both files below the chart; the comparison's violet is there.
+    const QList<QImage> pages = RenderedPages(pdf, 100, m_dir.path(), failure);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(pages.size(), 1);
+    int violet = 0;
+    for (int y = 0; y < pages[0].height(); ++y) {
+        for (int x = 0; x < pages[0].width(); ++x) {
+            const QRgb pixel = pages[0].pixel(x, y);
+            violet += std::abs(qRed(pixel) - 110) < 30 && qGreen(pixel) < 40 && std::abs(qBlue(pixel) - 140) < 30;
+        }
+    }
+    QVERIFY2(violet > 30, qPrintable(QString::number(violet)));
+    QVERIFY2(lines.mid(1).filter(QStringLiteral("прошлая.ilg")).size() == 1, qPrintable(lines.join(u'\n')));
 }
 
 void ProtocolTest::write_failing_leavesNothingAndTheOldFileAsItWas()

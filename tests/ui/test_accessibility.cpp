@@ -349,7 +349,7 @@ void AccessibilityTest::menus_haveUniqueMnemonicsAndKeepTheirCaptionsAndShortcut
     // Caption, its mnemonic letter and its shortcut, per item; "-" for a separator.
     QTest::addColumn<QStringList>("items");
 
-    QTest::newRow("menu bar") << -1 << QStringList{"Файл Ф ", "Правка П ", "? ? "};
+    QTest::newRow("menu bar") << -1 << QStringList{"Файл Ф ", "Правка П ", "Анализ А ", "? ? "};
     QTest::newRow("Файл") << 0
                           << QStringList{"Новый Н Ctrl+N", "Открыть... О F2", "Сохранить... С Ctrl+S", "-",
                                          "Экспорт графика... Г ", "Экспорт в CSV... Э ",
@@ -360,7 +360,10 @@ void AccessibilityTest::menus_haveUniqueMnemonicsAndKeepTheirCaptionsAndShortcut
                             << QStringList{"Отменить О Ctrl+Z", "Повторить П Ctrl+Y", "-",
                                            "Копировать график К Ctrl+Shift+C", "-",
                                            "Очистить шаг Ч Ctrl+Shift+Del", "Таблица показаний Т Ctrl+T"};
-    QTest::newRow("?") << 2 << QStringList{"Помощь П F1", "О программе О ", "-", "Язык интерфейса Я "};
+    QTest::newRow("Анализ") << 2
+                            << QStringList{"Сравнить с... С ", "Убрать сравнение У ", "-",
+                                           "Сводка по фазам... Д Ctrl+Shift+F"};
+    QTest::newRow("?") << 3 << QStringList{"Помощь П F1", "О программе О ", "-", "Язык интерфейса Я "};
 }
 
 void AccessibilityTest::menus_haveUniqueMnemonicsAndKeepTheirCaptionsAndShortcuts()

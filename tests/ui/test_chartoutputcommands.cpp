@@ -237,6 +237,11 @@ void ChartOutTest::exportCsv_writesTheSeriesWithCsvAppended_data()
     QTest::newRow("for programs, no extension") << "CSV для программ (*.csv)" << "data" << "data.csv" << plain;
     QTest::newRow("for programs, an extension of its own")
         << "CSV для программ (*.csv)" << "data.txt" << "data.txt" << plain;
+    // One phase from the comment at step 1, no background; the mean of 12 and -5.
+    QTest::newRow("the phase summary")
+        << "Сводка по фазам, CSV для электронных таблиц (*.csv)" << "phases" << "phases.csv"
+        << QByteArray("\xEF\xBB\xBF" "Шаг;Время;Комментарий;Показаний;Среднее;Наименьшее;Наибольшее;Изменение от фона\r\n"
+                      "1;0:06;\"старт, \"\"a\"\"\";2;3,5;-5;12;\r\n");
 }
 
 void ChartOutTest::exportCsv_writesTheSeriesWithCsvAppended()
@@ -250,7 +255,8 @@ void ChartOutTest::exportCsv_writesTheSeriesWithCsvAppended()
     d.TrackBar1->setValue(4);
     QFileDialog *dialog = RunExport("ExportCsvItem");
     QVERIFY(dialog);
-    QCOMPARE(dialog->nameFilters(), QStringList({"CSV для электронных таблиц (*.csv)", "CSV для программ (*.csv)"}));
+    QCOMPARE(dialog->nameFilters(), QStringList({"CSV для электронных таблиц (*.csv)", "CSV для программ (*.csv)",
+                                                 "Сводка по фазам, CSV для электронных таблиц (*.csv)"}));
     if (!filter.isEmpty())
         ChooseFilter(dialog, filter);
 

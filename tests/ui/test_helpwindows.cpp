@@ -62,7 +62,7 @@ private slots:
     void captions_exactAndWhollyShown_data();
     void captions_exactAndWhollyShown();
 
-    void helpText_readOnlyPlainTextInFourBlocks();
+    void helpText_readOnlyPlainTextInFiveBlocks();
     void label2_showsTheInstalledGuideAsLink();
     void label2Click_opensHelpSiteAddress_data();
     void label2Click_opensHelpSiteAddress();
@@ -358,7 +358,7 @@ void HelpWindowsTest::captions_exactAndWhollyShown()
     }
 }
 
-void HelpWindowsTest::helpText_readOnlyPlainTextInFourBlocks()
+void HelpWindowsTest::helpText_readOnlyPlainTextInFiveBlocks()
 {
     auto *text = m_help->findChild<QPlainTextEdit *>("RichEdit1");
     QVERIFY(text);
@@ -376,7 +376,7 @@ void HelpWindowsTest::helpText_readOnlyPlainTextInFourBlocks()
     // Each block ends in an empty line, the last one included.
     QVERIFY2(before.endsWith(u'\n') && !before.endsWith(u"\n\n"), qPrintable(before.right(40)));
     const QStringList blocks = before.chopped(1).split(QStringLiteral("\n\n"));
-    QCOMPARE(blocks.size(), 4);
+    QCOMPARE(blocks.size(), 5);
     QVERIFY(blocks[0].contains(u"Ormivo ILVOR Vidaz"));
     for (const char *term : {"«Значение УПП»", "«Комментарий»", "99", "ползун", "Таблица показаний (Ctrl+T)",
                              "Очистить шаг (Ctrl+Shift+Delete)"})
@@ -384,6 +384,9 @@ void HelpWindowsTest::helpText_readOnlyPlainTextInFourBlocks()
     QVERIFY(blocks[2].contains(u"«зафиксировать»"));
     QVERIFY(blocks[3].contains(u"Файл – Сохранить"));
     QVERIFY(blocks[3].contains(u"Файл – Открыть"));
+    // The comparison and the summary, with the rounding of its means.
+    for (const char *term : {"Анализ – Сравнить с...", "Ctrl+Shift+F", "до 0,1, половины — от нуля"})
+        QVERIFY2(blocks[4].contains(QString::fromUtf8(term)), term);
     QVERIFY(blocks[3].contains(u"предложит их восстановить"));
 }
 

@@ -238,13 +238,14 @@ void MainWindowTest::layout_checkBoxAndLabelLieOnTheChart()
 void MainWindowTest::menu_itemsInOrderWithShortcuts()
 {
     const QList<QAction *> menus = d.form->menuBar()->actions();
-    QCOMPARE(menus.size(), 3);
+    QCOMPARE(menus.size(), 4);
     // The captions as they read; their mnemonics are the accessibility tests'.
     const auto caption = [](const QAction *action) { return QString(action->text()).remove(u'&'); };
     QCOMPARE(caption(menus[0]), QStringLiteral("Файл"));
     QCOMPARE(caption(menus[1]), QStringLiteral("Правка"));
     QCOMPARE(menus[1]->menu()->objectName(), QStringLiteral("EditMenu"));
-    QCOMPARE(caption(menus[2]), QStringLiteral("?"));
+    QCOMPARE(caption(menus[2]), QStringLiteral("Анализ"));
+    QCOMPARE(caption(menus[3]), QStringLiteral("?"));
 
     // Each item as its name, its caption and all its shortcuts.
     const auto items = [&caption](const QAction *menu) {
@@ -267,7 +268,9 @@ void MainWindowTest::menu_itemsInOrderWithShortcuts()
                                            "CopyChartItem Копировать график Ctrl+Shift+C", "-",
                                            "ClearStepItem Очистить шаг Ctrl+Shift+Del",
                                            "ReadingsTableItem Таблица показаний Ctrl+T"}));
-    QCOMPARE(items(menus[2]), QStringList({"N6 Помощь F1", "N7 О программе ", "-", " Язык интерфейса "}));
+    QCOMPARE(items(menus[2]), QStringList({"CompareItem Сравнить с... ", "RemoveComparisonItem Убрать сравнение ", "-",
+                                           "PhaseSummaryItem Сводка по фазам... Ctrl+Shift+F"}));
+    QCOMPARE(items(menus[3]), QStringList({"N6 Помощь F1", "N7 О программе ", "-", " Язык интерфейса "}));
 }
 
 void MainWindowTest::tab_cyclesThroughFocusableControlsInOrder()
