@@ -331,6 +331,9 @@ ilvor_windows_prefix() {
     # The programs speak Russian, as a copy installed in Russian does, whatever
     # Wine's own language; a suite that checks English says so itself.
     wine reg add 'HKCU\Software\ilvor' /v Language /d ru /f >/dev/null 2>&1 || return 1
+    # Until that session has ended: one begun without the run's display would
+    # be joined by the programs, whose windows then could not be made.
+    wineserver -w
 }
 
 # Stops the prefix's own wineserver (and any program of it still running).

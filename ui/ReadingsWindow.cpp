@@ -282,11 +282,14 @@ void TReadingsWindow::ShowRefusal(const QModelIndex &cell, const QString &reason
         const QRect place = m_view->visualRect(cell);
         QToolTip::showText(m_view->viewport()->mapToGlobal(place.bottomLeft()), reason, m_view->viewport(), place);
     }
-    // Spoken at once: as an alert, and as the description of what has the focus.
-    QWidget *focused = focusWidget() ? focusWidget() : m_view;
-    focused->setAccessibleDescription(reason);
-    QAccessibleEvent described(focused, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&described);
+    // Spoken at once: as an alert, and as the description of the editor that
+    // keeps the refused text; the table's own description stays.
+    QWidget *focused = focusWidget();
+    if (focused && focused != m_view) {
+        focused->setAccessibleDescription(reason);
+        QAccessibleEvent described(focused, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&described);
+    }
     QAccessibleEvent alert(m_message, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
 }

@@ -81,12 +81,12 @@ private slots:
     void commandLine_missingFile_showsErrorBoxBesideWindow();
     void openAndNew_enterOnUntouchedFieldsStoresTheShownStep();
     void undoAndRedoKeys_takeBackAndStoreAgain_evenInTheValueField();
+    void readingsTable_editClearPasteAndUndo_byKeys();
     void fieldKeys_browseFromBothFields_replacingTypedText();
     void ctrlO_opensAsF2Does_andCtrlQExitsAfterTheQuestion();
     void helpWindow_whollyInsideTheScreen_whereverTheMainWindowStands();
     void secondStart_withTheFileAWindowShows_bringsThatWindowForward();
     void start_afterAKilledRun_opensAndAnswersLaterStarts();
-    void readingsTable_editClearPasteAndUndo_byKeys();
     void compareWith_drawsTheReferenceUntilRemoved_andTheSummaryOpensByItsKey();
 
 private:

@@ -318,6 +318,7 @@ void ReadingsWindowTest::copyAndPaste_throughClipboard()
     QTest::keyClick(View(), Qt::Key_V, Qt::ControlModifier);
     QVERIFY2(Message().contains(QStringLiteral("строка 3 (шаг 22): «бе»")), qPrintable(Message()));
     QCOMPARE(Reading(20), NoValue);
+    QVERIFY(View()->accessibleDescription().startsWith(QStringLiteral("Шаги серии")));
 
     QTest::keyClick(View(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Reading(10), NoValue);
