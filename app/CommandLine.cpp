@@ -40,23 +40,31 @@ struct Parser {
     QCommandLineOption Help = Line.addHelpOption();
     QCommandLineOption Version = Line.addVersionOption();
     QCommandLineOption Export{QStringLiteral("export"),
-                              QCoreApplication::translate("CommandLine", "Записать график в <out>: PNG (801 x 395 точек), SVG или PDF, по расширению; или "
-        "серию в формате CSV в файл .csv. --format выбирает тип вместо расширения."),
+                              QCoreApplication::translate("CommandLine", "Записать график в <out>: PNG (801 x 395 "
+                                                                         "точек), SVG или PDF, по расширению; или "
+                                                                         "серию в формате CSV в файл .csv. "
+                                                                         "--format выбирает тип вместо расширения."),
                               QStringLiteral("out")};
     QCommandLineOption Protocol{QStringLiteral("protocol"),
-                                QCoreApplication::translate("CommandLine", "Записать протокол в <out.pdf>: страницы PDF формата A4 с именем и датой файла, "
-        "графиком и таблицей шагов с комментариями, как его записывает «Экспорт "
-        "протокола (PDF)...»."),
+                                QCoreApplication::translate("CommandLine", "Записать протокол в <out.pdf>: страницы "
+                                                                           "PDF формата A4 с именем и датой файла, "
+                                                                           "графиком и таблицей шагов с "
+                                                                           "комментариями, как его записывает "
+                                                                           "«Экспорт протокола (PDF)...»."),
                                 QStringLiteral("out.pdf")};
     QCommandLineOption Step{QStringLiteral("step"),
-                            QCoreApplication::translate("CommandLine", "Показать шаг <n> (от 1 до 99), как его показал бы ползунок, вместо последнего "
-        "шага."),
+                            QCoreApplication::translate("CommandLine", "Показать шаг <n> (от 1 до 99), как его "
+                                                                       "показал бы ползунок, вместо последнего "
+                                                                       "шага."),
                             QStringLiteral("n")};
-    QCommandLineOption Fixed{QStringLiteral("fixed"), QCoreApplication::translate("CommandLine", "Зафиксировать шкалу времени по последнему шагу, как это делает флажок "
-        "«Зафиксировать График».")};
+    QCommandLineOption Fixed{QStringLiteral("fixed"), QCoreApplication::translate("CommandLine", "Зафиксировать шкалу времени по "
+                                                                                                 "последнему шагу, как это делает флажок "
+                                                                                                 "«Зафиксировать График».")};
     QCommandLineOption ExportDir{QStringLiteral("export-dir"),
-                                 QCoreApplication::translate("CommandLine", "Записать <outdir>/<имя>.<тип> для каждого названного файла серии (папка "
-        "означает её файлы .ilg) за один запуск; папка <outdir> создаётся, если её нет."),
+                                 QCoreApplication::translate("CommandLine", "Записать <outdir>/<имя>.<тип> для "
+                                                                            "каждого названного файла серии (папка "
+                                                                            "означает её файлы .ilg) за один запуск; "
+                                                                            "папка <outdir> создаётся, если её нет."),
                                  QStringLiteral("outdir")};
     QCommandLineOption Compare{
         QStringLiteral("compare"),
@@ -75,9 +83,12 @@ struct Parser {
             "наименьшее, наибольшее и изменение среднего от фона."),
         QStringLiteral("out.csv")};
     QCommandLineOption Format{QStringLiteral("format"),
-                              QCoreApplication::translate("CommandLine", "Тип, который записывают --export-dir и --export: png (по умолчанию), svg, pdf, "
-        "csv (для программ), spreadsheet (CSV для электронных таблиц: метка порядка "
-        "байтов и разделитель полей электронной таблицы) или protocol (PDF)."),
+                              QCoreApplication::translate("CommandLine", "Тип, который записывают --export-dir и "
+                                                                         "--export: png (по умолчанию), svg, pdf, "
+                                                                         "csv (для программ), spreadsheet (CSV "
+                                                                         "для электронных таблиц: метка порядка "
+                                                                         "байтов и разделитель полей электронной "
+                                                                         "таблицы) или protocol (PDF)."),
                               QStringLiteral("type")};
 
     Parser()
@@ -86,8 +97,9 @@ struct Parser {
         // they would hide our -v and -h.
         Line.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         Line.setApplicationDescription(
-            QCoreApplication::translate("CommandLine", "Открывает файл серии в окне; с --export записывает его график, как его рисует "
-        "окно, или показания в формате CSV, без окна; с --protocol — его протокол."));
+            QCoreApplication::translate("CommandLine", "Открывает файл серии в окне; с --export записывает его "
+                                                       "график, как его рисует окно, или показания в формате "
+                                                       "CSV, без окна; с --protocol — его протокол."));
         Line.addOption(Export);
         Line.addOption(Protocol);
         Line.addOption(Step);
@@ -102,8 +114,9 @@ struct Parser {
         for (const char *name : QtFlags)
             AddQtOption(Line, name, false);
         Line.addPositionalArgument(QStringLiteral("file"),
-                                   QCoreApplication::translate("CommandLine", "Файл серии, который нужно открыть или экспортировать; с --export-dir — любое "
-        "число файлов серий и папок."),
+                                   QCoreApplication::translate("CommandLine", "Файл серии, который нужно открыть или "
+                                                                              "экспортировать; с --export-dir — любое "
+                                                                              "число файлов серий и папок."),
                                    QStringLiteral("FILE.ilg"));
     }
 
@@ -276,8 +289,9 @@ CommandLineRequest ParseCommandLine(const QStringList &arguments)
 
     if (files.isEmpty()) {
         return Failure(protocol ? QCoreApplication::translate("CommandLine", "Не указан файл серии: ilvor --protocol OUT.pdf [--step N] [--fixed] FILE.ilg")
-                                : QCoreApplication::translate("CommandLine", "Не указан файл серии: ilvor --export OUT [--format TYPE] [--step N] [--fixed] "
-        "FILE.ilg"));
+                                : QCoreApplication::translate("CommandLine", "Не указан файл серии: ilvor --export "
+                                                                             "OUT [--format TYPE] [--step N] "
+                                                                             "[--fixed] FILE.ilg"));
     }
     exportRequest.SeriesPath = files.first();
 

@@ -27,6 +27,10 @@
     <context>
         <name>ChartOutputCommands</name>
         <message>
+            <source> (таблица)</source>
+            <translation> (spreadsheet)</translation>
+        </message>
+        <message>
             <source>Не удалось напечатать протокол: не установлен ни один принтер</source>
             <translation>Cannot print the protocol: no printer is installed</translation>
         </message>
@@ -45,6 +49,10 @@
         <message>
             <source>Предварительный просмотр</source>
             <translation>Print Preview</translation>
+        </message>
+        <message>
+            <source>без имени</source>
+            <translation>untitled</translation>
         </message>
     </context>
     <context>
@@ -186,6 +194,45 @@
             <source>Не указан файл серии: ilvor --export-dir OUTDIR [--format %1] [--step N] [--fixed] FILE.ilg|FOLDER...</source>
             <translation>No series file given: ilvor --export-dir OUTDIR [--format %1] [--step N] [--fixed] FILE.ilg|FOLDER...</translation>
         </message>
+        <message>
+            <source>Сравнить с файлом серии &lt;ref.ilg&gt; для --export, --protocol и --export-dir: его кривая идёт под кривой серии, на одной шкале с ней; протокол и сводка добавляют его показания, средние и разницу.</source>
+            <translation>Compare with the series file &lt;ref.ilg&gt; for --export, --protocol and --export-dir: its curve runs under the series' curve, on one scale with it; the protocol and the summary add its readings, means and the difference.</translation>
+        </message>
+        <message>
+            <source>Записать в &lt;out.csv&gt; сводку по фазам (CSV для электронных таблиц): фон до первого комментария, затем каждый шаг с комментарием до следующего; для каждой фазы первый шаг и время, комментарий, число показаний, среднее (шаги без показания не считаются; один знак после запятой, половины от нуля), наименьшее, наибольшее и изменение среднего от фона.</source>
+            <translation>Write the phase summary to &lt;out.csv&gt; (CSV for a spreadsheet): the background before the first comment, then each commented step up to the next; for each phase its first step and time, comment, number of readings, mean (steps without a reading left out; one decimal, halves away from zero), least, greatest and the change of the mean from the background's.</translation>
+        </message>
+        <message>
+            <source>--summary записывает один файл, а --export-dir много: укажите что-то одно</source>
+            <translation>--summary writes one file and --export-dir many: give one of them</translation>
+        </message>
+        <message>
+            <source>--compare требует имя файла серии для сравнения</source>
+            <translation>--compare needs the name of the series file to compare with</translation>
+        </message>
+        <message>
+            <source>--summary, --export и --protocol записывают по одному файлу: укажите что-то одно</source>
+            <translation>--summary, --export and --protocol each write one file: give one of them</translation>
+        </message>
+        <message>
+            <source>--summary записывает сводку: --format указывают с --export или --export-dir</source>
+            <translation>--summary writes the summary: --format goes with --export or --export-dir</translation>
+        </message>
+        <message>
+            <source>Не указан файл серии: ilvor --summary OUT.csv [--compare REF.ilg] FILE.ilg</source>
+            <translation>No series file given: ilvor --summary OUT.csv [--compare REF.ilg] FILE.ilg</translation>
+        </message>
+    </context>
+    <context>
+        <name>Comparison</name>
+        <message>
+            <source>Сравнение с %1, пунктирная линия; средних для сравнения нет.</source>
+            <translation>Compared with %1, the dashed line; there are no means to compare.</translation>
+        </message>
+        <message>
+            <source>Сравнение с %1, пунктирная линия: среднее УПП %2 против %3, разница %4.</source>
+            <translation>Compared with %1, the dashed line: mean potential %2 against %3, a difference of %4.</translation>
+        </message>
     </context>
     <context>
         <name>EndSignals</name>
@@ -247,6 +294,10 @@
             <source>рисунок не удалось построить</source>
             <translation>the picture could not be made</translation>
         </message>
+        <message>
+            <source>Не удалось записать сводку в %1: %2</source>
+            <translation>Cannot write the summary to %1: %2</translation>
+        </message>
     </context>
     <context>
         <name>ExportType</name>
@@ -270,6 +321,10 @@
             <source>Неизвестный формат «%1»: используйте %2</source>
             <translation>Unknown format "%1": use %2</translation>
         </message>
+        <message>
+            <source>Сводка по фазам, CSV для электронных таблиц</source>
+            <translation>Phase summary, CSV for spreadsheets</translation>
+        </message>
     </context>
     <context>
         <name>LanguageMenu</name>
@@ -280,6 +335,17 @@
         <message>
             <source>Язык интерфейса сменится при следующем запуске программы.</source>
             <translation>The interface language will change the next time the program starts.</translation>
+        </message>
+    </context>
+    <context>
+        <name>PhaseSummary</name>
+        <message>
+            <source>Шаг;Время;Комментарий;Показаний;Среднее;Наименьшее;Наибольшее;Изменение от фона</source>
+            <translation>Step;Time;Comment;Readings;Mean;Least;Greatest;Change from background</translation>
+        </message>
+        <message>
+            <source>;Среднее сравнения;Разница</source>
+            <translation>;Comparison mean;Difference</translation>
         </message>
     </context>
     <context>
@@ -334,6 +400,58 @@
         <message>
             <source>стр. %1 из %2</source>
             <translation>page %1 of %2</translation>
+        </message>
+        <message>
+            <source>Сравнение</source>
+            <translation>Comparison</translation>
+        </message>
+        <message>
+            <source>Разница</source>
+            <translation>Difference</translation>
+        </message>
+        <message>
+            <source>Шаги</source>
+            <translation>Steps</translation>
+        </message>
+        <message>
+            <source>Число</source>
+            <translation>Count</translation>
+        </message>
+        <message>
+            <source>Среднее</source>
+            <translation>Mean</translation>
+        </message>
+        <message>
+            <source>Мин.</source>
+            <translation>Min.</translation>
+        </message>
+        <message>
+            <source>Макс.</source>
+            <translation>Max.</translation>
+        </message>
+        <message>
+            <source>От фона</source>
+            <translation>From bg.</translation>
+        </message>
+        <message>
+            <source>Сравн.</source>
+            <translation>Comp.</translation>
+        </message>
+        <message>
+            <source>фон</source>
+            <translation>background</translation>
+        </message>
+        <message>
+            <source> · сравнение: %1</source>
+            <translation> · compared with: %1</translation>
+        </message>
+        <message>
+            <source>Сводка по фазам</source>
+            <translation>Phase summary</translation>
+        </message>
+        <message>
+            <source>Фазы начинаются с шагов с комментарием, фон — шаги до первого комментария. Число — показаний в фазе. Среднее — по шагам с показанием, округлено до 0,1 (половины — от нуля); изменение и разница — разности округлённых средних.</source>
+            <translation>Phases begin at the steps with a comment, the background is the steps before the first comment. Count is the readings of the phase. The mean is over the steps with a reading, rounded to 0.1 (halves away from zero); the change and the difference are differences of the rounded means.</translation>
         </message>
     </context>
     <context>
@@ -502,6 +620,21 @@ Do you want to save it again?</translation>
         </message>
     </context>
     <context>
+        <name>TComparison</name>
+        <message>
+            <source>Сравнить с</source>
+            <translation>Compare with</translation>
+        </message>
+        <message>
+            <source>Файл сравнения: %1, строка %2</source>
+            <translation>Comparison file: %1, line %2</translation>
+        </message>
+        <message>
+            <source>Файл сравнения: %1</source>
+            <translation>Comparison file: %1</translation>
+        </message>
+    </context>
+    <context>
         <name>TForm1</name>
         <message>
             <source>Значение УПП:</source>
@@ -667,6 +800,26 @@ Do you want to save it again?</translation>
             <source>Не удалось сохранить несохранённые показания: файл восстановления не открыт</source>
             <translation>Cannot keep the unsaved readings: no recovery file is open</translation>
         </message>
+        <message>
+            <source>&amp;Анализ</source>
+            <translation>&amp;Analysis</translation>
+        </message>
+        <message>
+            <source>&amp;Сравнить с...</source>
+            <translation>&amp;Compare with...</translation>
+        </message>
+        <message>
+            <source>&amp;Убрать сравнение</source>
+            <translation>&amp;Remove comparison</translation>
+        </message>
+        <message>
+            <source>Сво&amp;дка по фазам...</source>
+            <translation>Phase &amp;summary...</translation>
+        </message>
+        <message>
+            <source>Ctrl+Shift+F</source>
+            <translation>Ctrl+Shift+F</translation>
+        </message>
     </context>
     <context>
         <name>TForm2</name>
@@ -756,6 +909,61 @@ To compare the experiment with another, for example the same subject's last reco
         <message>
             <source>ver.</source>
             <translation>ver.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TPhaseSummaryWindow</name>
+        <message>
+            <source>Сводка по фазам</source>
+            <translation>Phase summary</translation>
+        </message>
+        <message>
+            <source>Фазы начинаются с шагов с комментарием; фон — шаги до первого комментария. Среднее — по шагам с показанием, округлено до 0,1 (половины — от нуля); изменение — разность округлённых средних фазы и фона.</source>
+            <translation>Phases begin at the steps with a comment; the background is the steps before the first comment. The mean is over the steps with a reading, rounded to 0.1 (halves away from zero); the change is the difference of the rounded means of the phase and the background.</translation>
+        </message>
+        <message>
+            <source>Шаг</source>
+            <translation>Step</translation>
+        </message>
+        <message>
+            <source>Время</source>
+            <translation>Time</translation>
+        </message>
+        <message>
+            <source>Показаний</source>
+            <translation>Readings</translation>
+        </message>
+        <message>
+            <source>Среднее</source>
+            <translation>Mean</translation>
+        </message>
+        <message>
+            <source>Наименьшее</source>
+            <translation>Least</translation>
+        </message>
+        <message>
+            <source>Наибольшее</source>
+            <translation>Greatest</translation>
+        </message>
+        <message>
+            <source>Изменение от фона</source>
+            <translation>Change from background</translation>
+        </message>
+        <message>
+            <source>Среднее сравнения</source>
+            <translation>Comparison mean</translation>
+        </message>
+        <message>
+            <source>Разница</source>
+            <translation>Difference</translation>
+        </message>
+        <message>
+            <source>Комментарий</source>
+            <translation>Comment</translation>
+        </message>
+        <message>
+            <source>фон</source>
+            <translation>background</translation>
         </message>
     </context>
     <context>
@@ -851,228 +1059,6 @@ To compare the experiment with another, for example the same subject's last reco
         <message>
             <source>Кодировка текста Windows-1251 недоступна</source>
             <translation>The Windows-1251 text encoding is not available</translation>
-        </message>
-    </context>
-    <context>
-        <name>TForm1</name>
-        <message>
-            <source>&amp;Анализ</source>
-            <translation>&amp;Analysis</translation>
-        </message>
-        <message>
-            <source>&amp;Сравнить с...</source>
-            <translation>&amp;Compare with...</translation>
-        </message>
-        <message>
-            <source>&amp;Убрать сравнение</source>
-            <translation>&amp;Remove comparison</translation>
-        </message>
-        <message>
-            <source>Сво&amp;дка по фазам...</source>
-            <translation>Phase &amp;summary...</translation>
-        </message>
-        <message>
-            <source>Ctrl+Shift+F</source>
-            <translation>Ctrl+Shift+F</translation>
-        </message>
-    </context>
-    <context>
-        <name>TComparison</name>
-        <message>
-            <source>Сравнить с</source>
-            <translation>Compare with</translation>
-        </message>
-        <message>
-            <source>Файл сравнения: %1, строка %2</source>
-            <translation>Comparison file: %1, line %2</translation>
-        </message>
-        <message>
-            <source>Файл сравнения: %1</source>
-            <translation>Comparison file: %1</translation>
-        </message>
-    </context>
-    <context>
-        <name>Comparison</name>
-        <message>
-            <source>Сравнение с %1, пунктирная линия; средних для сравнения нет.</source>
-            <translation>Compared with %1, the dashed line; there are no means to compare.</translation>
-        </message>
-        <message>
-            <source>Сравнение с %1, пунктирная линия: среднее УПП %2 против %3, разница %4.</source>
-            <translation>Compared with %1, the dashed line: mean potential %2 against %3, a difference of %4.</translation>
-        </message>
-    </context>
-    <context>
-        <name>TPhaseSummaryWindow</name>
-        <message>
-            <source>Сводка по фазам</source>
-            <translation>Phase summary</translation>
-        </message>
-        <message>
-            <source>Фазы начинаются с шагов с комментарием; фон — шаги до первого комментария. Среднее — по шагам с показанием, округлено до 0,1 (половины — от нуля); изменение — разность округлённых средних фазы и фона.</source>
-            <translation>Phases begin at the steps with a comment; the background is the steps before the first comment. The mean is over the steps with a reading, rounded to 0.1 (halves away from zero); the change is the difference of the rounded means of the phase and the background.</translation>
-        </message>
-        <message>
-            <source>Шаг</source>
-            <translation>Step</translation>
-        </message>
-        <message>
-            <source>Время</source>
-            <translation>Time</translation>
-        </message>
-        <message>
-            <source>Показаний</source>
-            <translation>Readings</translation>
-        </message>
-        <message>
-            <source>Среднее</source>
-            <translation>Mean</translation>
-        </message>
-        <message>
-            <source>Наименьшее</source>
-            <translation>Least</translation>
-        </message>
-        <message>
-            <source>Наибольшее</source>
-            <translation>Greatest</translation>
-        </message>
-        <message>
-            <source>Изменение от фона</source>
-            <translation>Change from background</translation>
-        </message>
-        <message>
-            <source>Среднее сравнения</source>
-            <translation>Comparison mean</translation>
-        </message>
-        <message>
-            <source>Разница</source>
-            <translation>Difference</translation>
-        </message>
-        <message>
-            <source>Комментарий</source>
-            <translation>Comment</translation>
-        </message>
-        <message>
-            <source>фон</source>
-            <translation>background</translation>
-        </message>
-    </context>
-    <context>
-        <name>ChartOutputCommands</name>
-        <message>
-            <source>без имени</source>
-            <translation>untitled</translation>
-        </message>
-    </context>
-    <context>
-        <name>PhaseSummary</name>
-        <message>
-            <source>Шаг;Время;Комментарий;Показаний;Среднее;Наименьшее;Наибольшее;Изменение от фона</source>
-            <translation>Step;Time;Comment;Readings;Mean;Least;Greatest;Change from background</translation>
-        </message>
-        <message>
-            <source>;Среднее сравнения;Разница</source>
-            <translation>;Comparison mean;Difference</translation>
-        </message>
-    </context>
-    <context>
-        <name>CommandLine</name>
-        <message>
-            <source>Сравнить с файлом серии &lt;ref.ilg&gt; для --export, --protocol и --export-dir: его кривая идёт под кривой серии, на одной шкале с ней; протокол и сводка добавляют его показания, средние и разницу.</source>
-            <translation>Compare with the series file &lt;ref.ilg&gt; for --export, --protocol and --export-dir: its curve runs under the series' curve, on one scale with it; the protocol and the summary add its readings, means and the difference.</translation>
-        </message>
-        <message>
-            <source>Записать в &lt;out.csv&gt; сводку по фазам (CSV для электронных таблиц): фон до первого комментария, затем каждый шаг с комментарием до следующего; для каждой фазы первый шаг и время, комментарий, число показаний, среднее (шаги без показания не считаются; один знак после запятой, половины от нуля), наименьшее, наибольшее и изменение среднего от фона.</source>
-            <translation>Write the phase summary to &lt;out.csv&gt; (CSV for a spreadsheet): the background before the first comment, then each commented step up to the next; for each phase its first step and time, comment, number of readings, mean (steps without a reading left out; one decimal, halves away from zero), least, greatest and the change of the mean from the background's.</translation>
-        </message>
-        <message>
-            <source>--summary записывает один файл, а --export-dir много: укажите что-то одно</source>
-            <translation>--summary writes one file and --export-dir many: give one of them</translation>
-        </message>
-        <message>
-            <source>--compare требует имя файла серии для сравнения</source>
-            <translation>--compare needs the name of the series file to compare with</translation>
-        </message>
-        <message>
-            <source>--summary, --export и --protocol записывают по одному файлу: укажите что-то одно</source>
-            <translation>--summary, --export and --protocol each write one file: give one of them</translation>
-        </message>
-        <message>
-            <source>--summary записывает сводку: --format указывают с --export или --export-dir</source>
-            <translation>--summary writes the summary: --format goes with --export or --export-dir</translation>
-        </message>
-        <message>
-            <source>Не указан файл серии: ilvor --summary OUT.csv [--compare REF.ilg] FILE.ilg</source>
-            <translation>No series file given: ilvor --summary OUT.csv [--compare REF.ilg] FILE.ilg</translation>
-        </message>
-    </context>
-    <context>
-        <name>Protocol</name>
-        <message>
-            <source>Сравнение</source>
-            <translation>Comparison</translation>
-        </message>
-        <message>
-            <source>Разница</source>
-            <translation>Difference</translation>
-        </message>
-        <message>
-            <source>Шаги</source>
-            <translation>Steps</translation>
-        </message>
-        <message>
-            <source>Число</source>
-            <translation>Count</translation>
-        </message>
-        <message>
-            <source>Среднее</source>
-            <translation>Mean</translation>
-        </message>
-        <message>
-            <source>Мин.</source>
-            <translation>Min.</translation>
-        </message>
-        <message>
-            <source>Макс.</source>
-            <translation>Max.</translation>
-        </message>
-        <message>
-            <source>От фона</source>
-            <translation>From bg.</translation>
-        </message>
-        <message>
-            <source>Сравн.</source>
-            <translation>Comp.</translation>
-        </message>
-        <message>
-            <source>фон</source>
-            <translation>background</translation>
-        </message>
-        <message>
-            <source> · сравнение: %1</source>
-            <translation> · compared with: %1</translation>
-        </message>
-        <message>
-            <source>Сводка по фазам</source>
-            <translation>Phase summary</translation>
-        </message>
-        <message>
-            <source>Фазы начинаются с шагов с комментарием, фон — шаги до первого комментария. Число — показаний в фазе. Среднее — по шагам с показанием, округлено до 0,1 (половины — от нуля); изменение и разница — разности округлённых средних.</source>
-            <translation>Phases begin at the steps with a comment, the background is the steps before the first comment. Count is the readings of the phase. The mean is over the steps with a reading, rounded to 0.1 (halves away from zero); the change and the difference are differences of the rounded means.</translation>
-        </message>
-    </context>
-    <context>
-        <name>ExportType</name>
-        <message>
-            <source>Сводка по фазам, CSV для электронных таблиц</source>
-            <translation>Phase summary, CSV for spreadsheets</translation>
-        </message>
-    </context>
-    <context>
-        <name>ExportFile</name>
-        <message>
-            <source>Не удалось записать сводку в %1: %2</source>
-            <translation>Cannot write the summary to %1: %2</translation>
         </message>
     </context>
 </TS>

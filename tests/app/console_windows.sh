@@ -4,8 +4,9 @@
 # reported and returns 1 rather than starting ilvor.exe, and a series file
 # that cannot be read is named as given, in Windows' own form (backslashes),
 # by --export and --export-dir alike; a missing folder of the output is named
-# as the cause, and --protocol takes only a .pdf name. Needs WINEPREFIX. Argument: the folder
-# of ilvor.com.
+# as the cause, and --protocol takes only a .pdf name; in Russian, and in
+# English as the installer's choice of English has it, --help too. Needs
+# WINEPREFIX. Argument: the folder of ilvor.com.
 set -euo pipefail
 bin=$1
 work=$(mktemp -d)
@@ -45,4 +46,18 @@ printf 'step,seconds,value,comment\r\n' >"$work/raw/bad file.ilg"
 expect 1 "raw\\bad file.ilg, строка 1: '' is not a valid integer value.
 0 записано, 1 с ошибкой" --export-dir out raw
 [ -z "$(ls "$work/out" 2>/dev/null)" ] || fail "--export-dir left files behind"
-echo "ilvor.com: the messages name what failed"
+
+# In English, as a copy installed in English speaks; the suite's Russian again after.
+trap 'wine reg add "HKCU\Software\ilvor" /v Language /d ru /f >/dev/null 2>&1; rm -rf "$work"' EXIT
+wine reg add 'HKCU\Software\ilvor' /v Language /d en /f >/dev/null 2>&1
+expect 1 "Unknown option 'bogus'." --bogus
+expect 1 "One series file at a time, not 2." a.ilg b.ilg
+expect 1 "missing.ilg: File not found." --export chart.png missing.ilg
+expect 1 "raw\\bad file.ilg, line 1: '' is not a valid integer value.
+0 written, 1 failed" --export-dir out raw
+(cd "$work" && wine "$bin/ilvor.com" --help >"$work/stdout" 2>"$work/stderr") || fail "ilvor.com --help failed"
+grep -q 'Write the chart to <out>' "$work/stdout" || fail "ilvor.com --help in English: $(cat "$work/stdout")"
+wine reg add 'HKCU\Software\ilvor' /v Language /d ru /f >/dev/null 2>&1
+(cd "$work" && wine "$bin/ilvor.com" --help >"$work/stdout" 2>"$work/stderr") || fail "ilvor.com --help failed"
+grep -q 'Записать график в <out>' "$work/stdout" || fail "ilvor.com --help in Russian: $(cat "$work/stdout")"
+echo "ilvor.com: the messages name what failed, in Russian and in English"

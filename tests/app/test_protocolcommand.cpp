@@ -264,7 +264,7 @@ void ProtocolCommandTest::compare_unreadableFile_namesItAndWritesNothing()
         QTextStream stdOut(&help);
         QTextStream err(&errors);
         QCOMPARE(RunCommandLine(request, stdOut, err), 1);
-        QVERIFY2(errors.startsWith(missing + QStringLiteral(": File not found")), qPrintable(errors));
+        QVERIFY2(errors.startsWith(QDir::toNativeSeparators(missing) + QStringLiteral(": File not found")), qPrintable(errors));
         QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 }

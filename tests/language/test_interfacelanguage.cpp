@@ -74,6 +74,12 @@ void InterfaceLanguageTest::setting_overridesTheSystem()
 
     UserSettings().SetInterfaceLanguage(setting);
     QCOMPARE(UserSettings().InterfaceLanguage(), setting.trimmed());
+#ifdef Q_OS_WIN
+    // There the installer's choice, which the suite's Wine prefix holds, comes
+    // before the system's.
+    if (!language)
+        QSKIP("the installer's choice stands between the setting and the system's language");
+#endif
     QCOMPARE(ChosenInterfaceLanguage(), language.value_or(LanguageForSystem(QLocale::system().uiLanguages())));
 }
 

@@ -47,6 +47,7 @@ usr/share/icons/hicolor/48x48/apps/ilvor.png
 usr/share/icons/hicolor/scalable/apps/ilvor.svg
 usr/share/ilvor/ilvor-guide.html
 usr/share/man/man1/ilvor.1.gz
+usr/share/man/ru/man1/ilvor.1.gz
 usr/share/metainfo/ilvor.metainfo.xml
 usr/share/mime/packages/ilvor.xml
 TREE

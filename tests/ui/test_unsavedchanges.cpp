@@ -86,6 +86,7 @@ private slots:
     void drop_ontoWindowOrField_opensTheFileOnceTheDropIsOver_data();
     void drop_ontoWindowOrField_opensTheFileOnceTheDropIsOver();
     void drop_ofTextOntoField_staysTheField();
+    void comparison_nobodysDocument_staysAcrossNewAndOpenAndItsFilesRemoval();
 
 private:
     QString Path(const QString &name) const { return m_dir.filePath(name); }
@@ -616,4 +617,34 @@ void UnsavedChangesTest::drop_ofTextOntoField_staysTheField()
 }
 
 QTEST_MAIN(UnsavedChangesTest)
+// The comparison changes nothing of the series' saved state, stays until it
+// is removed, and keeps what was read when its file goes.
+void UnsavedChangesTest::comparison_nobodysDocument_staysAcrossNewAndOpenAndItsFilesRemoval()
+{
+    WriteSeriesFile(Path("reference.ilg"), SeriesUpTo(12));
+    auto *compare = d.form->findChild<QAction *>(QStringLiteral("CompareItem"));
+    auto *remove = d.form->findChild<QAction *>(QStringLiteral("RemoveComparisonItem"));
+    QVERIFY(compare && remove);
+    QVERIFY(!remove->isEnabled());
+    compare->trigger();
+    auto *dialog = d.Dialog<QFileDialog>("CompareDialog");
+    QVERIFY(dialog && dialog->isVisible());
+    FormDriver::Confirm(dialog, Path("reference.ilg"));
+    QVERIFY(remove->isEnabled());
+    QVERIFY(!d.form->isWindowModified());
+
+    QVERIFY(QFile::remove(Path("reference.ilg")));
+    d.form->findChild<QAction *>(QStringLiteral("N8"))->trigger();
+    Open(Path("other.ilg"));
+    QVERIFY(!d.form->isWindowModified());
+    QVERIFY(remove->isEnabled());
+    const QString description = d.form->findChild<QWidget *>(QStringLiteral("PaintBox1"))->accessibleDescription();
+    QVERIFY2(description.contains(u"reference.ilg"), qPrintable(description));
+
+    remove->trigger();
+    QVERIFY(!remove->isEnabled());
+    QVERIFY(!d.form->findChild<QWidget *>(QStringLiteral("PaintBox1"))->accessibleDescription().contains(u"reference"));
+    QVERIFY(!d.form->isWindowModified());
+}
+
 #include "test_unsavedchanges.moc"
