@@ -331,8 +331,10 @@ ilvor_windows_prefix() {
     # The programs speak Russian, as a copy installed in Russian does, whatever
     # Wine's own language; a suite that checks English says so itself.
     wine reg add 'HKCU\Software\ilvor' /v Language /d ru /f >/dev/null 2>&1 || return 1
-    # Until that session has ended: one begun without the run's display would
-    # be joined by the programs, whose windows then could not be made.
+    # That session ended (the registry is saved as it ends): one begun without
+    # the run's display would be joined by the programs, whose windows then
+    # could not be made. Its desktop process keeps it going; waiting would not end it.
+    wineserver -k 2>/dev/null || true
     wineserver -w
 }
 
