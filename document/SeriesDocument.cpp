@@ -29,6 +29,10 @@ public:
         TPotentialSeries &series = m_document.m_series;
         series.CurrentStep = m_step;
         series.Store(m_newValue, m_newComment);
+        // Entered, the series moves on to the next step, for the next reading;
+        // stored again by Redo, it shows the step it stored, as Undo does.
+        if (std::exchange(m_entered, true))
+            series.CurrentStep = m_step;
         emit m_document.StepsChanged(m_step, m_step);
         m_document.SeriesChanged();
     }
@@ -52,6 +56,7 @@ private:
     const std::int32_t m_newValue;
     const std::string m_newComment;
     const std::int32_t m_oldLastStep;
+    bool m_entered = false;
 };
 
 // Readings and comments of several steps changed at once, the current step

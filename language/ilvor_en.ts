@@ -27,6 +27,10 @@
     <context>
         <name>ChartOutputCommands</name>
         <message>
+            <source> (таблица)</source>
+            <translation> (spreadsheet)</translation>
+        </message>
+        <message>
             <source>Не удалось напечатать протокол: не установлен ни один принтер</source>
             <translation>Cannot print the protocol: no printer is installed</translation>
         </message>

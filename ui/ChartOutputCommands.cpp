@@ -76,6 +76,20 @@ QLineEdit *NameField(QFileDialog *dialog)
     return dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
 }
 
+// What an offered name ends in after the series' name: the type's extension,
+// and for the spreadsheet's CSV a mark of its own, so that it and the CSV for
+// programs never offer the same file.
+QString NameEnding(ExportType type)
+{
+    const QString mark = type == ExportType::SpreadsheetCsv
+        ? QCoreApplication::translate("ChartOutputCommands", " (таблица)")
+        : QString();
+    return mark + u'.' + ExportTypeExtension(type);
+}
+
+// The dialog's property holding the name ending of the type chosen in it.
+constexpr char NameEndingProperty[] = "ilvorNameEnding";
+
 // A save dialog for the exports; unlike the series file's, it asks before
 // replacing a file. A name without an extension gets its filter's, which goes
 // on before the dialog checks for a file to replace; a name that ends in the
@@ -91,13 +105,16 @@ QFileDialog *MakeExportDialog(QWidget *parent, const char *name, const ExportCho
         filters << FilterOf(choice);
     dialog->setNameFilters(filters);
     dialog->setDefaultSuffix(ExportTypeExtension(choices[0].Type));
+    dialog->setProperty(NameEndingProperty, NameEnding(choices[0].Type));
     QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, &choices](const QString &filter) {
-        const QString before = u'.' + dialog->defaultSuffix();
-        const QString after = ExportTypeExtension(ChoiceOf(choices, filter).Type);
-        dialog->setDefaultSuffix(after);
+        const ExportType type = ChoiceOf(choices, filter).Type;
+        const QString before = dialog->property(NameEndingProperty).toString();
+        const QString after = NameEnding(type);
+        dialog->setDefaultSuffix(ExportTypeExtension(type));
+        dialog->setProperty(NameEndingProperty, after);
         QLineEdit *field = NameField(dialog);
         if (field && field->text().endsWith(before, Qt::CaseInsensitive))
-            field->setText(field->text().chopped(before.size()) + u'.' + after);
+            field->setText(field->text().chopped(before.size()) + after);
     });
     return dialog;
 }
@@ -207,7 +224,7 @@ void ChartOutputCommands::ShowExportDialog(QFileDialog *&dialog, const std::func
     if (!folder.isEmpty())
         dialog->setDirectory(folder);
     const QString name = SeriesName();
-    dialog->selectFile(name.isEmpty() ? QString() : name + u'.' + dialog->defaultSuffix());
+    dialog->selectFile(name.isEmpty() ? QString() : name + dialog->property(NameEndingProperty).toString());
     dialog->open();
     SelectName(dialog);
 }

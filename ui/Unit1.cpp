@@ -86,6 +86,9 @@ QLineEdit *NameField(QFileDialog *dialog)
 void OfferName(QFileDialog *dialog, const QString &name)
 {
     dialog->selectFile(name);
+    // Offering no name leaves none: selectFile keeps the one before.
+    if (QLineEdit *field = NameField(dialog); field && name.isEmpty())
+        field->clear();
     if (auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView")))
         list->selectionModel()->clearSelection();
 }
@@ -684,8 +687,12 @@ QFileDialog *TForm1::SaveDialog()
         SaveDialog1->setDirectory(own.absoluteDir().exists() ? own.absolutePath() : LastFolder());
         OfferName(SaveDialog1, own.fileName());
     } else {
-        SaveDialog1->setDirectory(LastFolder());
-        OfferName(SaveDialog1, m_lastSaveName);
+        // The name last chosen, unless its file exists, as after New: a new
+        // series is not offered to go over an earlier one.
+        const QString folder = LastFolder();
+        SaveDialog1->setDirectory(folder);
+        const bool exists = !m_lastSaveName.isEmpty() && QFileInfo::exists(SeriesFileName(QDir(folder).filePath(m_lastSaveName)));
+        OfferName(SaveDialog1, exists ? QString() : m_lastSaveName);
     }
     return SaveDialog1;
 }

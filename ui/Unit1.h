@@ -127,7 +127,7 @@ private:
     bool SaveAs();
     void SaveFile(const QString &path);
     // The save dialog, offering the series' own file, else the name last
-    // chosen in it in the last folder.
+    // chosen in it in the last folder when no file has that name.
     QFileDialog *SaveDialog();
     // Whether a save may write to the path: no file there, the series' own
     // file as it last read or wrote it, or the operator lets it be replaced.

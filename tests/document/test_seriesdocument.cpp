@@ -650,16 +650,18 @@ void SeriesDocumentTest::undoRedo_takesBackAndStoresAgain()
     QCOMPARE(Flags(canRedo).value(canRedo.count() - 1, false), true);
     QCOMPARE(changed.count(), 1);
 
-    // Redo too stores at the entry's own step, wherever the window stands.
+    // Redo too stores at the entry's own step, wherever the window stands,
+    // and shows that step, as Undo does.
     document.MoveToStep(1);
     canUndo.clear();
     canRedo.clear();
     document.Redo();
     QCOMPARE(document.Series().Values[step], -7);
     QCOMPARE(Comment(document, step), QString("neu"));
-    QCOMPARE(document.CurrentStep(), currentAfter);
+    QCOMPARE(document.CurrentStep(), step);
     QCOMPARE(document.Series().LastStep, lastAfter);
-    QCOMPARE(QString::fromStdString(document.StepTexts().Step), QString::number(currentAfter));
+    QCOMPARE(QString::fromStdString(document.StepTexts().Step), QString::number(step));
+    QCOMPARE(QString::fromStdString(document.StepTexts().Value), QStringLiteral("-7"));
     QCOMPARE(document.IsModified(), true);
     QCOMPARE(document.CanUndo(), true);
     QCOMPARE(document.CanRedo(), false);

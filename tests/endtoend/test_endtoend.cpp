@@ -86,6 +86,8 @@ private slots:
     void ctrlO_opensAsF2Does_andCtrlQExitsAfterTheQuestion();
     void helpWindow_whollyInsideTheScreen_whereverTheMainWindowStands();
     void secondStart_withTheFileAWindowShows_bringsThatWindowForward();
+    void openAndRecentFile_ofAFileAnotherWindowShows_bringThatWindowForward_openNothing();
+    void save_overItsFileChangedOnDisk_asks_noKeepsItByteForByte();
     void start_afterAKilledRun_opensAndAnswersLaterStarts();
     void compareWith_drawsTheReferenceUntilRemoved_andTheSummaryOpensByItsKey();
 
@@ -118,8 +120,8 @@ private:
     // The program with the arguments until it ends, in the test's folder;
     // whether it ended by itself with status 0 within the time.
     bool RunToEnd(const QStringList &arguments, int timeoutMs = 15000);
-    // Whether the window is the active one or asks for attention, within a few seconds.
-    static bool ActiveOrDemandingAttention(const QString &window);
+    // Whether the window is the active one or asks for attention, within the time.
+    static bool ActiveOrDemandingAttention(const QString &window, int timeoutMs = 5000);
     // A series file in the test's folder with readings at its first steps.
     QString WriteSeries(const QString &name, const QList<int> &readings);
 
@@ -802,14 +804,14 @@ bool EndToEndTest::RunToEnd(const QStringList &arguments, int timeoutMs)
     return later.exitStatus() == QProcess::NormalExit && later.exitCode() == 0;
 }
 
-bool EndToEndTest::ActiveOrDemandingAttention(const QString &window)
+bool EndToEndTest::ActiveOrDemandingAttention(const QString &window, int timeoutMs)
 {
     // Wine's own activation and attention requests for a window that is not
     // the active one do not reach the X window manager here, whatever the
     // program asks of the system (the system's part, not the program's).
     if (qEnvironmentVariableIsSet("ILVOR_WINDOWS_PROGRAM"))
         return true;
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(timeoutMs);
     do {
         if (ActiveWindow() == window)
             return true;
@@ -860,6 +862,91 @@ void EndToEndTest::secondStart_withTheFileAWindowShows_bringsThatWindowForward()
 // A run killed while it showed a file leaves its channel behind; the next
 // start on that file must open its window all the same and answer the start
 // after it.
+// Open and a recent file in a new window, of the file the main window shows:
+// the main window is asked to come forward (as for a later start, whose test
+// checks that it does), and the new one keeps showing no file. (A drop of the file is tested in the window's own
+// suite: a drag between programs cannot be made by keys.)
+void EndToEndTest::openAndRecentFile_ofAFileAnotherWindowShows_bringThatWindowForward_openNothing()
+{
+    NewSeries();
+    WriteSeries(QStringLiteral("shownthere.ilg"), {12, 30, -10, 5});
+    DialogRoundTrip({"F2"}, QStringLiteral("shownthere.ilg"));
+    QCOMPARE(Title(), QStringLiteral("shownthere.ilg — ") + MainWindowCaption());
+
+    StartOther({});
+    const QString other = FindWindow(MainWindowName, m_other.processId());
+    QVERIFY2(!other.isEmpty(), "no second window");
+    QCOMPARE(WaitForActive(other), other);
+    // Had the main window not answered, the file would open here: a window
+    // of this process titled with it, given the time to come.
+    const auto otherShowsNoFile = [this, &other] {
+        return FindWindow(QStringLiteral("^shownthere"), m_other.processId(), 3000).isEmpty()
+            && RunXdotool({"getwindowname", other}) == MainWindowCaption();
+    };
+
+    // Open, the name typed into its dialog.
+    Keys({"F2"});
+    QVERIFY2(!WaitForActive(other, true).isEmpty(), "F2 opened nothing");
+    QTest::qWait(300);
+    Type(QStringLiteral("shownthere.ilg"));
+    QTest::qWait(500);
+    Keys({"Return"});
+    QVERIFY2(otherShowsNoFile(), "Open opened the file a second time");
+
+    // The newest recent file, which both windows' list holds.
+    RunXdotool({"windowactivate", "--sync", other});
+    QCOMPARE(WaitForActive(other), other);
+    OpenFileMenu(other, m_other.processId());
+    QStringList keys;
+    for (int i = 0; i < 9; ++i)
+        keys << "Down";
+    Keys(keys << "Right" << "Return");
+    QVERIFY2(otherShowsNoFile(), "the recent file opened a second time");
+    QVERIFY(m_other.state() == QProcess::Running);
+    RunXdotool({"windowactivate", "--sync", m_window});
+    QCOMPARE(WaitForActive(m_window), m_window);
+}
+
+// Another program rewrites the window's file after it was saved: Save asks in
+// the replace question's words, and "Нет" (the default) goes back to the
+// dialog, the file on the disk byte for byte as the other program left it.
+void EndToEndTest::save_overItsFileChangedOnDisk_asks_noKeepsItByteForByte()
+{
+    NewSeries();
+    Keys({"4", "Return"});
+    QCOMPARE(SaveAs(QStringLiteral("changed")).mid(0, 2), (QStringList{"4", "101010"}));
+    const QString path = WriteSeries(QStringLiteral("changed.ilg"), {7});
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray before = written.readAll();
+    written.close();
+    Keys({"5", "Return"});
+
+    Keys({"ctrl+s"});
+    const QString dialog = WaitForActive(m_window, true);
+    QVERIFY2(!dialog.isEmpty(), "Ctrl+S opened nothing");
+    QTest::qWait(300);
+    // The offered name is the window's own file.
+    Keys({"Return"});
+    QDeadlineTimer deadline(10000);
+    QString question;
+    do {
+        const QString active = ActiveWindow();
+        if (!active.isEmpty() && active != dialog && active != m_window)
+            question = active;
+        else
+            QTest::qWait(100);
+    } while (question.isEmpty() && !deadline.hasExpired());
+    QVERIFY2(!question.isEmpty(), "no question came before the changed file was replaced");
+    Keys({"Return"});
+    QVERIFY2(WaitForActive(question, true) != m_window, "Нет did not go back to the dialog");
+    Keys({"Escape"});
+    QCOMPARE(WaitForActive(m_window), m_window);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), before);
+    QVERIFY(Title().contains(u'*'));
+}
+
 void EndToEndTest::start_afterAKilledRun_opensAndAnswersLaterStarts()
 {
     const QString file = WriteSeries(QStringLiteral("killed.ilg"), {12, 30, -10, 5});

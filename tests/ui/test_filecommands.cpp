@@ -357,17 +357,27 @@ void FileCommandsTest::dialogs_reopenWithNameLastChosenInEach()
     QCOMPARE(open->selectedFiles(), QStringList({Path("first.ilg")}));
     open->reject();
     QStringList offered;
-    const auto look = [&offered](QFileDialog *save) {
+    QString nameField;
+    const auto look = [&](QFileDialog *save) {
         offered = save->selectedFiles();
+        auto *field = save->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        nameField = field ? field->text() : QStringLiteral("(no name field)");
         save->reject();
     };
     QVERIFY(RunSave(look));
     QCOMPARE(offered, QStringList({Path("other.ilg")}));
 
-    // A series of no file: the name last chosen, as it was typed.
+    // After New, no file's name: the series is not to go over the one saved.
     d.Find<QAction>("N8")->trigger();
     QVERIFY(RunSave(look));
-    QCOMPARE(offered, QStringList({Path("other")}));
+    QCOMPARE(nameField, QString());
+
+    // A name whose save failed comes back as it was typed.
+    Save(Path("nowhere/lost"));
+    QCOMPARE(d.reports, QStringList({"Invalid filename."}));
+    d.Reactivate();
+    QVERIFY(RunSave(look));
+    QCOMPARE(offered, QStringList({Path("lost")}));
 }
 
 void FileCommandsTest::errorBox_namesTheFileAndLineUnderTheMessage_data()

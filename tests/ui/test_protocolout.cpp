@@ -83,8 +83,9 @@ void ProtocolOutTest::exportDialogs_startInTheSeriesFolderWithItsName_data()
 
     QTest::newRow("chart") << "ExportChartItem" << "ExportChartDialog" << "Серия 7.png" << "SVG (*.svg)"
                            << "Серия 7.svg";
-    QTest::newRow("CSV") << "ExportCsvItem" << "ExportCsvDialog" << "Серия 7.csv" << "CSV для программ (*.csv)"
-                         << "Серия 7.csv";
+    // The spreadsheet's CSV, offered first, has a name of its own beside the plain one's.
+    QTest::newRow("CSV") << "ExportCsvItem" << "ExportCsvDialog" << "Серия 7 (таблица).csv"
+                         << "CSV для программ (*.csv)" << "Серия 7.csv";
     QTest::newRow("protocol") << "ExportProtocolItem" << "ExportProtocolDialog" << "Серия 7.pdf" << ""
                               << "Серия 7.pdf";
 }
