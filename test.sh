@@ -174,10 +174,12 @@ case "$mode" in
                 bash "$ILVOR_ROOT/tests/endtoend/with_window_manager.sh" \
                 ctest --test-dir "$dir" --output-on-failure --timeout 300
         else
-            export -f ilvor_repeat ilvor_busy_load ilvor_stop_load
+            # On the display's side the functions are sourced afresh: xvfb-run
+            # is a POSIX shell, which passes on no exported function.
             xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
                 bash "$ILVOR_ROOT/tests/endtoend/with_window_manager.sh" \
-                bash -c 'ilvor_repeat "$@"' repeat "$repeat" "$load" "$dir" --timeout 300
+                bash -c 'source "$1" && shift && ilvor_repeat "$@"' repeat "$ILVOR_ROOT/scripts/repeat.sh" \
+                "$repeat" "$load" "$dir" --timeout 300
         fi
         ;;
     *)
