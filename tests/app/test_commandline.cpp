@@ -248,7 +248,10 @@ void CommandLineTest::planBatchExport_twoInputsForOneOutput_throwsNamingBoth_dat
     QTest::addColumn<QString>("second");
 
     QTest::newRow("one name in two folders") << "x/a.ilg" << "y/a.ilg";
+#ifndef Q_OS_WIN
+    // Two files here; on Windows one file under two names, written once.
     QTest::newRow("letter case of the extension") << "x/a.ilg" << "x/a.ILG";
+#endif
     QTest::newRow("with and without the extension") << "x/a" << "y/a.ilg";
 }
 

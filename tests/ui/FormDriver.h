@@ -88,6 +88,17 @@ private:
     ModalWatch m_watch;
 };
 
+// A series file cut short: steps 1..98 with the reading 7, the 99th line
+// missing, which the reader reports after keeping the steps read.
+inline bool WriteShortSeriesFile(const QString &path)
+{
+    QByteArray lines;
+    for (int step = 1; step <= 98; ++step)
+        lines += QByteArray::number(step) + "\t7\t\r\n";
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(lines) == lines.size();
+}
+
 class FormDriver {
 public:
     std::unique_ptr<TForm1> form;

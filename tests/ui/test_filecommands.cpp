@@ -402,13 +402,7 @@ void FileCommandsTest::errorBox_namesTheFileAndLineUnderTheMessage()
     QFETCH(QString, file);
     QFETCH(QString, message);
     QFETCH(QString, place);
-    QByteArray lines;
-    for (int step = 1; step <= 98; ++step)
-        lines += QByteArray::number(step) + "\t7\t\r\n";
-    QFile shortFile(Path("short.ilg"));
-    QVERIFY(shortFile.open(QIODevice::WriteOnly));
-    shortFile.write(lines);
-    shortFile.close();
+    QVERIFY(WriteShortSeriesFile(Path("short.ilg")));
 
     if (command == u"open")
         Open(Path(file));

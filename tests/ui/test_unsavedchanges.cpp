@@ -441,13 +441,7 @@ void UnsavedChangesTest::open_failed_isUnsavedOnlyIfSomethingWasRead()
 {
     QFETCH(QString, file);
     QFETCH(bool, modified);
-    QByteArray lines;
-    for (int step = 1; step <= 98; ++step)
-        lines += QByteArray::number(step) + "\t7\t\r\n";
-    QFile shortFile(Path("short.ilg"));
-    QVERIFY(shortFile.open(QIODevice::WriteOnly));
-    shortFile.write(lines);
-    shortFile.close();
+    QVERIFY(WriteShortSeriesFile(Path("short.ilg")));
     Open(Path("other.ilg"));
 
     Open(Path(file));
