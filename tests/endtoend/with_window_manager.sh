@@ -7,10 +7,12 @@ set -euo pipefail
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 trap 'kill "$wm" 2>/dev/null || true' EXIT
-# An EWMH window manager announces its desktops once it runs.
-for _ in $(seq 100); do
+# An EWMH window manager announces its desktops once it runs: waited for
+# while openbox lives, a minute at most (a loaded machine takes seconds).
+for _ in $(seq 600); do
     xdotool get_num_desktops >/dev/null 2>&1 && break
+    kill -0 "$wm" 2>/dev/null || { echo "openbox ended before it managed the display" >&2; exit 1; }
     sleep 0.1
 done
-xdotool get_num_desktops >/dev/null 2>&1 || { echo "openbox did not start" >&2; exit 1; }
+xdotool get_num_desktops >/dev/null 2>&1 || { echo "openbox did not manage the display within a minute" >&2; exit 1; }
 "$@"
