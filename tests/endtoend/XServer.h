@@ -50,16 +50,18 @@ inline QString ActiveWindow()
 }
 
 // Waits until the window manager has made the window active, or another one
-// than it when other is set, and the X server's keyboard focus is in that
-// window; returns the active window, or empty. Under Wine a window is
-// active a moment before Wine hands it the keyboard, and keys sent in
-// between are lost.
+// than it when other is set; returns the active window, or empty. The window
+// itself is waited for until the X server's keyboard focus is in it too:
+// under Wine a window is active a moment before Wine hands it the keyboard,
+// and keys sent in between are lost. (Another one, a dialog of a window of
+// Wine's, may take the keys while the focus stands on its owner.)
 inline QString WaitForActive(const QString &window, bool other = false)
 {
     QDeadlineTimer deadline(10000);
     do {
         const QString active = ActiveWindow();
-        if (!active.isEmpty() && (active == window) != other && RunXdotool({"getwindowfocus"}, true) == active)
+        if (!active.isEmpty() && (active == window) != other
+            && (other || RunXdotool({"getwindowfocus"}, true) == active))
             return active;
         QTest::qWait(50);
     } while (!deadline.hasExpired());

@@ -212,9 +212,9 @@ void RecoveryEndToEndTest::killed_thenRestoredWithEnter_bringsEverythingBack_and
     // Saved, there is nothing left to recover. The dialog offers the restored
     // series' own file, which Enter replaces without a question.
     Keys({"ctrl+s"});
-    // The dialog takes the keys once the window manager has made it active
-    // and it has the keyboard.
-    QVERIFY2(!WaitForActive(m_window, true).isEmpty(), "the save dialog did not come up");
+    // The dialog takes the keys once the window manager has made it active.
+    QTRY_VERIFY_WITH_TIMEOUT(RunXdotool({"getactivewindow"}, true) != m_window, 10000);
+    QTest::qWait(300);
     Keys({"Return"});
     QTRY_VERIFY_WITH_TIMEOUT(ReadingsIn(series).value(0) == u"12", 10000);
     QCOMPARE(ReadingsIn(series).mid(0, 5), (QStringList{"12", "-7", "30", "5", "101010"}));
