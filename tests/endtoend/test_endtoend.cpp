@@ -171,9 +171,14 @@ void EndToEndTest::cleanup()
     // What the screen showed when a check failed.
     if (QTest::currentTestFailed())
         QGuiApplication::primaryScreen()->grabWindow(0).save(QDir::temp().filePath(QStringLiteral("ilvor-endtoend-failed.png")));
+    const bool otherRan = m_other.state() != QProcess::NotRunning;
     Stop(m_other);
     // The other program's file made its folder the last one for every window.
     SetProgramLastFolder(m_dir.path());
+    // The keys of the next case go to the main window: under Wine the
+    // foreground may stay with the other program's window after it ended.
+    if (otherRan)
+        QVERIFY2(Activate(m_window), "the main window did not take the keyboard back");
 }
 
 void EndToEndTest::StartOther(const QStringList &arguments)
