@@ -161,7 +161,7 @@ void FuzzWriter(const TPotentialSeries &series)
         bool wide = false;
         for (int step = 1; step <= MaxStep; ++step)
             wide = wide || IntToText(series.Values[step]).size() > 9;
-        if (!wide || !error.message().startsWith(QStringLiteral("The reading of step ")))
+        if (!wide || !error.message().startsWith(QStringLiteral("Показание шага ")))
             Broken("write refused a series read from a file:", error.message());
         if (FileBytes(out) != "old" || Folder().Extra() != 1)
             Broken("a refused write touched the folder");
@@ -213,7 +213,7 @@ void FuzzComment(const QByteArray &bytes, int step)
     }
     if (refusal.isNull() != storable)
         Broken("the writer's refusal differs from the check:", refusal);
-    if (!storable && (!refusal.startsWith(QStringLiteral("The comment of step %1 ").arg(step)) || FileBytes(out) != "old"))
+    if (!storable && (!refusal.startsWith(QStringLiteral("Комментарий шага %1 ").arg(step)) || FileBytes(out) != "old"))
         Broken("refused comment:", refusal);
     ::unlink(QFile::encodeName(out).constData());
 }

@@ -118,7 +118,7 @@ QString Quoted(const Text &text, std::string_view field)
 
 QString TooLong(int line)
 {
-    return QStringLiteral("Line %1 is longer than a series file holds").arg(line);
+    return QStringLiteral("Строка %1 длиннее, чем вмещает файл серии").arg(line);
 }
 
 // The first character of a UTF-8 comment that Windows-1251 has no byte for,
