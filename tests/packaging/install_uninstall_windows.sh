@@ -85,6 +85,10 @@ cleanup() {
     if [ -n "$marker" ]; then rm -f "$marker" "$roaming_marker"; fi
     wine reg delete "$appdefaults" /f >/dev/null 2>&1 || true
     wine reg delete "$old_appdefaults" /f >/dev/null 2>&1 || true
+    # The installs chose languages for the prefix's programs: back to the
+    # Russian the suite's prefix starts with, for the suites that follow.
+    wine reg add 'HKCU\Software\ilvor' /v Language /d ru /f >/dev/null 2>&1 || true
+    wine reg delete 'HKCU\Software\ilvor' /v InstallerLanguage /f >/dev/null 2>&1 || true
     rm -rf "$work"
 }
 trap cleanup EXIT
