@@ -129,7 +129,10 @@ int PendingEndSignal()
 
 void EndBySignal(int)
 {
-    ::ExitProcess(EndedStatus);
+    // Everything is written and closed by now. ExitProcess would first detach
+    // every library while the console's handler thread may still hold their
+    // locks, and then never return under Wine.
+    ::TerminateProcess(::GetCurrentProcess(), EndedStatus);
 }
 
 void ReleaseEndSignals()
