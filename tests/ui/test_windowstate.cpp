@@ -26,6 +26,7 @@
 #include <memory>
 
 #include "ModalWatch.h"
+#include "ProgramText.h"
 #include "SavedReadings.h"
 #include "Unit1.h"
 #include "UserSettings.h"
@@ -119,6 +120,7 @@ private slots:
     void sliderThumb_standsAcrossTheGroove();
 
 private:
+    // The window's menu item whose caption is this source text, mnemonic included.
     QAction *Action(const QString &text) const;
     // Runs the file command, types the name into its dialog and presses Enter.
     QFileDialog *AnswerDialog(const QString &command, const std::function<void(QFileDialog *)> &answer);
@@ -194,8 +196,9 @@ void WindowStateTest::cleanup()
 
 QAction *WindowStateTest::Action(const QString &text) const
 {
+    const QString caption = ProgramText("TForm1", text.toUtf8().constData());
     for (QAction *action : m_form->findChildren<QAction *>()) {
-        if (QString(action->text()).remove(u'&') == text)
+        if (action->text() == caption)
             return action;
     }
     qFatal("no menu item %s", qPrintable(text));
@@ -255,14 +258,14 @@ void WindowStateTest::PressEnter(QLineEdit *field)
 void WindowStateTest::OpenReadings(const QList<QByteArray> &readings)
 {
     WriteSeries(m_dir.filePath(QStringLiteral("readings.ilg")), readings);
-    ConfirmName(QStringLiteral("Открыть..."), QStringLiteral("readings.ilg"));
+    ConfirmName(QStringLiteral("&Открыть..."), QStringLiteral("readings.ilg"));
 }
 
 QStringList WindowStateTest::SavedReadings()
 {
     const QString path = m_dir.filePath(QStringLiteral("saved"));
     QFile::remove(path + QStringLiteral(".ilg"));
-    ConfirmName(QStringLiteral("Сохранить..."), QStringLiteral("saved"));
+    ConfirmName(QStringLiteral("&Сохранить..."), QStringLiteral("saved"));
     return ReadingsIn(path + QStringLiteral(".ilg"));
 }
 
@@ -304,12 +307,12 @@ void WindowStateTest::command_repaintsTheWholeChart()
         Press(Qt::Key_Space, m_fix);
         QVERIFY(m_fix->isChecked());
     } else if (command == u"new") {
-        Action(QStringLiteral("Новый"))->trigger();
+        Action(QStringLiteral("&Новый"))->trigger();
     } else if (command == u"open" || command == u"open at step") {
         OpenReadings({"12", "30", "-10"});
         QCOMPARE(m_step->text(), QStringLiteral("3"));
     } else {
-        ConfirmName(QStringLiteral("Открыть..."), QStringLiteral("missing.ilg"));
+        ConfirmName(QStringLiteral("&Открыть..."), QStringLiteral("missing.ilg"));
         QTRY_COMPARE(m_boxes.size(), 1);
     }
     QVERIFY2(watch.Whole(), "the chart was not painted anew");
@@ -323,7 +326,7 @@ void WindowStateTest::failedOpen_showsTheClearedSeriesAndStoresIntoIt()
     QCOMPARE(m_step->text(), QStringLiteral("3"));
     QCOMPARE(m_value->text(), QStringLiteral("-10"));
     m_comment->setText(QStringLiteral("draft"));
-    ConfirmName(QStringLiteral("Открыть..."), QStringLiteral("missing.ilg"));
+    ConfirmName(QStringLiteral("&Открыть..."), QStringLiteral("missing.ilg"));
     QTRY_COMPARE(m_boxes, QStringList{QStringLiteral("File not found.")});
 
     // Step 3 of the cleared series, not the readings of the file before.
@@ -402,10 +405,10 @@ void WindowStateTest::fileDialogs_areQtsOwn_data()
 {
     QTest::addColumn<QString>("command");
 
-    QTest::newRow("open") << "Открыть...";
-    QTest::newRow("save") << "Сохранить...";
-    QTest::newRow("picture") << "Экспорт графика...";
-    QTest::newRow("CSV") << "Экспорт в CSV...";
+    QTest::newRow("open") << "&Открыть...";
+    QTest::newRow("save") << "&Сохранить...";
+    QTest::newRow("picture") << "Экспорт &графика...";
+    QTest::newRow("CSV") << "&Экспорт в CSV...";
 }
 
 void WindowStateTest::fileDialogs_areQtsOwn()
@@ -438,7 +441,7 @@ void WindowStateTest::nameCompletedInDialog_keysAfterwardsReachTheValueField()
     QFETCH(QString, typed);
     QFETCH(bool, down);
     WriteSeries(m_dir.filePath(QStringLiteral("s3.ilg")), {"12", "30", "-10"});
-    Action(QStringLiteral("Открыть..."))->trigger();
+    Action(QStringLiteral("&Открыть..."))->trigger();
     auto *dialog = WaitForModal<QFileDialog>();
     QVERIFY(dialog);
     auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
