@@ -86,6 +86,7 @@ private slots:
     void ctrlO_opensAsF2Does_andCtrlQExitsAfterTheQuestion();
     void helpWindow_whollyInsideTheScreen_whereverTheMainWindowStands();
     void secondStart_withTheFileAWindowShows_bringsThatWindowForward();
+    void secondWindow_atTheFirstOnesPlace_setOffFromIt_insideTheScreen();
     void openAndRecentFile_ofAFileAnotherWindowShows_bringThatWindowForward_openNothing();
     void save_overItsFileChangedOnDisk_asks_noKeepsItByteForByte();
     void start_afterAKilledRun_opensAndAnswersLaterStarts();
@@ -856,6 +857,38 @@ void EndToEndTest::secondStart_withTheFileAWindowShows_bringsThatWindowForward()
     QVERIFY2(RunToEnd({other}), "the later start with the other window's file did not end with status 0");
     QVERIFY2(ActiveOrDemandingAttention(otherWindow), "the other window neither came forward nor asked for attention");
     QVERIFY(m_other.state() == QProcess::Running);
+}
+
+// A second window kept where the main window stands now: it opens set off
+// from it by the title bar's height right and down (on Linux the title bar
+// the window manager draws), wholly on the screen.
+void EndToEndTest::secondWindow_atTheFirstOnesPlace_setOffFromIt_insideTheScreen()
+{
+    const bool wine = qEnvironmentVariableIsSet("ILVOR_WINDOWS_PROGRAM");
+    const QRect first = OuterGeometry(m_window);
+    const QMargins frame = FrameMargins(m_window);
+    const QRect client = first.marginsRemoved(frame);
+    // Under Wine the program's window is the client area the frame is drawn around.
+    SetProgramMainWindowPlace(QRect(wine ? client.topLeft() : first.topLeft(), client.size()));
+    StartOther({});
+    const QString other = FindWindow(MainWindowName, m_other.processId());
+    QVERIFY2(!other.isEmpty(), "no second window");
+    QCOMPARE(WaitForActive(other), other);
+
+    const QRect second = OuterGeometry(other);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString where = QStringLiteral("the first window at %1,%2, the second at %3,%4 %5x%6")
+                              .arg(first.x()).arg(first.y()).arg(second.x()).arg(second.y())
+                              .arg(second.width()).arg(second.height());
+    QVERIFY2(screen.contains(second), qPrintable(where + QStringLiteral(": off the screen")));
+    const QPoint offset = second.topLeft() - first.topLeft();
+    if (screen.contains(first.translated(frame.top(), frame.top()))) {
+        QVERIFY2(offset.x() > 0 && offset.x() == offset.y(), qPrintable(where));
+        if (!wine)
+            QCOMPARE(offset.x(), frame.top());
+    } else {
+        QVERIFY2(!offset.isNull(), qPrintable(where));
+    }
 }
 
 // A run killed while it showed a file leaves its channel behind; the next

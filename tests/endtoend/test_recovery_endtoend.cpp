@@ -42,7 +42,7 @@ RecoveryText ReadRecovery(const QString &path)
         return text;
     const QByteArray bytes = file.readAll();
     const qsizetype end = bytes.lastIndexOf("\nend\t") + 1;
-    if (end <= 0 || !bytes.startsWith("ILVOR recovery 1\n"))
+    if (end <= 0 || !bytes.startsWith("ILVOR recovery 2\n"))
         return text;
     const QByteArray digest = QCryptographicHash::hash(bytes.left(end), QCryptographicHash::Sha256).toHex();
     if (bytes.mid(end) != "end\t" + digest + '\n')
