@@ -220,8 +220,14 @@ void KeptBetweenRunsEndToEndTest::restart_dialogsInTheLastFolder_recentFilesOpen
 
     const QPoint moved = centred.topLeft() + QPoint(-150, 90);
     RunXdotool({"windowmove", "--sync", m_window, QString::number(moved.x()), QString::number(moved.y())});
-    QTRY_VERIFY2_WITH_TIMEOUT(Geometry(m_window) != centred, "the window did not move", 10000);
-    const QRect left = Geometry(m_window);
+    // The window manager places the frame, then the window inside it: the
+    // place is read once it holds across a still screen.
+    QRect left;
+    const auto atRest = [this, &centred, &left] {
+        left = Geometry(m_window);
+        return left != centred && WaitForStillScreen() && Geometry(m_window) == left;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(atRest(), "the window did not come to rest where it was moved", 10000);
     Close();
 
     // Started again: where it was left, the Open dialog in the last folder.
