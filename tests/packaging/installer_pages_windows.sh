@@ -90,10 +90,12 @@ press() {
 tick() {
     timeout 20 wine "$windowtexts" check "$title" "$1" "$2" || fail "no \"$1\" to tick on the $3"
 }
+# no_russian PAGE: the window's lines hold no Cyrillic letter.
 no_russian() {
-    if grep -q '[А-Яа-яЁё]' <<<"$shown"; then
-        fail "the English $1 holds Russian: $(grep '[А-Яа-яЁё]' <<<"$shown")"
-    fi
+    local russian status=0
+    russian=$(LC_ALL=C.UTF-8 grep -P '[\x{0400}-\x{04FF}]' <<<"$shown") || status=$?
+    [ "$status" -ne 0 ] || fail "the English $1 holds Russian: $russian"
+    [ "$status" -eq 1 ] || fail "grep could not look for Russian in the English $1"
 }
 
 # Refused below Windows 10, the text whole, in each language.
