@@ -1,8 +1,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the user guide's HTML page from its text source:
-#   cmake -DSOURCE=guide.txt -DOUTPUT=guide.html -DVERSION=1.16 -P MakeGuide.cmake
+#   cmake -DSOURCE=guide.txt -DOUTPUT=guide.html -DVERSION=1.16 -DLANGUAGE=ru -P MakeGuide.cmake
+# LANGUAGE (ru, the default, or en) is the page's language.
 # "# " starts the title, "## " a section, "- " an item of a list; other lines
 # are paragraphs, one a line. The text is escaped for HTML.
+if(LANGUAGE STREQUAL "en")
+    set(version_word "Version")
+else()
+    set(LANGUAGE "ru")
+    set(version_word "Версия")
+endif()
 file(READ "${SOURCE}" text)
 string(REPLACE "&" "&amp;" text "${text}")
 string(REPLACE "<" "&lt;" text "${text}")
@@ -47,7 +54,7 @@ string(REPLACE "@SEMICOLON@" ";" body "${body}")
 string(REPLACE "@BACKSLASH@" "\\" body "${body}")
 string(REPLACE "@SEMICOLON@" ";" title "${title}")
 file(WRITE "${OUTPUT}" "<!DOCTYPE html>
-<html lang=\"ru\">
+<html lang=\"${LANGUAGE}\">
 <head>
 <meta charset=\"utf-8\">
 <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">
@@ -59,7 +66,7 @@ h2 { font-size: 1.2em; margin-top: 1.5em; }
 </style>
 </head>
 <body>
-${body}<p><small>Версия ${VERSION}</small></p>
+${body}<p><small>${version_word} ${VERSION}</small></p>
 </body>
 </html>
 ")

@@ -2,14 +2,23 @@
 #include "HelpSite.h"
 
 #include "HelpGuide.h"
+#include "InterfaceLanguage.h"
 #include "UserSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
+QString InstalledGuidePath(InterfaceLanguage language)
+{
+    const QString name = language == InterfaceLanguage::English ? QStringLiteral("ilvor-guide.en.html")
+                                                                : QStringLiteral("ilvor-guide.html");
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/' + QStringLiteral(ILVOR_GUIDE_FOLDER_FROM_PROGRAM)
+                           + u'/' + name);
+}
+
 QString InstalledGuidePath()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/' + QStringLiteral(ILVOR_GUIDE_FROM_PROGRAM));
+    return InstalledGuidePath(InstalledLanguage());
 }
 
 QUrl HelpSiteAddress()

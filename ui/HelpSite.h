@@ -4,11 +4,15 @@
 #include <QString>
 #include <QUrl>
 
-// The user guide's page as installed beside the program, found from the
-// program's folder: it opens without a network.
+enum class InterfaceLanguage;
+
+// The user guide's page in the language as installed beside the program,
+// found from the program's folder: it opens without a network.
+QString InstalledGuidePath(InterfaceLanguage language);
+// The page in the language the program speaks in this run.
 QString InstalledGuidePath();
 
 // HelpSiteAddress, where the help window's link leads: the address the
 // settings file gives (a web address, or a file by its path), else the
-// installed user guide. Reads the settings file.
+// installed user guide in the program's language. Reads the settings file.
 QUrl HelpSiteAddress();

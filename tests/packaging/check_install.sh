@@ -45,6 +45,7 @@ usr/share/doc/ilvor/changelog.gz
 usr/share/doc/ilvor/copyright
 usr/share/icons/hicolor/48x48/apps/ilvor.png
 usr/share/icons/hicolor/scalable/apps/ilvor.svg
+usr/share/ilvor/ilvor-guide.en.html
 usr/share/ilvor/ilvor-guide.html
 usr/share/man/man1/ilvor.1.gz
 usr/share/man/ru/man1/ilvor.1.gz
@@ -52,10 +53,16 @@ usr/share/metainfo/ilvor.metainfo.xml
 usr/share/mime/packages/ilvor.xml
 TREE
     [ -x "$root/usr/bin/ilvor" ] || fail "usr/bin/ilvor is not executable"
-    # The help window's default link: the guide where the program looks for it.
-    local guide=$root/usr/bin/../share/ilvor/ilvor-guide.html
-    head -n 1 "$guide" | grep -Fqx '<!DOCTYPE html>' || fail "the user guide is not an HTML page"
-    grep -Fq '<meta charset="utf-8">' "$guide" || fail "the user guide does not say its encoding"
+    # The help window's default link: the guide in the program's language where
+    # the program looks for it.
+    local guide language
+    for language in ru en; do
+        guide=$root/usr/bin/../share/ilvor/ilvor-guide.html
+        [ "$language" = ru ] || guide=$root/usr/bin/../share/ilvor/ilvor-guide.$language.html
+        head -n 1 "$guide" | grep -Fqx '<!DOCTYPE html>' || fail "the $language user guide is not an HTML page"
+        grep -Fq '<meta charset="utf-8">' "$guide" || fail "the $language user guide does not say its encoding"
+        grep -Fq "<html lang=\"$language\">" "$guide" || fail "the $language user guide does not say its language"
+    done
     # A search path into the build tree or /usr/lib has no place in a system binary.
     if objdump -p "$root/usr/bin/ilvor" | grep -E '^ *(RPATH|RUNPATH) '; then
         fail "usr/bin/ilvor carries a library search path"
@@ -212,7 +219,25 @@ check_deb() {
     done
 }
 
+# Both manual pages, English and Russian: free of man's own warnings, and each
+# documents every option --help lists.
+check_manual() {
+    install_tree
+    local help options page warnings option
+    help=$(QT_QPA_PLATFORM=offscreen LANGUAGE=en "$root/usr/bin/ilvor" --help) || fail "ilvor --help failed"
+    options=$(grep -oE '(^|[ ,])--[a-z][a-z-]*' <<<"$help" | sed -E 's/^[ ,]//' | LC_ALL=C sort -u)
+    [ -n "$options" ] || fail "ilvor --help lists no options: $help"
+    for page in "$share/man/man1/ilvor.1.gz" "$share/man/ru/man1/ilvor.1.gz"; do
+        warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null) ||
+            fail "man cannot show $page: $warnings"
+        [ -z "$warnings" ] || fail "man warns about $page: $warnings"
+        for option in $options; do
+            zcat "$page" | grep -Eq -- "${option//-/\\\\-}([^a-z\\\\]|$)" || fail "$page does not document $option"
+        done
+    done
+}
+
 case $check in
-    tree | desktop | mime | metainfo | deb | lintian) "check_$check" ;;
+    tree | desktop | mime | metainfo | deb | lintian | manual) "check_$check" ;;
     *) fail "unknown check: $check" ;;
 esac

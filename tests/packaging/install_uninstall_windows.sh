@@ -51,7 +51,7 @@ unzip -q "$zip" -d "$work/zip" || fail "cannot unpack $zip"
 portable=$work/zip/$package
 [ -d "$portable" ] || fail "$zip holds no folder $package"
 for file in ilvor.exe ilvor.com qt.conf Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll \
-    platforms/qwindows.dll styles/qwindowsvistastyle.dll translations/qtbase_ru.qm ilvor-guide.html \
+    platforms/qwindows.dll styles/qwindowsvistastyle.dll translations/qtbase_ru.qm ilvor-guide.html ilvor-guide.en.html \
     libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll zlib1.dll \
     LICENSE.txt Qt-LICENSE-LGPL-3.0.txt Qt-COPYRIGHT.txt Qt-BUILD.txt \
     MinGW-w64-COPYRIGHT.txt GCC-runtime-COPYRIGHT.txt zlib-COPYRIGHT.txt; do

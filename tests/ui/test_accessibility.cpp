@@ -19,6 +19,7 @@
 
 #include "ClickLabel.h"
 #include "FormDriver.h"
+#include "ProgramText.h"
 #include "HelpSite.h"
 #include "SeriesFile.h"
 #include "Unit2.h"
@@ -180,21 +181,25 @@ void AccessibilityTest::controls_haveNamesAndRoles_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QAccessible::Role>("role");
 
-    QTest::newRow("value field") << "main" << "Edit2" << "Значение УПП" << QAccessible::EditableText;
-    QTest::newRow("comment field") << "main" << "Edit1" << "Коментарий" << QAccessible::EditableText;
-    QTest::newRow("slider") << "main" << "TrackBar1" << "шаг" << QAccessible::Slider;
+    QTest::newRow("value field") << "main" << "Edit2" << ProgramText("TForm1", "Значение УПП") << QAccessible::EditableText;
+    QTest::newRow("comment field") << "main" << "Edit1" << ProgramText("TForm1", "Коментарий") << QAccessible::EditableText;
+    QTest::newRow("slider") << "main" << "TrackBar1" << ProgramText("TForm1", "шаг") << QAccessible::Slider;
     QTest::newRow("OK") << "main" << "BitBtn1" << "OK" << QAccessible::Button;
-    QTest::newRow("fix check box") << "main" << "CheckBox1" << "Зафиксировать График" << QAccessible::CheckBox;
-    QTest::newRow("chart") << "main" << "PaintBox1" << "График УПП" << QAccessible::Chart;
+    QTest::newRow("fix check box") << "main" << "CheckBox1" << ProgramText("TForm1", "Зафиксировать График")
+                                   << QAccessible::CheckBox;
+    QTest::newRow("chart") << "main" << "PaintBox1" << ProgramText("TForm1", "График УПП") << QAccessible::Chart;
     QTest::newRow("step number") << "main" << "Label1" << "1" << QAccessible::StaticText;
-    QTest::newRow("step caption") << "main" << "Label4" << "шаг" << QAccessible::StaticText;
-    QTest::newRow("value caption") << "main" << "StaticText1" << "Значение УПП:" << QAccessible::StaticText;
+    QTest::newRow("step caption") << "main" << "Label4" << ProgramText("TForm1", "шаг") << QAccessible::StaticText;
+    QTest::newRow("value caption") << "main" << "StaticText1" << ProgramText("TForm1", "Значение УПП:")
+                                   << QAccessible::StaticText;
     QTest::newRow("help link") << "help" << "Label2"
-                               << QStringLiteral("Сайт с описанием программы: ") + QDir::toNativeSeparators(InstalledGuidePath())
+                               << ProgramText("TForm2", "Сайт с описанием программы: %1")
+                                      .arg(QDir::toNativeSeparators(InstalledGuidePath()))
                                << QAccessible::Link;
-    QTest::newRow("help text") << "help" << "RichEdit1" << "Текст помощи" << QAccessible::EditableText;
+    QTest::newRow("help text") << "help" << "RichEdit1" << ProgramText("TForm2", "Текст помощи") << QAccessible::EditableText;
     QTest::newRow("about heading") << "about" << "Label1"
-                                   << "Программа построения графика динамики медленной электрической активности мозга"
+                                   << ProgramText("TForm3", "Программа построения графика динамики медленной "
+                                                            "электрической активности мозга")
                                    << QAccessible::StaticText;
 }
 
@@ -246,30 +251,39 @@ void AccessibilityTest::chartDescription_followsTheShownStep_data()
     QTest::addColumn<Scene>("scene");
     QTest::addColumn<QString>("expected");
 
-    const QString notFixed = QStringLiteral(" График не зафиксирован.");
-    const QString empty = "Шаг 1, 6 секунд от начала. Значения нет. Шкала УПП от -5 до 5, шкала времени 1 минута."
-        + notFixed;
+    // Each in both languages, the counted words in their plural forms.
+    const QString empty =
+        InRunsLanguage("Шаг 1, 6 секунд от начала. Значения нет. Шкала УПП от -5 до 5, шкала времени 1 минута. "
+                       "График не зафиксирован.",
+                       "Step 1, 6 seconds from the start. No value. Potential scale from -5 to 5, time scale 1 minute. "
+                       "The chart is not fixed.");
     QTest::newRow("start") << Scene::Start << empty;
     // 12 at step 1 and its mean of 6 over two steps bound the range.
     QTest::newRow("entry") << Scene::Entry
-                           << "Шаг 2, 12 секунд от начала. Значения нет. Шкала УПП от 1 до 12, шкала времени 1 минута."
-                                  + notFixed;
+                           << InRunsLanguage("Шаг 2, 12 секунд от начала. Значения нет. Шкала УПП от 1 до 12, шкала "
+                                             "времени 1 минута. График не зафиксирован.",
+                                             "Step 2, 12 seconds from the start. No value. Potential scale from 1 to 12, "
+                                             "time scale 1 minute. The chart is not fixed.");
     QTest::newRow("slider back to the entry")
         << Scene::SliderMove
-        << "Шаг 1, 6 секунд от начала. Значение УПП: 12. Коментарий: проба. Шкала УПП от 1 до 12, шкала времени "
-           "1 минута."
-               + notFixed;
+        << InRunsLanguage("Шаг 1, 6 секунд от начала. Значение УПП: 12. Коментарий: проба. Шкала УПП от 1 до 12, шкала "
+                          "времени 1 минута. График не зафиксирован.",
+                          "Step 1, 6 seconds from the start. Potential: 12. Comment: проба. Potential scale from 1 to 12, "
+                          "time scale 1 minute. The chart is not fixed.");
     QTest::newRow("new") << Scene::New << empty;
     // One reading of 40 at step 30: its mean over 30 steps rounds to 1.
     QTest::newRow("open")
         << Scene::Open
-        << "Шаг 30, 180 секунд от начала. Значение УПП: 40. Коментарий: конец. Шкала УПП от -4 до 40, шкала времени "
-           "4 минуты."
-               + notFixed;
+        << InRunsLanguage("Шаг 30, 180 секунд от начала. Значение УПП: 40. Коментарий: конец. Шкала УПП от -4 до 40, "
+                          "шкала времени 4 минуты. График не зафиксирован.",
+                          "Step 30, 180 seconds from the start. Potential: 40. Comment: конец. Potential scale from -4 "
+                          "to 40, time scale 4 minutes. The chart is not fixed.");
     QTest::newRow("fixed at step 5 of 40")
         << Scene::Fixed
-        << QStringLiteral("Шаг 5, 30 секунд от начала. Значения нет. Шкала УПП от -5 до 5, шкала времени 5 минут. "
-                          "График зафиксирован.");
+        << InRunsLanguage("Шаг 5, 30 секунд от начала. Значения нет. Шкала УПП от -5 до 5, шкала времени 5 минут. "
+                          "График зафиксирован.",
+                          "Step 5, 30 seconds from the start. No value. Potential scale from -5 to 5, time scale "
+                          "5 minutes. The chart is fixed.");
 }
 
 void AccessibilityTest::chartDescription_followsTheShownStep()
@@ -308,14 +322,14 @@ void AccessibilityTest::chartDescription_followsTheShownStep()
         break;
     }
     QCOMPARE(DescriptionOf(d.PaintBox1), expected);
-    QCOMPARE(NameOf(d.PaintBox1), QStringLiteral("График УПП"));
+    QCOMPARE(NameOf(d.PaintBox1), ProgramText("TForm1", "График УПП"));
 }
 
 void AccessibilityTest::chartDescription_announcesEachChangeOnce()
 {
     d.Enter(QStringLiteral("12"));
     QCOMPARE(DescriptionEventsOf(d.PaintBox1), 1);
-    QVERIFY(DescriptionOf(d.PaintBox1).startsWith(QStringLiteral("Шаг 2,")));
+    QVERIFY(DescriptionOf(d.PaintBox1).startsWith(ProgramText("ChartWords", "Шаг %1, %n секунд от начала.", 12).arg(2)));
 
     // A redraw that changes nothing says nothing new.
     d.Find<QPushButton>("Redraw")->click();
@@ -323,7 +337,7 @@ void AccessibilityTest::chartDescription_announcesEachChangeOnce()
 
     d.CheckBox1->click();
     QCOMPARE(DescriptionEventsOf(d.PaintBox1), 2);
-    QVERIFY(DescriptionOf(d.PaintBox1).endsWith(QStringLiteral("График зафиксирован.")));
+    QVERIFY(DescriptionOf(d.PaintBox1).endsWith(ProgramText("ChartWords", "График зафиксирован.")));
 }
 
 void AccessibilityTest::refusedEntry_alertsWithTheReasonUntilTheNextKey()
@@ -336,7 +350,7 @@ void AccessibilityTest::refusedEntry_alertsWithTheReasonUntilTheNextKey()
         });
     };
     QCOMPARE(alerts(), 1);
-    QCOMPARE(DescriptionOf(d.Edit2), QStringLiteral("Значение «abc» не сохранено: нужно целое число"));
+    QCOMPARE(DescriptionOf(d.Edit2), ProgramText("TRefusedEntryCue", "Значение «%1» не сохранено: нужно целое число").arg("abc"));
     QTest::keyClick(d.Edit2, Qt::Key_Backspace);
     QCOMPARE(DescriptionOf(d.Edit2), own);
     d.Enter(QStringLiteral("12"));
@@ -349,21 +363,31 @@ void AccessibilityTest::menus_haveUniqueMnemonicsAndKeepTheirCaptionsAndShortcut
     // Caption, its mnemonic letter and its shortcut, per item; "-" for a separator.
     QTest::addColumn<QStringList>("items");
 
-    QTest::newRow("menu bar") << -1 << QStringList{"Файл Ф ", "Правка П ", "Анализ А ", "? ? "};
+    // Each item from its source text: its caption, the letter after "&" as
+    // Qt keys it (upper case), and its first shortcut.
+    const auto item = [](const char *source, const char *shortcut, const char *context = "TForm1") {
+        const QString text = ProgramText(context, source);
+        const QString letter = text.mid(text.indexOf(u'&') + 1, 1).toUpper();
+        return QString(text).remove(u'&') + u' ' + letter + u' ' + QString::fromUtf8(shortcut);
+    };
+    QTest::newRow("menu bar") << -1 << QStringList{item("&Файл", ""), item("&Правка", ""), item("&Анализ", ""), item("&?", "")};
     QTest::newRow("Файл") << 0
-                          << QStringList{"Новый Н Ctrl+N", "Открыть... О F2", "Сохранить... С Ctrl+S", "-",
-                                         "Экспорт графика... Г ", "Экспорт в CSV... Э ",
-                                         "Экспорт протокола (PDF)... Р ", "Предварительный просмотр... Т ",
-                                         "Печать... П Ctrl+P", "-",
-                                         "Последние файлы Ф ", "-", "Выход В Ctrl+Q"};
+                          << QStringList{item("&Новый", "Ctrl+N"), item("&Открыть...", "F2"),
+                                         item("&Сохранить...", "Ctrl+S"), "-",
+                                         item("Экспорт &графика...", ""), item("&Экспорт в CSV...", ""),
+                                         item("Экспорт п&ротокола (PDF)...", ""), item("Предвари&тельный просмотр...", ""),
+                                         item("&Печать...", "Ctrl+P"), "-",
+                                         item("Последние &файлы", ""), "-", item("&Выход", "Ctrl+Q")};
     QTest::newRow("Правка") << 1
-                            << QStringList{"Отменить О Ctrl+Z", "Повторить П Ctrl+Y", "-",
-                                           "Копировать график К Ctrl+Shift+C", "-",
-                                           "Очистить шаг Ч Ctrl+Shift+Del", "Таблица показаний Т Ctrl+T"};
+                            << QStringList{item("&Отменить", "Ctrl+Z"), item("&Повторить", "Ctrl+Y"), "-",
+                                           item("&Копировать график", "Ctrl+Shift+C"), "-",
+                                           item("О&чистить шаг", "Ctrl+Shift+Del"), item("&Таблица показаний", "Ctrl+T")};
     QTest::newRow("Анализ") << 2
-                            << QStringList{"Сравнить с... С ", "Убрать сравнение У ", "-",
-                                           "Сводка по фазам... Д Ctrl+Shift+F"};
-    QTest::newRow("?") << 3 << QStringList{"Помощь П F1", "О программе О ", "-", "Язык интерфейса Я "};
+                            << QStringList{item("&Сравнить с...", ""), item("&Убрать сравнение", ""), "-",
+                                           item("Сво&дка по фазам...", "Ctrl+Shift+F")};
+    QTest::newRow("?") << 3
+                       << QStringList{item("&Помощь", "F1"), item("&О программе", ""), "-",
+                                      item("&Язык интерфейса", "", "LanguageMenu")};
 }
 
 void AccessibilityTest::menus_haveUniqueMnemonicsAndKeepTheirCaptionsAndShortcuts()

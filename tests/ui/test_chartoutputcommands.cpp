@@ -20,10 +20,13 @@
 #include <cmath>
 
 #include "ChartExport.h"
+#include "ChartWords.h"
+#include "InterfaceLanguage.h"
 #include "Protocol.h"
 #include "FormDriver.h"
 #include "WrittenFiles.h"
 #include "FileDialogDriver.h"
+#include "ProgramText.h"
 
 class ChartOutTest : public QObject {
     Q_OBJECT
@@ -199,7 +202,7 @@ void ChartOutTest::exportPicture_typeByExtensionOrFilter()
         if (scale == 1)
             QCOMPARE(image, WindowChartOnWhite());
         else
-            QCOMPARE(image, RenderChartImage(ChartInput(fixture, {true, "."}), scale));
+            QCOMPARE(image, RenderChartImage(ChartInput(fixture, LocalChartOptions(true)), scale));
     } else if (written.endsWith(u".pdf")) {
         QVERIFY2(bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF"), "a whole PDF");
     } else {
@@ -216,7 +219,8 @@ void ChartOutTest::exportPicture_unknownType_reportsAndWritesNothing()
 
     FormDriver::Confirm(dialog, Path("chart.bmp"));
 
-    QCOMPARE(d.reports, QStringList({"Неизвестный тип файла «chart.bmp»: используйте png, svg, pdf или csv."}));
+    QCOMPARE(d.reports, QStringList(InRunsLanguage("Неизвестный тип файла «chart.bmp»: используйте png, svg, pdf или csv.",
+                                                   "Unknown file type \"chart.bmp\": use png, svg, pdf or csv.")));
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList());
 }
 
@@ -227,21 +231,33 @@ void ChartOutTest::exportCsv_writesTheSeriesWithCsvAppended_data()
     QTest::addColumn<QString>("written");
     QTest::addColumn<QByteArray>("bytes");
 
-    const QByteArray sheet = "\xEF\xBB\xBF" "Шаг;Секунды;УПП;Комментарий\r\n1;6;12;\"старт, \"\"a\"\"\"\r\n"
-                             "2;12;-5;\"\"\r\n3;18;;\"\"\r\n4;24;;\"\"\r\n";
+    // The spreadsheet's header and separator as the run's language and system
+    // have them: a Russian one's ";" always, as the earlier version wrote it.
+    const char separator = InstalledLanguage() == InterfaceLanguage::Russian ? ';' : SystemListSeparator();
+    QStringList header;
+    for (const char *word : {"Шаг", "Секунды", "УПП", "Комментарий"})
+        header << ProgramText("SpreadsheetCsv", word);
+    const QByteArray sheet = "\xEF\xBB\xBF" + header.join(QChar::fromLatin1(separator)).toUtf8()
+                             + QByteArray("\r\n1;6;12;\"старт, \"\"a\"\"\"\r\n"
+                                          "2;12;-5;\"\"\r\n3;18;;\"\"\r\n4;24;;\"\"\r\n")
+                                   .replace(';', separator);
     const QByteArray plain =
         "step,seconds,value,comment\r\n1,6,12,\"старт, \"\"a\"\"\"\r\n2,12,-5,\"\"\r\n3,18,,\"\"\r\n4,24,,\"\"\r\n";
     QTest::newRow("for spreadsheets, no extension") << "" << "data" << "data.csv" << sheet;
     QTest::newRow("for spreadsheets, .csv") << "" << "data.csv" << "data.csv" << sheet;
     QTest::newRow("for spreadsheets, an extension of its own") << "" << "data.txt" << "data.txt" << sheet;
-    QTest::newRow("for programs, no extension") << "CSV для программ (*.csv)" << "data" << "data.csv" << plain;
-    QTest::newRow("for programs, an extension of its own")
-        << "CSV для программ (*.csv)" << "data.txt" << "data.txt" << plain;
+    const QString forPrograms = ProgramText("ExportType", "CSV для программ") + QStringLiteral(" (*.csv)");
+    QTest::newRow("for programs, no extension") << forPrograms << "data" << "data.csv" << plain;
+    QTest::newRow("for programs, an extension of its own") << forPrograms << "data.txt" << "data.txt" << plain;
     // One phase from the comment at step 1, no background; the mean of 12 and -5.
     QTest::newRow("the phase summary")
-        << "Сводка по фазам, CSV для электронных таблиц (*.csv)" << "phases" << "phases.csv"
-        << QByteArray("\xEF\xBB\xBF" "Шаг;Время;Комментарий;Показаний;Среднее;Наименьшее;Наибольшее;Изменение от фона\r\n"
-                      "1;0:06;\"старт, \"\"a\"\"\";2;3,5;-5;12;\r\n");
+        << ProgramText("ExportType", "Сводка по фазам, CSV для электронных таблиц") + QStringLiteral(" (*.csv)") << "phases"
+        << "phases.csv"
+        << "\xEF\xBB\xBF"
+               + ProgramText("PhaseSummary",
+                             "Шаг;Время;Комментарий;Показаний;Среднее;Наименьшее;Наибольшее;Изменение от фона")
+                     .toUtf8()
+               + "\r\n1;0:06;\"старт, \"\"a\"\"\";2;3,5;-5;12;\r\n";
 }
 
 void ChartOutTest::exportCsv_writesTheSeriesWithCsvAppended()
@@ -255,8 +271,10 @@ void ChartOutTest::exportCsv_writesTheSeriesWithCsvAppended()
     d.TrackBar1->setValue(4);
     QFileDialog *dialog = RunExport("ExportCsvItem");
     QVERIFY(dialog);
-    QCOMPARE(dialog->nameFilters(), QStringList({"CSV для электронных таблиц (*.csv)", "CSV для программ (*.csv)",
-                                                 "Сводка по фазам, CSV для электронных таблиц (*.csv)"}));
+    QStringList filters;
+    for (const char *type : {"CSV для электронных таблиц", "CSV для программ", "Сводка по фазам, CSV для электронных таблиц"})
+        filters << ProgramText("ExportType", type) + QStringLiteral(" (*.csv)");
+    QCOMPARE(dialog->nameFilters(), filters);
     if (!filter.isEmpty())
         ChooseFilter(dialog, filter);
 
@@ -275,7 +293,8 @@ void ChartOutTest::exportCsv_intoMissingFolder_reportsAndWritesNothing()
     FormDriver::Confirm(dialog, Path("nowhere/data"));
 
     QCOMPARE(d.reports.size(), 1);
-    QVERIFY2(d.reports[0].startsWith(u"Не удалось записать серию в data.csv: "), qPrintable(d.reports[0]));
+    QVERIFY2(d.reports[0].startsWith(ProgramText("ExportFile", "Не удалось записать серию в %1: %2").arg("data.csv", "")),
+             qPrintable(d.reports[0]));
     QVERIFY(!QFileInfo::exists(Path("nowhere")));
 }
 
@@ -295,7 +314,7 @@ void ChartOutTest::print_toPdf_writesTheProtocolOnThePrintersPortraitPages()
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"print.pdf"}));
     const TPotentialSeries fixture = FixtureSeries();
     QCOMPARE(WithoutCreationDate(Contents(Path("print.pdf"))),
-             WithoutCreationDate(ProtocolPdfBytes(ProtocolSource{}, ChartInput(fixture, {true, "."}), page)));
+             WithoutCreationDate(ProtocolPdfBytes(ProtocolSource{}, ChartInput(fixture, LocalChartOptions(true)), page)));
 }
 
 void ChartOutTest::print_toUnwritableFile_reports()
@@ -306,7 +325,9 @@ void ChartOutTest::print_toUnwritableFile_reports()
     dialog->done(QDialog::Accepted);
 
     QCOMPARE(d.reports.size(), 1);
-    QVERIFY2(d.reports[0].startsWith(u"Не удалось напечатать протокол в print.pdf: "), qPrintable(d.reports[0]));
+    QVERIFY2(d.reports[0].startsWith(
+                 ProgramText("ChartOutputCommands", "Не удалось напечатать протокол в %1: %2").arg("print.pdf", "")),
+             qPrintable(d.reports[0]));
     QVERIFY(!QFileInfo::exists(Path("nowhere")));
 }
 #endif

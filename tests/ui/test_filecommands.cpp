@@ -12,6 +12,7 @@
 #include "Presentation.h"
 #include "WrittenFiles.h"
 #include "FormDriver.h"
+#include "ProgramText.h"
 #include "SeriesFile.h"
 
 namespace {
@@ -389,7 +390,7 @@ void FileCommandsTest::errorBox_namesTheFileAndLineUnderTheMessage_data()
 
     QTest::newRow("open, missing") << "open" << "missing.ilg" << "File not found." << "missing.ilg";
     QTest::newRow("open, not a series") << "open" << "short.ilg" << "'' is not a valid integer value."
-                                        << "short.ilg, строка 99";
+                                        << "short.ilg" + ProgramText("Presentation", ", строка %1").arg(99);
     QTest::newRow("save, no such folder") << "save" << "nowhere/test" << "Invalid filename."
                                           << "nowhere/test.ilg";
 }

@@ -16,6 +16,8 @@
 #include <memory>
 
 #include "HelpSite.h"
+#include "InterfaceLanguage.h"
+#include "ProgramText.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "UrlCatcher.h"
@@ -158,8 +160,8 @@ void HelpWindowsTest::showWindow_opensNonModalWithItsCaptionAndSize_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QSize>("clientSize");
 
-    QTest::newRow("help") << QStringLiteral("help") << QStringLiteral("Помощь") << QSize(501, 510);
-    QTest::newRow("about") << QStringLiteral("about") << QStringLiteral("О программе") << QSize(309, 290);
+    QTest::newRow("help") << QStringLiteral("help") << ProgramText("TForm2", "Помощь") << QSize(501, 510);
+    QTest::newRow("about") << QStringLiteral("about") << ProgramText("TForm3", "О программе") << QSize(309, 290);
 }
 
 void HelpWindowsTest::showWindow_opensNonModalWithItsCaptionAndSize()
@@ -247,7 +249,8 @@ void HelpWindowsTest::showWindow_whenOpen_keepsWhereTheOperatorMovedIt()
 
     m_main->activateWindow();
     showWindow(kind);
-    QTest::qWait(100);
+    QVERIFY2(QTest::qWaitForWindowActive(w), "the open window did not come to the front");
+    QCoreApplication::sendPostedEvents();
 
     QCOMPARE(w->frameGeometry().topLeft(), moved);
 }
@@ -322,13 +325,15 @@ void HelpWindowsTest::captions_exactAndWhollyShown_data()
     const QString about = QStringLiteral("about");
     QTest::newRow("help Ormivo") << help << "StaticText2" << "Ormivo" << 19 << false;
     QTest::newRow("help ILVOR") << help << "StaticText1" << "ILVOR" << 27 << false;
-    QTest::newRow("help heading") << help << "StaticText4" << "Помощь" << 11 << true;
+    QTest::newRow("help heading") << help << "StaticText4" << ProgramText("TForm2", "Помощь") << 11 << true;
     QTest::newRow("help site note") << help << "Label1"
-                                    << "Подробное описание программы Вы можете найти на сайте:" << 11 << false;
+                                    << ProgramText("TForm2", "Подробное описание программы Вы можете найти на сайте:")
+                                    << 11 << false;
     QTest::newRow("about Ormivo") << about << "StaticText2" << "Ormivo" << 19 << false;
     QTest::newRow("about ILVOR") << about << "StaticText1" << "ILVOR" << 53 << false;
     QTest::newRow("about purpose") << about << "Label1"
-                                   << "Программа построения графика динамики медленной электрической активности мозга"
+                                   << ProgramText("TForm3", "Программа построения графика динамики медленной "
+                                                            "электрической активности мозга")
                                    << 11 << false;
     QTest::newRow("about product") << about << "StaticText3" << "Vidaz Visualisation Software" << 11 << false;
     QTest::newRow("about version") << about << "StaticText4" << QStringLiteral("ver. %1").arg(ProgramVersion) << 11 << false;
@@ -378,16 +383,25 @@ void HelpWindowsTest::helpText_readOnlyPlainTextInFiveBlocks()
     const QStringList blocks = before.chopped(1).split(QStringLiteral("\n\n"));
     QCOMPARE(blocks.size(), 5);
     QVERIFY(blocks[0].contains(u"Ormivo ILVOR Vidaz"));
-    for (const char *term : {"«Значение УПП»", "«Комментарий»", "99", "ползун", "Таблица показаний (Ctrl+T)",
-                             "Очистить шаг (Ctrl+Shift+Delete)"})
-        QVERIFY2(blocks[1].contains(QString::fromUtf8(term)), term);
-    QVERIFY(blocks[2].contains(u"«зафиксировать»"));
-    QVERIFY(blocks[3].contains(u"Файл – Сохранить"));
-    QVERIFY(blocks[3].contains(u"Файл – Открыть"));
-    // The comparison and the summary, with the rounding of its means.
-    for (const char *term : {"Анализ – Сравнить с...", "Ctrl+Shift+F", "до 0,1, половины — от нуля"})
-        QVERIFY2(blocks[4].contains(QString::fromUtf8(term)), term);
-    QVERIFY(blocks[3].contains(u"предложит их восстановить"));
+    // What each block tells, as the run's language says it.
+    const std::pair<int, QString> terms[] = {
+        {1, InRunsLanguage("«Значение УПП»", "\"Potential\"")},
+        {1, InRunsLanguage("«Комментарий»", "\"Comment\"")},
+        {1, QStringLiteral("99")},
+        {1, InRunsLanguage("ползун", "slider")},
+        {1, InRunsLanguage("Таблица показаний (Ctrl+T)", "Readings Table (Ctrl+T)")},
+        {1, InRunsLanguage("Очистить шаг (Ctrl+Shift+Delete)", "Clear Step (Ctrl+Shift+Delete)")},
+        {2, InRunsLanguage("«зафиксировать»", "\"fixed\"")},
+        {3, InRunsLanguage("Файл – Сохранить", "File – Save")},
+        {3, InRunsLanguage("Файл – Открыть", "File – Open")},
+        {3, InRunsLanguage("предложит их восстановить", "offers to restore them")},
+        // The comparison and the summary, with the rounding of its means.
+        {4, InRunsLanguage("Анализ – Сравнить с...", "Analysis – Compare with...")},
+        {4, QStringLiteral("Ctrl+Shift+F")},
+        {4, InRunsLanguage("до 0,1, половины — от нуля", "to 0.1, halves away from zero")},
+    };
+    for (const auto &[block, term] : terms)
+        QVERIFY2(blocks[block].contains(term), qPrintable(term));
 }
 
 namespace {
@@ -410,17 +424,26 @@ void HelpWindowsTest::label2_showsTheInstalledGuideAsLink()
     QVERIFY(link);
     m_help->ShowWindow();
 
-    // The guide made by the build, found from the program's folder as installed.
+    // The guide made by the build in the program's language, found from the
+    // program's folder as installed; the other language's beside it.
     const QString guide = InstalledGuidePath();
+    QCOMPARE(guide, InstalledGuidePath(InstalledLanguage()));
     QCOMPARE(HelpSiteAddress(), QUrl::fromLocalFile(guide));
-    QFile page(guide);
-    QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(guide));
-    const QString html = QString::fromUtf8(page.readAll());
-    QVERIFY(html.startsWith(u"<!DOCTYPE html>"));
-    for (const char *term : {"<h1>", "Значение УПП", "siteAddress", "--protocol"})
-        QVERIFY2(html.contains(QString::fromUtf8(term)), term);
+    for (const InterfaceLanguage language : {InterfaceLanguage::Russian, InterfaceLanguage::English}) {
+        QFile page(InstalledGuidePath(language));
+        QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.fileName()));
+        const QString html = QString::fromUtf8(page.readAll());
+        QVERIFY(html.startsWith(u"<!DOCTYPE html>"));
+        const QString said = language == InterfaceLanguage::English ? QStringLiteral("the \"Potential\" field")
+                                                                    : QStringLiteral("поле «Значение УПП»");
+        const QString terms[] = {QStringLiteral("<html lang=\"%1\">").arg(LanguageCode(language)), QStringLiteral("<h1>"),
+                                 said.toHtmlEscaped(), QStringLiteral("siteAddress"), QStringLiteral("--protocol")};
+        for (const QString &term : terms)
+            QVERIFY2(html.contains(term), qPrintable(page.fileName() + QStringLiteral(": ") + term));
+    }
+    QVERIFY(InstalledGuidePath(InterfaceLanguage::Russian) != InstalledGuidePath(InterfaceLanguage::English));
 
-    QCOMPARE(link->text(), QStringLiteral("Руководство пользователя"));
+    QCOMPARE(link->text(), ProgramText("TForm2", "Руководство пользователя"));
     QCOMPARE(link->toolTip(), QDir::toNativeSeparators(guide));
     QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     QVERIFY(link->font().underline());
@@ -432,7 +455,7 @@ void HelpWindowsTest::label2Click_opensHelpSiteAddress_data()
 {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("the installed guide by default") << QString() << QStringLiteral("Руководство пользователя");
+    QTest::newRow("the installed guide by default") << QString() << ProgramText("TForm2", "Руководство пользователя");
     QTest::newRow("a web address from the settings")
         << QStringLiteral("https://lab.example/ilvor/guide?a=1,2") << QStringLiteral("https://lab.example/ilvor/guide?a=1,2");
     QTest::newRow("a file from the settings") << QStringLiteral("FILE") << QStringLiteral("FILE");
@@ -465,13 +488,15 @@ void HelpWindowsTest::label2Click_thatCannotOpen_saysSoInTheErrorBox_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("a guide that is not there")
         << QStringLiteral("/nonexistent/справка.html")
-        << QStringLiteral("Файл помощи не найден: %1.").arg(QDir::toNativeSeparators("/nonexistent/справка.html"));
+        << (ProgramText("TForm2", "Файл помощи не найден: %1") + u'.')
+               .arg(QDir::toNativeSeparators("/nonexistent/справка.html"));
     // Only the offscreen platform is sure to have nothing that opens addresses.
     if (QGuiApplication::platformName() == u"offscreen") {
         QTest::newRow("nothing opens the address")
             << QStringLiteral("https://lab.example/guide")
-            << QStringLiteral("Не удалось открыть адрес помощи https://lab.example/guide: в системе нет программы, "
-                              "которая его откроет.");
+            << (ProgramText("TForm2", "Не удалось открыть адрес помощи %1: в системе нет программы, которая его откроет")
+                + u'.')
+                   .arg(QStringLiteral("https://lab.example/guide"));
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include "FileDialogDriver.h"
 #include "FormDriver.h"
+#include "ProgramText.h"
 #include "SeriesFile.h"
 #include "UserSettings.h"
 
@@ -160,7 +161,8 @@ void KeptBetweenRunsTest::save_overAnotherFile_asksByTheNameRule_noKeepsItAndRet
             FormDriver::Confirm(again, Path(typed));
         };
     }));
-    QCOMPARE(questionsThen, QStringList(QFileInfo(other).fileName() + QStringLiteral(" уже существует.\nЗаменить его?")));
+    QCOMPARE(questionsThen,
+             QStringList(ProgramText("ReplaceFileBox", "%1 уже существует.\nЗаменить его?").arg(QFileInfo(other).fileName())));
     QCOMPARE(fileThen, before);
     QCOMPARE(offeredThen, QStringList(Path(typed)));
     QVERIFY(modifiedThen);
@@ -237,11 +239,13 @@ void KeptBetweenRunsTest::save_fromTheUnsavedQuestion_noReturnsToTheDialog()
 void KeptBetweenRunsTest::save_overItsOwnFileChangedOnDisk_asks_noKeepsItByteForByte_data()
 {
     QTest::addColumn<QString>("since"); // what became of the file after it was opened or saved here
-    QTest::addColumn<QString>("question"); // after the name; empty: none
+    QTest::addColumn<QString>("question"); // %1 the name; empty: none
     QTest::addColumn<bool>("yes");
 
-    const QString changed = QStringLiteral(" изменён на диске после того, как был открыт или сохранён здесь.\nЗаменить его?");
-    const QString gone = QStringLiteral(" удалён или перемещён после того, как был открыт или сохранён здесь.\nСохранить его снова?");
+    const QString changed =
+        ProgramText("ReplaceFileBox", "%1 изменён на диске после того, как был открыт или сохранён здесь.\nЗаменить его?");
+    const QString gone =
+        ProgramText("ReplaceFileBox", "%1 удалён или перемещён после того, как был открыт или сохранён здесь.\nСохранить его снова?");
     QTest::newRow("opened, untouched") << "opened" << QString() << true;
     QTest::newRow("saved, the same bytes written again") << "saved, same bytes" << QString() << true;
     QTest::newRow("opened, changed by another program, Нет") << "opened, changed" << changed << false;
@@ -282,7 +286,7 @@ void KeptBetweenRunsTest::save_overItsOwnFileChangedOnDisk_asks_noKeepsItByteFor
         };
     }));
 
-    QCOMPARE(d.replaceQuestions, question.isEmpty() ? QStringList() : QStringList(QStringLiteral("own.ilg") + question));
+    QCOMPARE(d.replaceQuestions, question.isEmpty() ? QStringList() : QStringList(question.arg(QStringLiteral("own.ilg"))));
     QCOMPARE(backInTheDialog, !yes);
     if (yes) {
         QVERIFY(ReadAll(own).startsWith("1\t12\t\r\n"));

@@ -16,6 +16,7 @@
 
 #include "ErrorBox.h"
 #include "FormDriver.h"
+#include "ProgramText.h"
 #include "ProgramVersion.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -241,10 +242,11 @@ void MainWindowTest::menu_itemsInOrderWithShortcuts()
     QCOMPARE(menus.size(), 4);
     // The captions as they read; their mnemonics are the accessibility tests'.
     const auto caption = [](const QAction *action) { return QString(action->text()).remove(u'&'); };
-    QCOMPARE(caption(menus[0]), QStringLiteral("Файл"));
-    QCOMPARE(caption(menus[1]), QStringLiteral("Правка"));
+    const auto text = [](const char *source) { return ProgramText("TForm1", source).remove(u'&'); };
+    QCOMPARE(caption(menus[0]), text("&Файл"));
+    QCOMPARE(caption(menus[1]), text("&Правка"));
     QCOMPARE(menus[1]->menu()->objectName(), QStringLiteral("EditMenu"));
-    QCOMPARE(caption(menus[2]), QStringLiteral("Анализ"));
+    QCOMPARE(caption(menus[2]), text("&Анализ"));
     QCOMPARE(caption(menus[3]), QStringLiteral("?"));
 
     // Each item as its name, its caption and all its shortcuts.
@@ -259,18 +261,27 @@ void MainWindowTest::menu_itemsInOrderWithShortcuts()
         }
         return shown;
     };
-    QCOMPARE(items(menus[0]), QStringList({"N8 Новый Ctrl+N", "N2 Открыть... F2, Ctrl+O", "N3 Сохранить... Ctrl+S", "-",
-                                           "ExportChartItem Экспорт графика... ", "ExportCsvItem Экспорт в CSV... ",
-                                           "ExportProtocolItem Экспорт протокола (PDF)... ", "PreviewItem Предварительный просмотр... ",
-                                           "PrintItem Печать... Ctrl+P", "-",
-                                           " Последние файлы ", "-", "N4 Выход Ctrl+Q"}));
-    QCOMPARE(items(menus[1]), QStringList({"UndoItem Отменить Ctrl+Z", "RedoItem Повторить Ctrl+Y, Ctrl+Shift+Z", "-",
-                                           "CopyChartItem Копировать график Ctrl+Shift+C", "-",
-                                           "ClearStepItem Очистить шаг Ctrl+Shift+Del",
-                                           "ReadingsTableItem Таблица показаний Ctrl+T"}));
-    QCOMPARE(items(menus[2]), QStringList({"CompareItem Сравнить с... ", "RemoveComparisonItem Убрать сравнение ", "-",
-                                           "PhaseSummaryItem Сводка по фазам... Ctrl+Shift+F"}));
-    QCOMPARE(items(menus[3]), QStringList({"N6 Помощь F1", "N7 О программе ", "-", " Язык интерфейса "}));
+    const auto item = [&text](const char *name, const char *source, const char *keys) {
+        return QString::fromUtf8(name) + u' ' + text(source) + u' ' + QString::fromUtf8(keys);
+    };
+    QCOMPARE(items(menus[0]), QStringList({item("N8", "&Новый", "Ctrl+N"), item("N2", "&Открыть...", "F2, Ctrl+O"),
+                                           item("N3", "&Сохранить...", "Ctrl+S"), "-",
+                                           item("ExportChartItem", "Экспорт &графика...", ""),
+                                           item("ExportCsvItem", "&Экспорт в CSV...", ""),
+                                           item("ExportProtocolItem", "Экспорт п&ротокола (PDF)...", ""),
+                                           item("PreviewItem", "Предвари&тельный просмотр...", ""),
+                                           item("PrintItem", "&Печать...", "Ctrl+P"), "-",
+                                           item("", "Последние &файлы", ""), "-", item("N4", "&Выход", "Ctrl+Q")}));
+    QCOMPARE(items(menus[1]), QStringList({item("UndoItem", "&Отменить", "Ctrl+Z"),
+                                           item("RedoItem", "&Повторить", "Ctrl+Y, Ctrl+Shift+Z"), "-",
+                                           item("CopyChartItem", "&Копировать график", "Ctrl+Shift+C"), "-",
+                                           item("ClearStepItem", "О&чистить шаг", "Ctrl+Shift+Del"),
+                                           item("ReadingsTableItem", "&Таблица показаний", "Ctrl+T")}));
+    QCOMPARE(items(menus[2]), QStringList({item("CompareItem", "&Сравнить с...", ""),
+                                           item("RemoveComparisonItem", "&Убрать сравнение", ""), "-",
+                                           item("PhaseSummaryItem", "Сво&дка по фазам...", "Ctrl+Shift+F")}));
+    QCOMPARE(items(menus[3]), QStringList({item("N6", "&Помощь", "F1"), item("N7", "&О программе", ""), "-",
+                                           u' ' + ProgramText("LanguageMenu", "&Язык интерфейса").remove(u'&') + u' '}));
 }
 
 void MainWindowTest::tab_cyclesThroughFocusableControlsInOrder()

@@ -15,9 +15,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "ChartWords.h"
 #include "FormDriver.h"
 #include "WrittenFiles.h"
 #include "FileDialogDriver.h"
+#include "ProgramText.h"
 #include "Protocol.h"
 
 class ProtocolOutTest : public QObject {
@@ -84,8 +86,9 @@ void ProtocolOutTest::exportDialogs_startInTheSeriesFolderWithItsName_data()
     QTest::newRow("chart") << "ExportChartItem" << "ExportChartDialog" << "Серия 7.png" << "SVG (*.svg)"
                            << "Серия 7.svg";
     // The spreadsheet's CSV, offered first, has a name of its own beside the plain one's.
-    QTest::newRow("CSV") << "ExportCsvItem" << "ExportCsvDialog" << "Серия 7 (таблица).csv"
-                         << "CSV для программ (*.csv)" << "Серия 7.csv";
+    QTest::newRow("CSV") << "ExportCsvItem" << "ExportCsvDialog"
+                         << "Серия 7" + ProgramText("ChartOutputCommands", " (таблица)") + ".csv"
+                         << ProgramText("ExportType", "CSV для программ") + " (*.csv)" << "Серия 7.csv";
     QTest::newRow("protocol") << "ExportProtocolItem" << "ExportProtocolDialog" << "Серия 7.pdf" << ""
                               << "Серия 7.pdf";
 }
@@ -124,7 +127,7 @@ void ProtocolOutTest::exportProtocol_writesThePagesOfTheSavedSeries()
     LoadSeries(series, saved);
     saved.CurrentStep = 31; // where the entries left the window
     QCOMPARE(WithoutCreationDate(Contents(Path("protocol.pdf"))),
-             WithoutCreationDate(ProtocolPdfBytes(ProtocolSourceOfFile(series), ChartInput(saved, {false, "."}))));
+             WithoutCreationDate(ProtocolPdfBytes(ProtocolSourceOfFile(series), ChartInput(saved, LocalChartOptions(false)))));
 }
 
 void ProtocolOutTest::preview_showsTheProtocolsPagesAndClosesByEscape()
@@ -181,7 +184,9 @@ void ProtocolOutTest::preview_printAction_printsThroughTheFileLayerOrSaysWhyNot(
 
 #ifdef Q_OS_WIN
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        QCOMPARE(boxes, QStringList({"Не удалось напечатать протокол: не установлен ни один принтер."}));
+        QCOMPARE(boxes, QStringList(ProgramText("ChartOutputCommands",
+                                                "Не удалось напечатать протокол: не установлен ни один принтер")
+                                    + u'.'));
         QVERIFY(preview && preview->isVisible());
         preview->close();
         return;
@@ -199,7 +204,9 @@ void ProtocolOutTest::preview_printAction_printsThroughTheFileLayerOrSaysWhyNot(
     }
     // A file that cannot be written is reported over the preview, which stays.
     QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes[0].startsWith(u"Не удалось напечатать протокол в printed.pdf: "), qPrintable(boxes[0]));
+    QVERIFY2(boxes[0].startsWith(
+                 ProgramText("ChartOutputCommands", "Не удалось напечатать протокол в %1: %2").arg("printed.pdf", "")),
+             qPrintable(boxes[0]));
     QVERIFY(preview && preview->isVisible());
     QVERIFY(!QFileInfo::exists(Path("nowhere")));
     preview->close();

@@ -10,12 +10,20 @@
 #include <QTableView>
 
 #include "FormDriver.h"
+#include "ProgramText.h"
 #include "ReadingsTableModel.h"
 #include "UserSettings.h"
 
 namespace {
 
 using Model = TReadingsTableModel;
+
+// The table's reason for a value that is not a whole number.
+QString NotWholeNumber(const QString &typed)
+{
+    return ProgramText("TReadingsTableModel", "«%1» — не целое число: значение УПП — целое число, например 12, -5 или $1F.")
+        .arg(typed);
+}
 
 } // namespace
 
@@ -120,18 +128,18 @@ void ReadingsWindowTest::ChooseCell(int step, int column)
 void ReadingsWindowTest::key_opensTableInsideScreen_escapeClosesIt()
 {
     QWidget *window = OpenTable();
-    QCOMPARE(window->windowTitle(), QStringLiteral("Таблица показаний"));
-    QCOMPARE(View()->accessibleName(), QStringLiteral("Таблица показаний"));
+    QCOMPARE(window->windowTitle(), ProgramText("TReadingsWindow", "Таблица показаний"));
+    QCOMPARE(View()->accessibleName(), ProgramText("TReadingsWindow", "Таблица показаний"));
     QCOMPARE(View()->model()->rowCount(), MaxStep);
     // A table to a screen reader, its columns named by their titles.
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(View());
     QCOMPARE(table->role(), QAccessible::Table);
-    QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Таблица показаний"));
-    QCOMPARE(table->tableInterface()->columnDescription(Model::ReadingColumn), QStringLiteral("УПП"));
-    QCOMPARE(table->tableInterface()->columnDescription(Model::CommentColumn), QStringLiteral("Комментарий"));
+    QCOMPARE(table->text(QAccessible::Name), ProgramText("TReadingsWindow", "Таблица показаний"));
+    QCOMPARE(table->tableInterface()->columnDescription(Model::ReadingColumn), ProgramText("TReadingsTableModel", "УПП"));
+    QCOMPARE(table->tableInterface()->columnDescription(Model::CommentColumn), ProgramText("TReadingsTableModel", "Комментарий"));
     QVERIFY(window->screen()->availableGeometry().contains(window->frameGeometry()));
     QCOMPARE(d.form->findChild<QAction *>(QStringLiteral("ReadingsTableItem"))->text(),
-             QStringLiteral("&Таблица показаний"));
+             ProgramText("TForm1", "&Таблица показаний"));
     // The main window stays usable beside it.
     QVERIFY(d.form->isVisible());
     QTest::keyClick(View(), Qt::Key_Escape);
@@ -256,7 +264,7 @@ void ReadingsWindowTest::cellEdit_refused_saysWhyChangesNothing()
     // Still editing, the reason shown and given to a screen reader.
     QCOMPARE(QApplication::focusWidget(), editor);
     QVERIFY(View()->isAncestorOf(editor));
-    QVERIFY2(Message().contains(QStringLiteral("«ab» — не целое число")), qPrintable(Message()));
+    QVERIFY2(Message().contains(NotWholeNumber(QStringLiteral("ab"))), qPrintable(Message()));
     QCOMPARE(editor->accessibleDescription(), Message());
     QCOMPARE(Reading(1), 5);
     QVERIFY(!d.form->findChild<QAction *>(QStringLiteral("RedoItem"))->isEnabled());
@@ -316,9 +324,15 @@ void ReadingsWindowTest::copyAndPaste_throughClipboard()
     QGuiApplication::clipboard()->setText(QStringLiteral("1\r\n2\r\nбе\r\n"));
     ChooseCell(20, Model::ReadingColumn);
     QTest::keyClick(View(), Qt::Key_V, Qt::ControlModifier);
-    QVERIFY2(Message().contains(QStringLiteral("строка 3 (шаг 22): «бе»")), qPrintable(Message()));
+    QVERIFY2(Message().contains(ProgramText("TReadingsTableModel", "Вставка не выполнена: строка %1 (шаг %2): %3")
+                                    .arg(3)
+                                    .arg(22)
+                                    .arg(NotWholeNumber(QStringLiteral("бе")))),
+             qPrintable(Message()));
     QCOMPARE(Reading(20), NoValue);
-    QVERIFY(View()->accessibleDescription().startsWith(QStringLiteral("Шаги серии")));
+    QVERIFY(View()->accessibleDescription().startsWith(
+        ProgramText("TReadingsWindow", "Шаги серии: время от начала, значение УПП и комментарий. Enter или F2 — изменить, "
+                                       "Delete — очистить, Ctrl+C — копировать, Ctrl+V — вставить, Escape — закрыть окно.")));
 
     QTest::keyClick(View(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Reading(10), NoValue);

@@ -22,6 +22,7 @@
 #include "SeriesFile.h"
 #include "UndeletableFile.h"
 #include "ModalWatch.h"
+#include "ProgramText.h"
 #include "Unit1.h"
 
 namespace {
@@ -213,7 +214,7 @@ void RecoveryWindowTest::Do(Window &window, Action action)
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("1\t7\t\r\n2\t8\t\r\n3\tx\t\r\n");
         file.close();
-        BoxAnswerer answerer({QStringLiteral("Не сохранять")});
+        BoxAnswerer answerer({ProgramText("SaveChangesBox", "Не сохранять")});
         window.form->OpenFile(Path("broken.ilg"));
         QCOMPARE(answerer.warnings.size(), 1);
         break;
@@ -325,7 +326,8 @@ void RecoveryWindowTest::nothingUnsaved_removesIt()
     window.Enter(QStringLiteral("5"));
     QTRY_COMPARE(RecoveryFiles().size(), 1);
 
-    const QString answer = command == "open after save" ? QStringLiteral("Сохранить") : QStringLiteral("Не сохранять");
+    const QString answer = command == "open after save" ? ProgramText("SaveChangesBox", "Сохранить")
+                                                         : ProgramText("SaveChangesBox", "Не сохранять");
     BoxAnswerer answerer({answer});
     if (command == "save") {
         window.Choose("N3", "SaveDialog1", Path("new.ilg"));
@@ -374,11 +376,13 @@ void RecoveryWindowTest::restore_bringsBackReadingsStepFixedFlagAndFileName()
     QCOMPARE(RecoveryFiles().size(), 1);
 
     Window window;
-    window.Start(BoxAnswerer({QStringLiteral("Восстановить")}));
+    window.Start(BoxAnswerer({ProgramText("RecoveryBoxes", "Восстановить")}));
     QCOMPARE(window.asked.size(), 1);
-    QVERIFY2(window.asked.first().startsWith(QStringLiteral("Восстановить несохранённые данные?\nПоследнее изменение: ")),
+    QVERIFY2(window.asked.first().startsWith(ProgramText("RecoveryBoxes", "Восстановить несохранённые данные?") + u'\n'
+                                             + ProgramText("RecoveryBoxes", "Последнее изменение: %1").arg(QString())),
              qPrintable(window.asked.first()));
-    QVERIFY2(window.asked.first().endsWith(QStringLiteral("\nФайл: опыт.ilg")), qPrintable(window.asked.first()));
+    QVERIFY2(window.asked.first().endsWith(u'\n' + ProgramText("RecoveryBoxes", "Файл: %1").arg(QStringLiteral("опыт.ilg"))),
+             qPrintable(window.asked.first()));
 
     QCOMPARE(window.Step(), QStringLiteral("2"));
     QCOMPARE(window.Value()->text(), QStringLiteral("-7"));
@@ -412,9 +416,9 @@ void RecoveryWindowTest::restoreDeclined_discardsTheFileAndStartsEmpty()
     WriteOrphan("left.ilvor-recovery", EncodeRecoveryState(state));
 
     Window window;
-    window.Start(BoxAnswerer({QStringLiteral("Не восстанавливать")}));
+    window.Start(BoxAnswerer({ProgramText("RecoveryBoxes", "Не восстанавливать")}));
     QCOMPARE(window.asked.size(), 1);
-    QVERIFY(!window.asked.first().contains(QStringLiteral("Файл:")));
+    QVERIFY(!window.asked.first().contains(ProgramText("RecoveryBoxes", "Файл: %1").arg(QString())));
     QCOMPARE(window.Step(), QStringLiteral("1"));
     QVERIFY(!window.form->isWindowModified());
     QCOMPARE(RecoveryFiles(), QStringList());
@@ -435,11 +439,11 @@ void RecoveryWindowTest::declinedFilesThatStay_namedInOneErrorBoxAtEachStart()
     const UndeletableFile heldNewer(newer);
     if (!heldOlder.ok() || !heldNewer.ok())
         QSKIP(qPrintable(heldOlder.reason() + heldNewer.reason()));
-    const QString expected = QStringLiteral("Не удалось удалить файл восстановления %1: %3.\n"
-                                            "Не удалось удалить файл восстановления %2: %3.")
-                                 .arg(QDir::toNativeSeparators(newer), QDir::toNativeSeparators(older),
-                                      UndeletableFile::RemovalFailure());
-    const QStringList decline{QStringLiteral("Не восстанавливать"), QStringLiteral("Не восстанавливать")};
+    const QString removal = ProgramText("RecoveryStart", "Не удалось удалить файл восстановления %1: %2") + u'.';
+    const QString expected = removal.arg(QDir::toNativeSeparators(newer), UndeletableFile::RemovalFailure()) + u'\n'
+                             + removal.arg(QDir::toNativeSeparators(older), UndeletableFile::RemovalFailure());
+    const QStringList decline{ProgramText("RecoveryBoxes", "Не восстанавливать"),
+                              ProgramText("RecoveryBoxes", "Не восстанавливать")};
     for (int start = 1; start <= 2; ++start) {
         Window window;
         window.Start(BoxAnswerer(decline));
@@ -466,7 +470,7 @@ void RecoveryWindowTest::severalOrphans_askedNewestFirst_untilOneIsRestored()
     orphan("middle", 3, 10);
 
     Window window;
-    window.Start(BoxAnswerer({QStringLiteral("Не восстанавливать"), QStringLiteral("Восстановить")}));
+    window.Start(BoxAnswerer({ProgramText("RecoveryBoxes", "Не восстанавливать"), ProgramText("RecoveryBoxes", "Восстановить")}));
     QCOMPARE(window.asked.size(), 2);
     QVERIFY(window.asked[0].endsWith(QStringLiteral("newest.ilg")));
     QVERIFY(window.asked[1].endsWith(QStringLiteral("middle.ilg")));
@@ -483,7 +487,7 @@ void RecoveryWindowTest::damagedFiles_keptAsideAndNamedInOneBox()
     const QByteArray good = EncodeRecoveryState(state);
     WriteOrphan("cut.ilvor-recovery", good.left(good.size() / 3));
     WriteOrphan("garbage.ilvor-recovery", QByteArray(300, '\xff'));
-    WriteOrphan("future.ilvor-recovery", QByteArray(good).replace("ILVOR recovery 1", "ILVOR recovery 9"));
+    WriteOrphan("future.ilvor-recovery", QByteArray(good).replace("ILVOR recovery 2", "ILVOR recovery 9"));
 
     Window window;
     window.Start();

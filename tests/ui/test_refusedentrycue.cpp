@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "ProgramText.h"
 #include "RefusedEntryCue.h"
 
 namespace {
@@ -70,7 +71,7 @@ void RefusedEntryCueTest::show_marksTheFieldUntilTheNextKeystroke()
     QCOMPARE(field->palette().color(QPalette::Text), palette.color(QPalette::HighlightedText));
     // The selected text, shown the other way round, keeps its contrast on the mark.
     QCOMPARE(field->palette().color(QPalette::Highlight), palette.color(QPalette::Text));
-    QCOMPARE(field->accessibleDescription(), QStringLiteral("Значение «abc» не сохранено: нужно целое число"));
+    QCOMPARE(field->accessibleDescription(), ProgramText("TRefusedEntryCue", "Значение «%1» не сохранено: нужно целое число").arg("abc"));
     // Neither the release of the key that was refused nor a move of the mouse ends it.
     QTest::sendKeyEvent(QTest::Release, field, Qt::Key_Return, QString(), Qt::NoModifier);
     QTest::mouseMove(field);

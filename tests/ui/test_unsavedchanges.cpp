@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "FormDriver.h"
+#include "ProgramText.h"
 #include "ProgramVersion.h"
 #include "SaveChangesBox.h"
 #include "SeriesFile.h"
@@ -76,8 +77,8 @@ private slots:
     void saveAnswer_saveNotDone_stopsTheCommandForGood();
     void open_failed_isUnsavedOnlyIfSomethingWasRead_data();
     void open_failed_isUnsavedOnlyIfSomethingWasRead();
-    void questionBox_hasRussianButtonsAndEscapeCancels_data();
-    void questionBox_hasRussianButtonsAndEscapeCancels();
+    void questionBox_hasButtonsInTheRunsLanguageAndEscapeCancels_data();
+    void questionBox_hasButtonsInTheRunsLanguageAndEscapeCancels();
 
     void openFile_fromCommandLine_loadsAsOpenDoes();
     void openFile_missing_reportsFileNotFoundAndWindowStays();
@@ -455,20 +456,20 @@ void UnsavedChangesTest::open_failed_isUnsavedOnlyIfSomethingWasRead()
     QCOMPARE(d.questions, modified ? 1 : 0);
 }
 
-void UnsavedChangesTest::questionBox_hasRussianButtonsAndEscapeCancels_data()
+void UnsavedChangesTest::questionBox_hasButtonsInTheRunsLanguageAndEscapeCancels_data()
 {
     QTest::addColumn<QString>("press");
     QTest::addColumn<QMessageBox::StandardButton>("answer");
 
-    QTest::newRow("Сохранить") << "Сохранить" << QMessageBox::Save;
-    QTest::newRow("Не сохранять") << "Не сохранять" << QMessageBox::Discard;
-    QTest::newRow("Отмена") << "Отмена" << QMessageBox::Cancel;
+    QTest::newRow("Сохранить") << ProgramText("SaveChangesBox", "Сохранить") << QMessageBox::Save;
+    QTest::newRow("Не сохранять") << ProgramText("SaveChangesBox", "Не сохранять") << QMessageBox::Discard;
+    QTest::newRow("Отмена") << ProgramText("SaveChangesBox", "Отмена") << QMessageBox::Cancel;
     QTest::newRow("Escape") << "Escape" << QMessageBox::Cancel;
     QTest::newRow("Enter: the default") << "Enter" << QMessageBox::Save;
 }
 
 // The window's own question box, answered by a person's key or click.
-void UnsavedChangesTest::questionBox_hasRussianButtonsAndEscapeCancels()
+void UnsavedChangesTest::questionBox_hasButtonsInTheRunsLanguageAndEscapeCancels()
 {
     QFETCH(QString, press);
     QFETCH(QMessageBox::StandardButton, answer);
@@ -499,10 +500,13 @@ void UnsavedChangesTest::questionBox_hasRussianButtonsAndEscapeCancels()
     });
 
     QCOMPARE(AskSaveChangesBox(&form), answer);
-    QCOMPARE(text, QStringLiteral("Сохранить изменения?"));
+    QCOMPARE(text, ProgramText("SaveChangesBox", "Сохранить изменения?"));
     QCOMPARE(caption, QStringLiteral("Ormivo ILVOR(G)"));
     QCOMPARE(icon, QMessageBox::Question);
-    QCOMPARE(buttons, QStringLiteral("Не сохранять|Отмена|Сохранить"));
+    QStringList expected{ProgramText("SaveChangesBox", "Не сохранять"), ProgramText("SaveChangesBox", "Отмена"),
+                         ProgramText("SaveChangesBox", "Сохранить")};
+    expected.sort();
+    QCOMPARE(buttons, expected.join(u'|'));
 }
 
 void UnsavedChangesTest::openFile_fromCommandLine_loadsAsOpenDoes()

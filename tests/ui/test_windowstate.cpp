@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,6 +26,7 @@
 #include <memory>
 
 #include "ModalWatch.h"
+#include "ProgramText.h"
 #include "SavedReadings.h"
 #include "Unit1.h"
 #include "UserSettings.h"
@@ -118,6 +120,7 @@ private slots:
     void sliderThumb_standsAcrossTheGroove();
 
 private:
+    // The window's menu item whose caption is this source text, mnemonic included.
     QAction *Action(const QString &text) const;
     // Runs the file command, types the name into its dialog and presses Enter.
     QFileDialog *AnswerDialog(const QString &command, const std::function<void(QFileDialog *)> &answer);
@@ -193,8 +196,9 @@ void WindowStateTest::cleanup()
 
 QAction *WindowStateTest::Action(const QString &text) const
 {
+    const QString caption = ProgramText("TForm1", text.toUtf8().constData());
     for (QAction *action : m_form->findChildren<QAction *>()) {
-        if (QString(action->text()).remove(u'&') == text)
+        if (action->text() == caption)
             return action;
     }
     qFatal("no menu item %s", qPrintable(text));
@@ -254,14 +258,14 @@ void WindowStateTest::PressEnter(QLineEdit *field)
 void WindowStateTest::OpenReadings(const QList<QByteArray> &readings)
 {
     WriteSeries(m_dir.filePath(QStringLiteral("readings.ilg")), readings);
-    ConfirmName(QStringLiteral("Открыть..."), QStringLiteral("readings.ilg"));
+    ConfirmName(QStringLiteral("&Открыть..."), QStringLiteral("readings.ilg"));
 }
 
 QStringList WindowStateTest::SavedReadings()
 {
     const QString path = m_dir.filePath(QStringLiteral("saved"));
     QFile::remove(path + QStringLiteral(".ilg"));
-    ConfirmName(QStringLiteral("Сохранить..."), QStringLiteral("saved"));
+    ConfirmName(QStringLiteral("&Сохранить..."), QStringLiteral("saved"));
     return ReadingsIn(path + QStringLiteral(".ilg"));
 }
 
@@ -289,7 +293,9 @@ void WindowStateTest::command_repaintsTheWholeChart()
             Press(Qt::Key_Right, m_slider);
         QCOMPARE(m_step->text(), QStringLiteral("3"));
     }
-    QTest::qWait(50);
+    // The repaints asked for so far are done before the command's are counted.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     watch.Reset();
 
     if (command == u"slider key") {
@@ -301,12 +307,12 @@ void WindowStateTest::command_repaintsTheWholeChart()
         Press(Qt::Key_Space, m_fix);
         QVERIFY(m_fix->isChecked());
     } else if (command == u"new") {
-        Action(QStringLiteral("Новый"))->trigger();
+        Action(QStringLiteral("&Новый"))->trigger();
     } else if (command == u"open" || command == u"open at step") {
         OpenReadings({"12", "30", "-10"});
         QCOMPARE(m_step->text(), QStringLiteral("3"));
     } else {
-        ConfirmName(QStringLiteral("Открыть..."), QStringLiteral("missing.ilg"));
+        ConfirmName(QStringLiteral("&Открыть..."), QStringLiteral("missing.ilg"));
         QTRY_COMPARE(m_boxes.size(), 1);
     }
     QVERIFY2(watch.Whole(), "the chart was not painted anew");
@@ -320,7 +326,7 @@ void WindowStateTest::failedOpen_showsTheClearedSeriesAndStoresIntoIt()
     QCOMPARE(m_step->text(), QStringLiteral("3"));
     QCOMPARE(m_value->text(), QStringLiteral("-10"));
     m_comment->setText(QStringLiteral("draft"));
-    ConfirmName(QStringLiteral("Открыть..."), QStringLiteral("missing.ilg"));
+    ConfirmName(QStringLiteral("&Открыть..."), QStringLiteral("missing.ilg"));
     QTRY_COMPARE(m_boxes, QStringList{QStringLiteral("File not found.")});
 
     // Step 3 of the cleared series, not the readings of the file before.
@@ -399,10 +405,10 @@ void WindowStateTest::fileDialogs_areQtsOwn_data()
 {
     QTest::addColumn<QString>("command");
 
-    QTest::newRow("open") << "Открыть...";
-    QTest::newRow("save") << "Сохранить...";
-    QTest::newRow("picture") << "Экспорт графика...";
-    QTest::newRow("CSV") << "Экспорт в CSV...";
+    QTest::newRow("open") << "&Открыть...";
+    QTest::newRow("save") << "&Сохранить...";
+    QTest::newRow("picture") << "Экспорт &графика...";
+    QTest::newRow("CSV") << "&Экспорт в CSV...";
 }
 
 void WindowStateTest::fileDialogs_areQtsOwn()
@@ -435,7 +441,7 @@ void WindowStateTest::nameCompletedInDialog_keysAfterwardsReachTheValueField()
     QFETCH(QString, typed);
     QFETCH(bool, down);
     WriteSeries(m_dir.filePath(QStringLiteral("s3.ilg")), {"12", "30", "-10"});
-    Action(QStringLiteral("Открыть..."))->trigger();
+    Action(QStringLiteral("&Открыть..."))->trigger();
     auto *dialog = WaitForModal<QFileDialog>();
     QVERIFY(dialog);
     auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
@@ -443,7 +449,17 @@ void WindowStateTest::nameCompletedInDialog_keysAfterwardsReachTheValueField()
     // Where an earlier export dialog was, the dialog starts there: the series' folder is wanted.
     dialog->setDirectory(m_dir.path());
     // The folder is read in the background; the list matches only what it holds.
-    QTest::qWait(300);
+    auto *model = dialog->findChild<QFileSystemModel *>();
+    QVERIFY(model);
+    const auto listed = [model, this] {
+        const QModelIndex folder = model->index(m_dir.path());
+        for (int row = 0; row < model->rowCount(folder); ++row) {
+            if (model->fileName(model->index(row, 0, folder)) == u"s3.ilg")
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(listed(), "the dialog did not list the folder's s3.ilg", 10000);
     field->setFocus();
     QTest::keyClicks(field, typed);
     QAbstractItemView *list = field->completer() ? field->completer()->popup() : nullptr;
