@@ -170,13 +170,13 @@ case "$mode" in
         # The window programs need an X display for Wine's windows, and a
         # window manager, without which every program exits 2 s late.
         if [ "$repeat" -eq 0 ]; then
-            xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
+            bash "$ILVOR_ROOT/tests/endtoend/with_x_server.sh" 1280x1024 \
                 bash "$ILVOR_ROOT/tests/endtoend/with_window_manager.sh" \
                 ctest --test-dir "$dir" --output-on-failure --timeout 300
         else
-            # On the display's side the functions are sourced afresh: xvfb-run
-            # is a POSIX shell, which passes on no exported function.
-            xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
+            # On the display's side the functions are sourced afresh: the
+            # scripts between pass on no exported function.
+            bash "$ILVOR_ROOT/tests/endtoend/with_x_server.sh" 1280x1024 \
                 bash "$ILVOR_ROOT/tests/endtoend/with_window_manager.sh" \
                 bash -c 'source "$1" && shift && ilvor_repeat "$@"' repeat "$ILVOR_ROOT/scripts/repeat.sh" \
                 "$repeat" "$load" "$dir" --timeout 300

@@ -119,19 +119,20 @@ QList<BatchExportItem> PlanBatchExport(const BatchExportRequest &request)
     const QDir outDir(request.OutDir);
     QList<BatchExportItem> plan;
     QSet<QString> seen;
-    QHash<QString, QString> writers; // output path -> the series file writing it
+    QHash<QString, QString> writers; // output file's identity -> the series file writing it
     for (const QString &input : request.Inputs) {
         for (const QString &seriesPath : SeriesFiles(input)) {
             if (seen.contains(FileIdentity(seriesPath)))
                 continue;
             seen.insert(FileIdentity(seriesPath));
             const QString outPath = outDir.filePath(OutputName(seriesPath, request.Format));
-            const auto writer = writers.constFind(outPath);
+            // By the same-file rule, so that "a.ilg" and "A.ILG" clash where letter case is one.
+            const auto writer = writers.constFind(FileIdentity(outPath));
             if (writer != writers.constEnd()) {
                 throw FileError(QCoreApplication::translate("BatchExport", "%1 и %2 оба были бы записаны в %3")
                                     .arg(ShownPath(*writer), ShownPath(seriesPath), ShownPath(outPath)));
             }
-            writers.insert(outPath, seriesPath);
+            writers.insert(FileIdentity(outPath), seriesPath);
             plan.append({seriesPath, outPath});
         }
     }

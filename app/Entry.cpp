@@ -6,6 +6,7 @@
 #include <QHashFunctions>
 #include <QSessionManager>
 #include <QTextStream>
+#include <QWindow>
 
 #include <csignal>
 #include <cstdio>
@@ -155,6 +156,13 @@ void AnswerLaterStart(QWidget *window)
     BringToFront(window);
 }
 
+// Where the window stands, for a later start to set its own off from it.
+WindowFrame StandingFrame(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    return {NormalPlace(window).topLeft(), handle ? handle->frameMargins() : QMargins()};
+}
+
 // The window, with the series file named on the command line, if any, opened in it.
 int RunWindow(const QString &path, int argc, char *argv[])
 {
@@ -206,6 +214,7 @@ int RunWindow(const QString &path, int argc, char *argv[])
         // Without it the window works on; a later start opens a window of its own.
         if (!listening)
             qWarning("%s", qUtf8Printable(failure));
+        channel.TellPlace([&form] { return StandingFrame(&form); });
     }, Qt::SingleShotConnection);
     // From the event loop, so that the boxes have a running program under them
     // and closing the window then ends it. Readings a crash left come back

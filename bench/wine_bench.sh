@@ -29,7 +29,7 @@ source "$root/scripts/windows.sh"
 ilvor_windows_prefix "$build/wine"
 trap ilvor_windows_stop EXIT
 echo "$(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
-xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
+bash "$root/tests/endtoend/with_x_server.sh" 1280x1024 \
     bash "$root/tests/endtoend/with_window_manager.sh" \
     bash -c '
         wine "$1/bin/wine_startup.exe" "$2" && wine "$1/bin/wine_export.exe" "$2"

@@ -218,7 +218,8 @@ void TSeriesDocument::SetFixed(bool fixed)
     emit FixedChanged(fixed);
 }
 
-void TSeriesDocument::Restore(const TPotentialSeries &series, bool fixed, const QString &filePath)
+void TSeriesDocument::Restore(const TPotentialSeries &series, bool fixed, const QString &filePath,
+                              std::optional<DiskStamp> fileStamp)
 {
     m_history.clear();
     m_series = series;
@@ -226,8 +227,7 @@ void TSeriesDocument::Restore(const TPotentialSeries &series, bool fixed, const 
     m_series.LastStep = std::clamp(m_series.LastStep, 1, MaxStep);
     SetFixed(fixed);
     SetFilePath(filePath);
-    // What the crashed run read or wrote is not known.
-    m_stamp.reset();
+    m_stamp = filePath.isEmpty() ? std::nullopt : std::move(fileStamp);
     SetSaved(std::nullopt);
     emit StepsChanged(1, MaxStep);
     emit Changed();

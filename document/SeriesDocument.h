@@ -65,9 +65,11 @@ public:
     // Whether the series' file still holds what this document last read from
     // it or wrote to it. Only checked when asked (a read of the file's size,
     // time and, when they agree, its bytes' hash). A series of no file, or
-    // restored after a crash, whose file was never seen here, is AsLastSeen.
+    // restored after a crash without what its file held then, is AsLastSeen.
     enum class FileState { AsLastSeen, Changed, Gone };
     FileState FileOnDisk() const;
+    // What the file held when last read or written here, if known.
+    const std::optional<DiskStamp> &FileStamp() const { return m_stamp; }
 
     // Stores the typed reading and comment at the current step and advances,
     // as an entry in the history. A value text that does not convert changes
@@ -81,8 +83,11 @@ public:
     void SetFixed(bool fixed);
 
     // The series of a run that ended without saving it: unsaved until it is
-    // saved, whatever it holds, with no history.
-    void Restore(const TPotentialSeries &series, bool fixed, const QString &filePath);
+    // saved, whatever it holds, with no history. fileStamp is what that run
+    // last read from or wrote to the file, when known: a save then asks as
+    // after an Open here if the file has changed since.
+    void Restore(const TPotentialSeries &series, bool fixed, const QString &filePath,
+                 std::optional<DiskStamp> fileStamp = std::nullopt);
 
     // Changes readings and comments of any steps, as one entry in the history,
     // the current step staying where it is. A step given a reading or a

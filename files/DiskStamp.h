@@ -27,4 +27,6 @@ struct DiskStamp {
     // when it agrees the hash of the bytes. False for a file that is gone or
     // cannot be read.
     bool Matches(const QString &path) const;
+
+    friend bool operator==(const DiskStamp &, const DiskStamp &) = default;
 };

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
+#include <QMargins>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -20,6 +23,14 @@
 // user's local application data folder and answers WM_COPYDATA; a window goes
 // with its process, so nothing is ever left behind.
 
+// Where a running window stands: its frame's top-left corner and the frame's
+// margins around the client area (the title bar is the top one).
+struct WindowFrame {
+    QPoint Corner;
+    QMargins Margins;
+    friend bool operator==(const WindowFrame &, const WindowFrame &) = default;
+};
+
 // The running window's side.
 class TWindowChannel : public QObject {
     Q_OBJECT
@@ -28,6 +39,8 @@ public:
     // Whether this window shows the file (a canonical path); if it does, it
     // brings itself to the front. Called on the GUI thread.
     using Question = std::function<bool(const QString &path)>;
+    // Where the window stands now. Called on the GUI thread.
+    using Place = std::function<WindowFrame()>;
 
     explicit TWindowChannel(QObject *parent = nullptr);
     ~TWindowChannel() override;
@@ -35,6 +48,9 @@ public:
     // Answers later starts from now on. window is the main window's native
     // handle. False with the reason in error; the window works on without.
     bool Listen(quintptr window, Question question, QString *error);
+    // Tells later starts where the window stands, from now on; without it
+    // the window is not among those RunningWindowFrames gives.
+    void TellPlace(Place place);
 
 private:
     struct Private;
@@ -46,3 +62,8 @@ private:
 // the file; true when one does and has been asked to come to the front. A window that does not answer within a few seconds counts as
 // showing another file.
 bool AskRunningWindows(const QString &path);
+
+// Where the user's running windows of other processes stand, as far as they
+// tell within about a second in all: a window that answers nothing, or
+// something that is no place, is left out.
+QList<WindowFrame> RunningWindowFrames();

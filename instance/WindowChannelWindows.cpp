@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +20,35 @@ namespace {
 
 // Marks the program's question among WM_COPYDATA messages: "ilvo".
 constexpr ULONG_PTR QuestionTag = 0x696C766F;
+// Marks the request for the window's frame, "ilvf". Its answer is the message's
+// result: FrameAnswerTag in the top 16 bits, then the corner's x and y as
+// 16-bit numbers, the title bar's height and the border's width as 8-bit ones.
+// A window of a program before the request answers 0.
+constexpr ULONG_PTR FrameTag = 0x696C7666;
+constexpr quint64 FrameAnswerTag = 0x6672;
 constexpr DWORD MaxQuestionBytes = 64 * 1024;
 constexpr UINT AnswerMs = 3000;
+// All the windows' frames, however many there are and however slow they are.
+constexpr qint64 FramesMs = 1000;
+
+quint64 PackedFrame(const WindowFrame &frame)
+{
+    const auto byte = [](int value) { return quint64(std::clamp(value, 0, 255)); };
+    const auto word = [](int value) { return quint64(quint16(qint16(std::clamp(value, -32768, 32767)))); };
+    return FrameAnswerTag << 48 | word(frame.Corner.x()) << 32 | word(frame.Corner.y()) << 16
+        | byte(frame.Margins.top()) << 8 | byte(std::max(frame.Margins.left(), frame.Margins.right()));
+}
+
+std::optional<WindowFrame> UnpackedFrame(quint64 answer)
+{
+    if (answer >> 48 != FrameAnswerTag)
+        return std::nullopt;
+    const int x = qint16(quint16(answer >> 32));
+    const int y = qint16(quint16(answer >> 16));
+    const int top = int((answer >> 8) & 0xFF);
+    const int border = int(answer & 0xFF);
+    return WindowFrame{QPoint(x, y), QMargins(border, top, border, border)};
+}
 
 // One name per user and local application data folder: a test that gives the
 // program a folder of its own sees only its own windows.
@@ -38,6 +67,8 @@ public:
     {
     }
 
+    void TellPlace(TWindowChannel::Place place) { m_place = std::move(place); }
+
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override
     {
         if (eventType != "windows_generic_MSG")
@@ -46,6 +77,10 @@ public:
         if (msg->hwnd != m_window || msg->message != WM_COPYDATA)
             return false;
         const auto *data = reinterpret_cast<const COPYDATASTRUCT *>(msg->lParam);
+        if (data && data->dwData == FrameTag && m_place) {
+            *result = qintptr(PackedFrame(m_place()));
+            return true;
+        }
         if (!data || data->dwData != QuestionTag)
             return false;
         bool shows = false;
@@ -61,6 +96,7 @@ public:
 private:
     HWND m_window;
     TWindowChannel::Question m_question;
+    TWindowChannel::Place m_place;
 };
 
 // The marked windows of other processes: a window never asks itself, which
@@ -81,6 +117,7 @@ struct TWindowChannel::Private {
     HWND Window = nullptr;
     std::wstring Property;
     std::unique_ptr<QuestionFilter> Filter;
+    TWindowChannel::Place Where;
 };
 
 TWindowChannel::TWindowChannel(QObject *parent)
@@ -101,6 +138,7 @@ bool TWindowChannel::Listen(quintptr window, Question question, QString *error)
 {
     const HWND hwnd = reinterpret_cast<HWND>(window);
     d->Filter = std::make_unique<QuestionFilter>(hwnd, std::move(question));
+    d->Filter->TellPlace(d->Where);
     QCoreApplication::instance()->installNativeEventFilter(d->Filter.get());
     d->Property = PropertyName();
     if (!::SetPropW(hwnd, d->Property.c_str(), reinterpret_cast<HANDLE>(1))) {
@@ -111,14 +149,51 @@ bool TWindowChannel::Listen(quintptr window, Question question, QString *error)
     return true;
 }
 
+void TWindowChannel::TellPlace(Place place)
+{
+    d->Where = std::move(place);
+    if (d->Filter)
+        d->Filter->TellPlace(d->Where);
+}
+
+namespace {
+
+std::vector<HWND> OtherWindows()
+{
+    std::pair<std::wstring, std::vector<HWND>> windows{PropertyName(), {}};
+    ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows.second;
+}
+
+} // namespace
+
+QList<WindowFrame> RunningWindowFrames()
+{
+    QList<WindowFrame> frames;
+    const qint64 start = qint64(::GetTickCount64());
+    COPYDATASTRUCT data{};
+    data.dwData = FrameTag;
+    for (HWND window : OtherWindows()) {
+        const qint64 left = FramesMs - (qint64(::GetTickCount64()) - start);
+        if (left <= 0)
+            break;
+        DWORD_PTR answer = 0;
+        if (!::SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                                   SMTO_ABORTIFHUNG | SMTO_BLOCK, UINT(left), &answer))
+            continue;
+        if (const std::optional<WindowFrame> frame = UnpackedFrame(quint64(answer)))
+            frames << *frame;
+    }
+    return frames;
+}
+
 bool AskRunningWindows(const QString &path)
 {
     const QString file = QFileInfo(path).canonicalFilePath();
     if (file.isEmpty())
         return false;
-    std::pair<std::wstring, std::vector<HWND>> windows{PropertyName(), {}};
-    ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
-    if (windows.second.empty())
+    const std::vector<HWND> windows = OtherWindows();
+    if (windows.empty())
         return false;
     // The window that shows the file may take the foreground from this start.
     ::AllowSetForegroundWindow(ASFW_ANY);
@@ -127,7 +202,7 @@ bool AskRunningWindows(const QString &path)
     data.dwData = QuestionTag;
     data.cbData = DWORD(question.size() * sizeof(wchar_t));
     data.lpData = const_cast<wchar_t *>(question.data());
-    for (HWND window : windows.second) {
+    for (HWND window : windows) {
         DWORD_PTR answer = 0;
         if (::SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
                                   SMTO_ABORTIFHUNG | SMTO_BLOCK, AnswerMs, &answer)

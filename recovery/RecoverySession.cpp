@@ -49,7 +49,7 @@ void RecoverySession::Follow(const TSeriesDocument &document)
 void RecoverySession::Keep(const TSeriesDocument &document)
 {
     if (document.IsModified())
-        Store({document.Series(), document.Fixed(), document.FilePath(), {}});
+        Store({document.Series(), document.Fixed(), document.FilePath(), {}, document.FileStamp()});
     else
         Remove();
 }

@@ -8,7 +8,11 @@
 
 namespace {
 
-const QByteArray FormatLine = QByteArrayLiteral("ILVOR recovery 1");
+const QByteArray FormatLine = QByteArrayLiteral("ILVOR recovery 2");
+// The first version, without the stamp line: still read, so that an update of
+// the program restores what the run before it left.
+const QByteArray FirstFormatLine = QByteArrayLiteral("ILVOR recovery 1");
+constexpr qsizetype StampHexSize = 64;
 
 QByteArray Escaped(const QByteArray &text)
 {
@@ -72,13 +76,39 @@ QByteArray Digest(QByteArrayView bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
+QByteArray EncodedStamp(const std::optional<DiskStamp> &stamp)
+{
+    if (!stamp)
+        return {};
+    return QByteArray::number(stamp->Size) + '\t' + stamp->Hash.toHex();
+}
+
+// The stamp line's value: empty for none; nothing at all when it is damaged.
+std::optional<std::optional<DiskStamp>> DecodedStamp(const QByteArray &text)
+{
+    if (text.isEmpty())
+        return std::optional<DiskStamp>();
+    const QList<QByteArray> parts = text.split('\t');
+    if (parts.size() != 2 || parts[1].size() != StampHexSize)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 size = parts[0].toLongLong(&ok);
+    if (!ok || size < 0 || QByteArray::number(size) != parts[0])
+        return std::nullopt;
+    for (const char c : parts[1]) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return std::nullopt;
+    }
+    return std::optional<DiskStamp>(DiskStamp{size, QByteArray::fromHex(parts[1])});
+}
+
 } // namespace
 
 bool SameContent(const RecoveryState &a, const RecoveryState &b)
 {
     return a.Fixed == b.Fixed && a.FilePath == b.FilePath && a.Series.CurrentStep == b.Series.CurrentStep
         && a.Series.LastStep == b.Series.LastStep && a.Series.Values == b.Series.Values
-        && a.Series.Comments == b.Series.Comments;
+        && a.Series.Comments == b.Series.Comments && a.FileStamp == b.FileStamp;
 }
 
 QByteArray EncodeRecoveryState(const RecoveryState &state)
@@ -91,6 +121,7 @@ QByteArray EncodeRecoveryState(const RecoveryState &state)
     out += "current\t" + QByteArray::number(state.Series.CurrentStep) + '\n';
     out += "last\t" + QByteArray::number(state.Series.LastStep) + '\n';
     out += QByteArray("fixed\t") + (state.Fixed ? '1' : '0') + '\n';
+    out += "stamp\t" + EncodedStamp(state.FileStamp) + '\n';
     for (int step = 1; step <= MaxStep; ++step) {
         const std::string &comment = state.Series.Comments[step];
         out += "step\t" + QByteArray::number(step) + '\t' + QByteArray::number(state.Series.Values[step]) + '\t'
@@ -111,7 +142,9 @@ std::optional<RecoveryState> DecodeRecoveryState(const QByteArray &bytes)
 
     QList<QByteArray> lines = body.toByteArray().split('\n');
     lines.removeLast(); // after the last LF
-    if (lines.size() != 6 + MaxStep || lines[0] != FormatLine)
+    const bool first = !lines.isEmpty() && lines[0] == FirstFormatLine;
+    const int header = first ? 6 : 7;
+    if (lines.size() != header + MaxStep || (lines[0] != FormatLine && !first))
         return std::nullopt;
 
     // The value of a "key TAB value" line, or nothing under another key.
@@ -138,13 +171,20 @@ std::optional<RecoveryState> DecodeRecoveryState(const QByteArray &bytes)
     const auto lastStep = Number(*last, 1, MaxStep);
     if (!state.Changed.isValid() || !pathText || !currentStep || !lastStep || (*fixed != "0" && *fixed != "1"))
         return std::nullopt;
+    if (!first) {
+        const auto stampText = field(6, "stamp");
+        const auto stamp = stampText ? DecodedStamp(*stampText) : std::nullopt;
+        if (!stamp)
+            return std::nullopt;
+        state.FileStamp = *stamp;
+    }
     state.FilePath = *pathText;
     state.Series.CurrentStep = *currentStep;
     state.Series.LastStep = *lastStep;
     state.Fixed = *fixed == "1";
 
     for (int step = 1; step <= MaxStep; ++step) {
-        const QList<QByteArray> parts = lines[5 + step].split('\t');
+        const QList<QByteArray> parts = lines[header - 1 + step].split('\t');
         if (parts.size() != 4 || parts[0] != "step" || parts[1] != QByteArray::number(step))
             return std::nullopt;
         const auto value = Number(parts[2], std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());

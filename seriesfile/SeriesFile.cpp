@@ -433,17 +433,28 @@ QString SeriesFileName(const QString &chosen)
     return IsSeriesFileName(chosen) ? chosen : chosen + u'.' + QLatin1String(SeriesFileExtension);
 }
 
+namespace {
+
+// A character a comment takes from the field or a paste: one the file holds,
+// and no NUL. The file would hold a NUL as a zero byte, which makes it binary
+// to text tools and ends the comment for a reader of C strings; the reader
+// here keeps it, so files that hold one still open and save.
+bool EnterableInComment(QChar c)
+{
+    return c.unicode() != 0 && StorableCharacters()[c.unicode()];
+}
+
+} // namespace
+
 bool IsStorableComment(const QString &comment)
 {
     if (comment.size() > MaxCommentLength)
         return false;
-    const auto &storable = StorableCharacters();
-    return std::all_of(comment.begin(), comment.end(), [&storable](QChar c) { return storable[c.unicode()]; });
+    return std::all_of(comment.begin(), comment.end(), EnterableInComment);
 }
 
 QString StorableComment(const QString &comment)
 {
-    const auto &storable = StorableCharacters();
     QString kept;
     kept.reserve(std::min(comment.size(), MaxCommentLength));
     for (qsizetype i = 0; i < comment.size() && kept.size() < MaxCommentLength; ++i) {
@@ -452,7 +463,7 @@ QString StorableComment(const QString &comment)
             ++i;
             continue;
         }
-        if (storable[comment[i].unicode()])
+        if (EnterableInComment(comment[i]))
             kept += comment[i];
     }
     return kept;

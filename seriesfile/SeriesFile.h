@@ -68,9 +68,11 @@ bool IsSeriesFileName(const QString &name);
 // "x.ilg" or "X.ILG" replaces that file rather than making "x.ilg.ilg".
 QString SeriesFileName(const QString &chosen);
 
-// Whether the file can hold the comment so that it reads back the same: no CR,
-// LF or U+001A (which ends a line's text on reading), and nothing outside
-// Windows-1251, and no more than MaxCommentLength characters.
+// Whether the comment may be typed or pasted: the file holds it so that it
+// reads back the same (no CR, LF or U+001A, which ends a line's text on
+// reading, and nothing outside Windows-1251), it holds no NUL (a zero byte
+// that makes the file binary to text tools, though a file's NUL is read and
+// written back), and it has no more than MaxCommentLength characters.
 bool IsStorableComment(const QString &comment);
 
 // The comment without the characters that IsStorableComment rejects, cut

@@ -106,18 +106,30 @@ private:
     bool m_damaged;
 };
 
+// How long a program may hold the lock before it counts as gone; another
+// change waits that long and a little more, so that it never writes past a
+// live holder.
+constexpr int LockStaleMs = 10000;
+constexpr int LockWaitMs = LockStaleMs + 2000;
+
 // A change: read, changed and written while no other program of the user's
-// changes the file, so that two windows' changes both stay. Without the lock
-// (a folder that cannot be written) the write is tried all the same.
+// changes the file, so that two windows' changes both stay. A lock that could
+// not be made (a folder that cannot be written) does not stop the write, which
+// then fails or succeeds on its own; a lock another program still holds does:
+// writing past it would undo that program's change.
 template <class Change>
 void Update(Change change)
 {
     const QString path = UserSettings::FilePath();
     QDir().mkpath(QFileInfo(path).path());
     // Not QSettings' own lock file, which it takes while it writes.
-    QLockFile lock(path + QStringLiteral(".update"));
-    lock.setStaleLockTime(10000);
-    lock.tryLock(2000);
+    const QString lockPath = path + QStringLiteral(".update");
+    QLockFile lock(lockPath);
+    lock.setStaleLockTime(LockStaleMs);
+    if (!lock.tryLock(LockWaitMs) && lock.error() == QLockFile::LockFailedError) {
+        qWarning("The settings were not changed: another program kept %s locked", qPrintable(QDir::toNativeSeparators(lockPath)));
+        return;
+    }
     Reading reading;
     // A damaged file is replaced by what is known now.
     if (!reading.Readable())

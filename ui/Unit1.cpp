@@ -32,6 +32,7 @@
 #include "Unit3.h"
 #include "UserSettings.h"
 #include "ValueLimit.h"
+#include "WindowCascade.h"
 #include "WindowChannel.h"
 #include "WindowFont.h"
 #include "ui_Unit1.h"
@@ -119,6 +120,32 @@ bool TitleOnAScreen(const QRect &frame)
             return true;
     }
     return false;
+}
+
+// The frame's corner for a window kept at this place (the frame's corner and
+// the client's size), set off from the program's other windows that stand
+// there already, by the height of their title bar.
+QPoint CornerClearOfOtherWindows(const QRect &kept)
+{
+    const QList<WindowFrame> others = RunningWindowFrames();
+    if (others.isEmpty())
+        return kept.topLeft();
+    // This window's frame, drawn by the same window manager, is as theirs.
+    QMargins margins;
+    QList<QPoint> corners;
+    for (const WindowFrame &other : others) {
+        corners << other.Corner;
+        if (other.Margins.top() > margins.top())
+            margins = other.Margins;
+    }
+    // Where the window manager tells no frame (the title bar the system's own).
+    const int offset =
+        margins.top() > 0 ? margins.top() : QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QRect frame(kept.topLeft(), kept.size().grownBy(margins));
+    const QScreen *screen = QGuiApplication::screenAt(frame.topLeft() + QPoint(frame.width() / 2, offset / 2));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return CascadedCorner(frame, corners, offset, screen->availableGeometry());
 }
 
 // The series file a drag carries: one local file whose name ends in ".ilg" in
@@ -445,7 +472,8 @@ void TForm1::StartRecovery()
             return AskRestoreBox(this, state.Changed, state.FilePath);
         });
     if (outcome.Restored)
-        m_document.Restore(outcome.Restored->Series, outcome.Restored->Fixed, outcome.Restored->FilePath);
+        m_document.Restore(outcome.Restored->Series, outcome.Restored->Fixed, outcome.Restored->FilePath,
+                           outcome.Restored->FileStamp);
     if (!outcome.KeptAs.isEmpty())
         ShowDamagedRecoveryBox(this, outcome.KeptAs);
     if (!outcome.NotRemoved.isEmpty())
@@ -477,7 +505,7 @@ void TForm1::ShowWhereLeft()
     const std::optional<WindowPlacement> placement = UserSettings().MainWindowPlacement();
     if (placement && TitleOnAScreen(placement->Geometry)) {
         resize(placement->Geometry.size());
-        move(placement->Geometry.topLeft());
+        move(CornerClearOfOtherWindows(placement->Geometry));
     }
     if (placement && placement->Maximized)
         showMaximized();

@@ -57,7 +57,9 @@ public:
     QString LeaveUnsaved();
 
     // Shows the window where it was left at the end of the last run, and
-    // maximised if it was; centred when that place is on no screen now.
+    // maximised if it was; centred when that place is on no screen now. Where
+    // another of the program's windows stands there, this one is set off from
+    // it, cascaded, and kept on the screen.
     void ShowWhereLeft();
 
     // The folder the file dialogs start in when the series names none: that

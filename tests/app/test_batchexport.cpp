@@ -32,6 +32,7 @@ private slots:
     void plan_inputsInOrder_foldersBySeriesFilesInNameOrder_data();
     void plan_inputsInOrder_foldersBySeriesFilesInNameOrder();
     void plan_twoFilesOfOneName_clash_namingBoth();
+    void plan_namesDifferingInLetterCase_clashWhereTheSystemIgnoresIt();
     void failureText_namesTheSeriesFileWhenItCouldNotBeRead_data();
     void failureText_namesTheSeriesFileWhenItCouldNotBeRead();
 
@@ -117,6 +118,28 @@ void BatchExportTest::plan_twoFilesOfOneName_clash_namingBoth()
                                            QDir::toNativeSeparators(Path(QStringLiteral("elsewhere/c.ilg"))),
                                            QDir::toNativeSeparators(Path(QStringLiteral("out/c.png")))));
     }
+}
+
+void BatchExportTest::plan_namesDifferingInLetterCase_clashWhereTheSystemIgnoresIt()
+{
+    // "runs/A.ILG" and "elsewhere/a.ilg" would write "A.png" and "a.png".
+    Touch(Path(QStringLiteral("elsewhere/a.ilg")));
+    BatchExportRequest request;
+    request.OutDir = Path(QStringLiteral("out"));
+    request.Inputs = QStringList{Path(QStringLiteral("runs/A.ILG")), Path(QStringLiteral("elsewhere/a.ilg"))};
+#ifdef Q_OS_WIN
+    try {
+        PlanBatchExport(request);
+        QFAIL("two files to be written to one file were planned");
+    } catch (const FileError &error) {
+        QCOMPARE(error.message(), QStringLiteral("%1 и %2 оба были бы записаны в %3")
+                                      .arg(QDir::toNativeSeparators(Path(QStringLiteral("runs/A.ILG"))),
+                                           QDir::toNativeSeparators(Path(QStringLiteral("elsewhere/a.ilg"))),
+                                           QDir::toNativeSeparators(Path(QStringLiteral("out/a.png")))));
+    }
+#else
+    QCOMPARE(PlanBatchExport(request).size(), 2);
+#endif
 }
 
 void BatchExportTest::failureText_namesTheSeriesFileWhenItCouldNotBeRead_data()

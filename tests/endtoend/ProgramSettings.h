@@ -7,6 +7,7 @@
 // (tests/endtoend/wine_program.sh).
 
 #include <QDir>
+#include <QRect>
 #include <QSettings>
 #include <QString>
 
@@ -30,5 +31,18 @@ inline void SetProgramLastFolder(const QString &folder)
 {
     QSettings settings(ProgramSettingsFile(), QSettings::IniFormat);
     settings.setValue(QStringLiteral("files/lastFolder"), ProgramPath(folder).replace(u'\\', u'/'));
+    settings.sync();
+}
+
+// Where the main window opens, as if a run had been closed there: the frame's
+// corner and the client area's size, in the program's own coordinates.
+inline void SetProgramMainWindowPlace(const QRect &place)
+{
+    QSettings settings(ProgramSettingsFile(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("mainWindow/x"), QString::number(place.x()));
+    settings.setValue(QStringLiteral("mainWindow/y"), QString::number(place.y()));
+    settings.setValue(QStringLiteral("mainWindow/width"), QString::number(place.width()));
+    settings.setValue(QStringLiteral("mainWindow/height"), QString::number(place.height()));
+    settings.setValue(QStringLiteral("mainWindow/maximized"), QStringLiteral("false"));
     settings.sync();
 }

@@ -7,7 +7,11 @@
 #include <QtTest>
 
 #include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 #include <QStringList>
 
 // xdotool's output; empty when it fails. A search that finds nothing fails
@@ -87,6 +91,72 @@ inline void Type(const QString &text, int delayMs = 60)
     RunXdotool({"type", "--delay", QString::number(delayMs), "--", text});
 }
 
+// The whole screen as the X server shows it.
+inline QImage ScreenShot()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether two shots of the screen differ in more than a text cursor's blink.
+inline bool ScreenChanged(const QImage &a, const QImage &b)
+{
+    // A blinking cursor is a line a pixel or two wide beside a field's text.
+    constexpr int BlinkPixels = 64;
+    if (a.size() != b.size())
+        return true;
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *left = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *right = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if ((left[x] & 0xFFFFFF) != (right[x] & 0xFFFFFF) && ++differing > BlinkPixels)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Waits until the screen stands still: two shots a tenth of a second apart
+// the same but for a cursor's blink. What a window's opening or a key set off
+// is drawn by then: a dialog's folder listed, a menu or a completion list up.
+// False if it still moved after the time.
+inline bool WaitForStillScreen(int timeoutMs = 10000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    QImage last = ScreenShot();
+    do {
+        QTest::qWait(100);
+        QImage now = ScreenShot();
+        if (!ScreenChanged(last, now))
+            return true;
+        last = std::move(now);
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+// Waits until the screen differs from the shot, then stands still: what the
+// keys sent since the shot did is on the screen. False after the time.
+inline bool WaitForScreenChangeFrom(const QImage &before, int timeoutMs = 10000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!ScreenChanged(before, ScreenShot())) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(50);
+    }
+    return WaitForStillScreen(int(deadline.remainingTime()));
+}
+
+// Types the text into the field that has the keys and waits until it shows,
+// with the completion list it may bring up: an Enter then goes where the
+// user's would. False if the screen did not change or settle.
+inline bool TypeShown(const QString &text)
+{
+    const QImage before = ScreenShot();
+    Type(text);
+    return WaitForScreenChangeFrom(before);
+}
+
 // Clicks the menu bar's first title, "Файл", at the client area's top left,
 // and waits until the menu is on the screen: a window more of the process.
 // Keys sent before then would reach the window's fields, where Up and Down
@@ -101,5 +171,7 @@ inline void OpenFileMenu(const QString &window, qint64 pid)
     QDeadlineTimer deadline(3000);
     while (shown() <= before && !deadline.hasExpired())
         QTest::qWait(50);
-    QTest::qWait(200);
+    // Drawn, and its first item chosen, before the keys come.
+    if (!WaitForStillScreen())
+        qWarning("The screen did not stand still after the menu opened");
 }

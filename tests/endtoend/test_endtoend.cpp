@@ -86,6 +86,7 @@ private slots:
     void ctrlO_opensAsF2Does_andCtrlQExitsAfterTheQuestion();
     void helpWindow_whollyInsideTheScreen_whereverTheMainWindowStands();
     void secondStart_withTheFileAWindowShows_bringsThatWindowForward();
+    void secondWindow_atTheFirstOnesPlace_setOffFromIt_insideTheScreen();
     void openAndRecentFile_ofAFileAnotherWindowShows_bringThatWindowForward_openNothing();
     void save_overItsFileChangedOnDisk_asks_noKeepsItByteForByte();
     void start_afterAKilledRun_opensAndAnswersLaterStarts();
@@ -225,7 +226,7 @@ void EndToEndTest::typedReadings_showAsBandColouredCurve_andNewAsksBeforeClearin
     RunXdotool({"key", "ctrl+n"});
     QVERIFY2(!FindWindow(QString::fromLatin1(BoxName), m_program.processId()).isEmpty(), "New asked nothing about the unsaved readings");
     RunXdotool({"key", "Escape"});
-    QTest::qWait(300);
+    QVERIFY2(WaitForActive(m_window) == m_window, "the question did not hand the keys back after Escape");
     QVERIFY2(WaitForBands(m_window, true, &shown), "cancelled New must keep the curve");
 
     // The focus starts on "Сохранить"; the next button is "Не сохранять".
@@ -273,8 +274,7 @@ void EndToEndTest::refusedReading_marksTheValueFieldUntilTheNextKey_andStaysAtIt
 {
     QCOMPARE(WaitForActive(m_window), m_window);
     // Step 1 with its "0" selected: the keys replace it.
-    Type(QStringLiteral("abc"));
-    QTest::qWait(300);
+    QVERIFY2(TypeShown(QStringLiteral("abc")), "the typed text did not show in the value field");
     const QImage typed = Shown();
 
     // Enter stores nothing: the value field alone turns to the mark (the
@@ -313,10 +313,9 @@ void EndToEndTest::DialogRoundTrip(const QStringList &open, const QString &typed
 {
     Keys(open);
     QVERIFY2(!WaitForActive(m_window, true).isEmpty(), qPrintable(open.join(u' ') + QStringLiteral(" opened nothing")));
-    // Long enough for the name completion list to come up over the window.
-    QTest::qWait(300);
-    Type(typed);
-    QTest::qWait(500);
+    // Drawn in full, its folder listed, before a name is typed.
+    QVERIFY2(WaitForStillScreen(), "the dialog was not drawn in full");
+    QVERIFY2(TypeShown(typed), "the typed name did not show");
     Keys({"Return"});
     QVERIFY2(WaitForActive(m_window) == m_window, qPrintable(open.join(u' ') + QStringLiteral(": the keys did not come back")));
 }
@@ -376,16 +375,15 @@ void EndToEndTest::everyDialog_handsTheKeysBackForTheNextReading()
     Keys({"F2"});
     QVERIFY2(DiscardChanges(), "Open asked nothing about the unsaved reading");
     QVERIFY(!WaitForActive(m_window, true).isEmpty());
-    QTest::qWait(300);
-    Type(QStringLiteral("a.ilg"));
-    QTest::qWait(500);
+    QVERIFY2(WaitForStillScreen(), "the dialog was not drawn in full");
+    QVERIFY2(TypeShown(QStringLiteral("a.ilg")), "the typed name did not show");
     Keys({"Return"});
     QCOMPARE(WaitForActive(m_window), m_window);
 
     // The protocol's export, the sixth item, starts with the series' own name.
     MenuItem(6);
     QVERIFY(!WaitForActive(m_window, true).isEmpty());
-    QTest::qWait(300);
+    QVERIFY2(WaitForStillScreen(), "the dialog was not drawn in full");
     Keys({"Return"});
     QCOMPARE(WaitForActive(m_window), m_window);
     QVERIFY2(QFileInfo::exists(m_dir.filePath(QStringLiteral("a.pdf"))), "no protocol written");
@@ -415,7 +413,7 @@ void EndToEndTest::everyDialog_handsTheKeysBackForTheNextReading()
     // The picture and CSV exports are the fourth and fifth items of "Файл".
     MenuItem(4);
     QVERIFY(!WaitForActive(m_window, true).isEmpty());
-    QTest::qWait(300);
+    QVERIFY2(WaitForStillScreen(), "the dialog was not drawn in full");
     Type(QStringLiteral("c"));
     Keys({"Return"});
     QCOMPARE(WaitForActive(m_window), m_window);
@@ -424,7 +422,7 @@ void EndToEndTest::everyDialog_handsTheKeysBackForTheNextReading()
 
     MenuItem(5);
     QVERIFY(!WaitForActive(m_window, true).isEmpty());
-    QTest::qWait(300);
+    QVERIFY2(WaitForStillScreen(), "the dialog was not drawn in full");
     Type(QStringLiteral("d"));
     Keys({"Return"});
     QCOMPARE(WaitForActive(m_window), m_window);
@@ -439,11 +437,11 @@ void EndToEndTest::everyDialog_handsTheKeysBackForTheNextReading()
     if (qEnvironmentVariableIsSet("ILVOR_WINDOWS_PROGRAM")) {
         // Wine here has no printer, and the Windows program says so in a box.
         QCOMPARE(RunXdotool({"getwindowname", print}), QStringLiteral("Ormivo ILVOR(G)"));
-        QTest::qWait(300);
+        QVERIFY2(WaitForStillScreen(), "the dialog was not drawn in full");
         Keys({"Return"});
     } else {
         QCOMPARE(RunXdotool({"getwindowname", print}), QStringLiteral("Печать"));
-        QTest::qWait(300);
+        QVERIFY2(WaitForStillScreen(), "the dialog was not drawn in full");
         Keys({"Escape"});
     }
     QCOMPARE(WaitForActive(m_window), m_window);
@@ -453,7 +451,7 @@ void EndToEndTest::everyDialog_handsTheKeysBackForTheNextReading()
     const QString preview = WaitForActive(m_window, true);
     QVERIFY(!preview.isEmpty());
     QCOMPARE(RunXdotool({"getwindowname", preview}), QStringLiteral("Предварительный просмотр"));
-    QTest::qWait(300);
+    QVERIFY2(WaitForStillScreen(), "the dialog was not drawn in full");
     Keys({"Escape"});
     QCOMPARE(WaitForActive(m_window), m_window);
     enter(QStringLiteral("8"));
@@ -463,7 +461,7 @@ void EndToEndTest::everyDialog_handsTheKeysBackForTheNextReading()
     // which the next reading goes at the slider's step.
     Keys({"F2"});
     QVERIFY(!WaitForActive(m_window, true).isEmpty());
-    QTest::qWait(300);
+    QVERIFY2(WaitForStillScreen(), "the dialog was not drawn in full");
     Type(QStringLiteral("missing.ilg"));
     Keys({"Return"});
     const QString box = FindWindow(QString::fromLatin1(BoxName), m_program.processId());
@@ -554,9 +552,8 @@ void EndToEndTest::openAndNew_enterOnUntouchedFieldsStoresTheShownStep()
     Keys({"F2"});
     QVERIFY2(DiscardChanges(), "Open asked nothing about the unsaved readings");
     QVERIFY(!WaitForActive(m_window, true).isEmpty());
-    QTest::qWait(300);
-    Type(QStringLiteral("twelve.ilg"));
-    QTest::qWait(500);
+    QVERIFY2(WaitForStillScreen(), "the dialog was not drawn in full");
+    QVERIFY2(TypeShown(QStringLiteral("twelve.ilg")), "the typed name did not show");
     Keys({"Return"});
     QCOMPARE(WaitForActive(m_window), m_window);
     Keys({"Return"});
@@ -674,9 +671,8 @@ void EndToEndTest::compareWith_drawsTheReferenceUntilRemoved_andTheSummaryOpensB
     OpenFileMenu(m_window, m_program.processId());
     Keys({"Right", "Right", "Return"});
     QVERIFY2(!WaitForActive(m_window, true).isEmpty(), "\"Сравнить с...\" opened no dialog");
-    QTest::qWait(300);
-    Type(QStringLiteral("reference.ilg"));
-    QTest::qWait(500);
+    QVERIFY2(WaitForStillScreen(), "the dialog was not drawn in full");
+    QVERIFY2(TypeShown(QStringLiteral("reference.ilg")), "the typed name did not show");
     Keys({"Return"});
     QVERIFY2(WaitForActive(m_window) == m_window, "the keys did not come back from the comparison's dialog");
     QTRY_VERIFY2_WITH_TIMEOUT(CountPixels(Shown(), violet) > 100, "the comparison is not on the chart", 5000);
@@ -708,9 +704,8 @@ void EndToEndTest::ctrlO_opensAsF2Does_andCtrlQExitsAfterTheQuestion()
     Keys({"ctrl+o"});
     const QString dialog = WaitForActive(window, true);
     QVERIFY2(!dialog.isEmpty(), "Ctrl+O opened nothing");
-    QTest::qWait(300);
-    Type(QStringLiteral("keys.ilg"));
-    QTest::qWait(500);
+    QVERIFY2(WaitForStillScreen(), "the dialog was not drawn in full");
+    QVERIFY2(TypeShown(QStringLiteral("keys.ilg")), "the typed name did not show");
     Keys({"Return"});
     QCOMPARE(WaitForActive(window), window);
     QTRY_COMPARE_WITH_TIMEOUT(RunXdotool({"getwindowname", window}),
@@ -773,14 +768,14 @@ void EndToEndTest::helpWindow_whollyInsideTheScreen_whereverTheMainWindowStands(
     const QPoint corners[] = {before.topLeft(), screen.bottomRight() - QPoint(before.width() / 2, before.height() / 2)};
     for (const QPoint &corner : corners) {
         RunXdotool({"windowmove", "--sync", m_window, QString::number(corner.x()), QString::number(corner.y())});
-        QTest::qWait(300);
+        QVERIFY2(WaitForStillScreen(), "the moved window was not drawn in its place");
         RunXdotool({"windowactivate", "--sync", m_window});
         QCOMPARE(WaitForActive(m_window), m_window);
         Keys({"F1"});
         const QString help = WaitForActive(m_window, true);
         QVERIFY(!help.isEmpty());
         QCOMPARE(RunXdotool({"getwindowname", help}), QStringLiteral("Помощь"));
-        QTest::qWait(300);
+        QVERIFY2(WaitForStillScreen(), "the help window did not settle in its place");
         // Under Wine the frame is the window manager's, drawn around the
         // window Wine places: the window's own rectangle is the client area.
         const QRect outer = qEnvironmentVariableIsSet("ILVOR_WINDOWS_PROGRAM")
@@ -864,6 +859,38 @@ void EndToEndTest::secondStart_withTheFileAWindowShows_bringsThatWindowForward()
     QVERIFY(m_other.state() == QProcess::Running);
 }
 
+// A second window kept where the main window stands now: it opens set off
+// from it by the title bar's height right and down (on Linux the title bar
+// the window manager draws), wholly on the screen.
+void EndToEndTest::secondWindow_atTheFirstOnesPlace_setOffFromIt_insideTheScreen()
+{
+    const bool wine = qEnvironmentVariableIsSet("ILVOR_WINDOWS_PROGRAM");
+    const QRect first = OuterGeometry(m_window);
+    const QMargins frame = FrameMargins(m_window);
+    const QRect client = first.marginsRemoved(frame);
+    // Under Wine the program's window is the client area the frame is drawn around.
+    SetProgramMainWindowPlace(QRect(wine ? client.topLeft() : first.topLeft(), client.size()));
+    StartOther({});
+    const QString other = FindWindow(MainWindowName, m_other.processId());
+    QVERIFY2(!other.isEmpty(), "no second window");
+    QCOMPARE(WaitForActive(other), other);
+
+    const QRect second = OuterGeometry(other);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString where = QStringLiteral("the first window at %1,%2, the second at %3,%4 %5x%6")
+                              .arg(first.x()).arg(first.y()).arg(second.x()).arg(second.y())
+                              .arg(second.width()).arg(second.height());
+    QVERIFY2(screen.contains(second), qPrintable(where + QStringLiteral(": off the screen")));
+    const QPoint offset = second.topLeft() - first.topLeft();
+    if (screen.contains(first.translated(frame.top(), frame.top()))) {
+        QVERIFY2(offset.x() > 0 && offset.x() == offset.y(), qPrintable(where));
+        if (!wine)
+            QCOMPARE(offset.x(), frame.top());
+    } else {
+        QVERIFY2(!offset.isNull(), qPrintable(where));
+    }
+}
+
 // A run killed while it showed a file leaves its channel behind; the next
 // start on that file must open its window all the same and answer the start
 // after it.
@@ -892,9 +919,8 @@ void EndToEndTest::openAndRecentFile_ofAFileAnotherWindowShows_bringThatWindowFo
     // Open, the name typed into its dialog.
     Keys({"F2"});
     QVERIFY2(!WaitForActive(other, true).isEmpty(), "F2 opened nothing");
-    QTest::qWait(300);
-    Type(QStringLiteral("shownthere.ilg"));
-    QTest::qWait(500);
+    QVERIFY2(WaitForStillScreen(), "the dialog was not drawn in full");
+    QVERIFY2(TypeShown(QStringLiteral("shownthere.ilg")), "the typed name did not show");
     Keys({"Return"});
     QVERIFY2(otherShowsNoFile(), "Open opened the file a second time");
 
@@ -930,7 +956,7 @@ void EndToEndTest::save_overItsFileChangedOnDisk_asks_noKeepsItByteForByte()
     Keys({"ctrl+s"});
     const QString dialog = WaitForActive(m_window, true);
     QVERIFY2(!dialog.isEmpty(), "Ctrl+S opened nothing");
-    QTest::qWait(300);
+    QVERIFY2(WaitForStillScreen(), "the dialog was not drawn in full");
     // The offered name is the window's own file.
     Keys({"Return"});
     QDeadlineTimer deadline(10000);
@@ -997,7 +1023,7 @@ void EndToEndTest::readingsTable_editClearPasteAndUndo_byKeys()
         QVERIFY2(!table.isEmpty(), "Ctrl+T opened nothing");
         QCOMPARE(RunXdotool({"getwindowname", table}), QStringLiteral("Таблица показаний"));
         // Until the window manager has handed the new window the keys.
-        QTest::qWait(300);
+        QVERIFY2(WaitForActive(table) == table, "the table window did not get the keyboard");
     };
     openTable();
     // The table stands at the current step, 4, in its reading cell.

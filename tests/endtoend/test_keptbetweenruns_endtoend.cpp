@@ -146,8 +146,9 @@ QString KeptBetweenRunsEndToEndTest::SaveDialog()
         else
             QTest::qWait(100);
     } while (dialog.isEmpty() && !deadline.hasExpired());
-    // Long enough for the name completion list to come up over the window.
-    QTest::qWait(400);
+    // Drawn in full, its folder listed, before a name is typed.
+    if (!dialog.isEmpty() && !WaitForStillScreen())
+        return {};
     return dialog;
 }
 
@@ -163,8 +164,7 @@ void KeptBetweenRunsEndToEndTest::save_overAnotherExperimentsFile_asks_noKeepsIt
     // The name as typed, without its extension: the question names the file.
     const QString dialog = SaveDialog();
     QVERIFY2(!dialog.isEmpty(), "the save dialog did not come up");
-    Type(QStringLiteral("other"));
-    QTest::qWait(500);
+    QVERIFY2(TypeShown(QStringLiteral("other")), "the typed name did not show");
     Keys({"Return"});
     const QString question = WaitForActive(dialog, true);
     QVERIFY2(!question.isEmpty() && question != m_window, "no question before replacing another experiment's file");
@@ -177,7 +177,7 @@ void KeptBetweenRunsEndToEndTest::save_overAnotherExperimentsFile_asks_noKeepsIt
     QCOMPARE(ReadAll(other), before);
 
     // Again, "Да" this time: the file holds the new series.
-    QTest::qWait(400);
+    QVERIFY2(WaitForStillScreen(), "the dialog was not drawn in full again");
     Keys({"Return"});
     const QString again = WaitForActive(back, true);
     QVERIFY2(!again.isEmpty() && again != m_window, "no question the second time");
@@ -206,25 +206,22 @@ void KeptBetweenRunsEndToEndTest::restart_dialogsInTheLastFolder_recentFilesOpen
     // The first save names its folder in full; the second is typed bare, into it.
     Keys({"5", "Return"});
     SaveDialog();
-    Type(ProgramPath(folder + QStringLiteral("/first")));
-    QTest::qWait(500);
+    QVERIFY2(TypeShown(ProgramPath(folder + QStringLiteral("/first"))), "the typed name did not show");
     Keys({"Return"});
     QCOMPARE(WaitForActive(m_window), m_window);
     QTRY_COMPARE(ReadingsIn(folder + QStringLiteral("/first.ilg")).value(0), QStringLiteral("5"));
     Keys({"ctrl+n"});
     Keys({"6", "Return"});
     SaveDialog();
-    Type(QStringLiteral("second"));
-    QTest::qWait(500);
+    QVERIFY2(TypeShown(QStringLiteral("second")), "the typed name did not show");
     Keys({"Return"});
     QCOMPARE(WaitForActive(m_window), m_window);
     QTRY_COMPARE(ReadingsIn(folder + QStringLiteral("/second.ilg")).value(0), QStringLiteral("6"));
 
     const QPoint moved = centred.topLeft() + QPoint(-150, 90);
     RunXdotool({"windowmove", "--sync", m_window, QString::number(moved.x()), QString::number(moved.y())});
-    QTest::qWait(300);
+    QTRY_VERIFY2_WITH_TIMEOUT(Geometry(m_window) != centred, "the window did not move", 10000);
     const QRect left = Geometry(m_window);
-    QVERIFY(left != centred);
     Close();
 
     // Started again: where it was left, the Open dialog in the last folder.
@@ -232,9 +229,8 @@ void KeptBetweenRunsEndToEndTest::restart_dialogsInTheLastFolder_recentFilesOpen
     QCOMPARE(Geometry(m_window), left);
     Keys({"F2"});
     QVERIFY(!WaitForActive(m_window, true).isEmpty());
-    QTest::qWait(400);
-    Type(QStringLiteral("first.ilg"));
-    QTest::qWait(500);
+    QVERIFY2(WaitForStillScreen(), "the dialog was not drawn in full");
+    QVERIFY2(TypeShown(QStringLiteral("first.ilg")), "the typed name did not show");
     Keys({"Return"});
     QTRY_COMPARE(Title(), QStringLiteral("first.ilg — ") + MainWindowCaption());
 
@@ -244,9 +240,10 @@ void KeptBetweenRunsEndToEndTest::restart_dialogsInTheLastFolder_recentFilesOpen
         // "Последние файлы" is the ninth item of "Файл"; its items are
         // numbered, and the number chooses one.
         Keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down"});
-        QTest::qWait(300);
+        QVERIFY2(WaitForStillScreen(), "the menu did not settle on its item");
+        const QImage shown = ScreenShot();
         Keys({"Right"});
-        QTest::qWait(700);
+        QVERIFY2(WaitForScreenChangeFrom(shown), "the recent files' menu did not come up");
         Keys({number});
     };
     recentItem("2");
@@ -298,8 +295,7 @@ void KeptBetweenRunsEndToEndTest::damagedOrUnwritableSettings_changeNothingElse(
     Start();
     Keys({"8", "Return"});
     SaveDialog();
-    Type(ProgramPath(Path(QStringLiteral("kept"))));
-    QTest::qWait(500);
+    QVERIFY2(TypeShown(ProgramPath(Path(QStringLiteral("kept")))), "the typed name did not show");
     Keys({"Return"});
     QCOMPARE(WaitForActive(m_window), m_window);
     QTRY_COMPARE(ReadingsIn(Path(QStringLiteral("kept.ilg"))).value(0), QStringLiteral("8"));

@@ -42,7 +42,7 @@ RecoveryText ReadRecovery(const QString &path)
         return text;
     const QByteArray bytes = file.readAll();
     const qsizetype end = bytes.lastIndexOf("\nend\t") + 1;
-    if (end <= 0 || !bytes.startsWith("ILVOR recovery 1\n"))
+    if (end <= 0 || !bytes.startsWith("ILVOR recovery 2\n"))
         return text;
     const QByteArray digest = QCryptographicHash::hash(bytes.left(end), QCryptographicHash::Sha256).toHex();
     if (bytes.mid(end) != "end\t" + digest + '\n')
@@ -214,7 +214,7 @@ void RecoveryEndToEndTest::killed_thenRestoredWithEnter_bringsEverythingBack_and
     Keys({"ctrl+s"});
     // The dialog takes the keys once the window manager has made it active.
     QTRY_VERIFY_WITH_TIMEOUT(RunXdotool({"getactivewindow"}, true) != m_window, 10000);
-    QTest::qWait(300);
+    QVERIFY2(WaitForStillScreen(), "the save dialog was not drawn in full");
     Keys({"Return"});
     QTRY_VERIFY_WITH_TIMEOUT(ReadingsIn(series).value(0) == u"12", 10000);
     QCOMPARE(ReadingsIn(series).mid(0, 5), (QStringList{"12", "-7", "30", "5", "101010"}));

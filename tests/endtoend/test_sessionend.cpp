@@ -43,7 +43,7 @@ QMap<int, QByteArray> RecoveredValues(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = file.readAll();
-    if (!bytes.startsWith("ILVOR recovery 1\n") || !bytes.contains("\nend\t") || !bytes.endsWith('\n'))
+    if (!bytes.startsWith("ILVOR recovery 2\n") || !bytes.contains("\nend\t") || !bytes.endsWith('\n'))
         return {};
     QMap<int, QByteArray> values;
     for (const QByteArray &line : bytes.split('\n')) {

@@ -6,12 +6,42 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 #include "WindowChannel.h"
 
 #ifndef Q_OS_WIN
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <thread>
+#endif
+
+#ifndef Q_OS_WIN
+namespace {
+
+// The frame the other window tells.
+const WindowFrame ToldFrame{QPoint(-40, 25), QMargins(1, 24, 2, 3)};
+
+// The other window, this test program as a child process: tells its frame
+// and shows no file, until it is ended.
+int TellingWindow()
+{
+    TWindowChannel channel;
+    QString error;
+    if (!channel.Listen(0, [](const QString &) { return false; }, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    channel.TellPlace([] { return ToldFrame; });
+    std::printf("listening\n");
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
+} // namespace
 #endif
 
 class WindowChannelTest : public QObject {
@@ -22,6 +52,8 @@ private slots:
     void cleanup();
 
 #ifndef Q_OS_WIN
+    void frames_onlyThoseToldInTime_data();
+    void frames_onlyThoseToldInTime();
     void ask_passesOverSocketsLeftBehind_removingThoseOfEndedRuns();
     void listen_takesOverItsOwnNameLeftByAKilledRun();
     void listenAndAsk_refuseAFolderOthersCanReach();
@@ -31,6 +63,8 @@ private:
 #ifndef Q_OS_WIN
     // A socket file with nobody listening on it, as a killed run leaves one.
     static void LeaveSocket(const QString &path);
+    // A socket listening at the path; the caller closes it.
+    static int ListeningSocket(const QString &path);
     QString Folder() const { return m_runtime->filePath(QStringLiteral("ilvor")); }
 #endif
     std::unique_ptr<QTemporaryDir> m_runtime;
@@ -64,6 +98,72 @@ void WindowChannelTest::LeaveSocket(const QString &path)
     memcpy(address.sun_path, native.constData(), size_t(native.size()));
     QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     ::close(fd);
+}
+
+int WindowChannelTest::ListeningSocket(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    memcpy(address.sun_path, native.constData(), std::min(size_t(native.size()), sizeof address.sun_path - 1));
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0)
+        qFatal("cannot listen on %s", native.constData());
+    return fd;
+}
+
+void WindowChannelTest::frames_onlyThoseToldInTime_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<QByteArray>("answer");
+    // Connected by the system, never accepted: it answers nothing.
+    QTest::newRow("a window that answers nothing") << false << QByteArray();
+    QTest::newRow("a window that closes at once") << true << QByteArray();
+    QTest::newRow("a window of a program before the request") << true << QByteArray("0\n");
+    QTest::newRow("too few numbers") << true << QByteArray("frame 1 2 3\n");
+    QTest::newRow("not numbers") << true << QByteArray("frame 1 2 a 4 5 6\n");
+    QTest::newRow("a negative margin") << true << QByteArray("frame 1 2 -3 4 5 6\n");
+    QTest::newRow("beyond any screen") << true << QByteArray("frame 99999999 2 3 4 5 6\n");
+    QTest::newRow("a line without end") << true << QByteArray(64 * 1024, 'x');
+}
+
+// Where the other windows stand, as far as they tell: the others are left
+// out, and a silent one holds neither the start up beyond about a second nor
+// the window that answers.
+void WindowChannelTest::frames_onlyThoseToldInTime()
+{
+    QFETCH(bool, answers);
+    QFETCH(QByteArray, answer);
+    QVERIFY(QDir().mkdir(Folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcess telling;
+    telling.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    telling.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--telling-window")});
+    QVERIFY(telling.waitForStarted());
+    QVERIFY2(telling.waitForReadyRead(10000), "the other window did not come up");
+    QCOMPARE(telling.readLine().trimmed(), QByteArray("listening"));
+    const int peer = ListeningSocket(Folder() + QStringLiteral("/window-0peer"));
+    std::thread answering([peer, answers, answer] {
+        pollfd entry{peer, POLLIN, 0};
+        if (!answers || ::poll(&entry, 1, 5000) != 1)
+            return;
+        const int caller = ::accept(peer, nullptr, nullptr);
+        char request[64];
+        (void)::recv(caller, request, sizeof request, 0);
+        (void)::send(caller, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL);
+        ::close(caller);
+    });
+
+    QElapsedTimer timer;
+    timer.start();
+    const QList<WindowFrame> frames = RunningWindowFrames();
+    const qint64 elapsed = timer.elapsed();
+    answering.join();
+    ::close(peer);
+    telling.kill();
+    telling.waitForFinished();
+
+    QVERIFY(frames.size() == 1 && frames.first() == ToldFrame);
+    QCOMPARE_LT(elapsed, 2500);
 }
 
 // Nobody answers on either socket: the start goes on at once. The one of a
@@ -122,5 +222,17 @@ void WindowChannelTest::listenAndAsk_refuseAFolderOthersCanReach()
 
 #endif
 
-QTEST_GUILESS_MAIN(WindowChannelTest)
+int main(int argc, char *argv[])
+{
+#ifndef Q_OS_WIN
+    if (argc == 2 && QByteArray(argv[1]) == "--telling-window") {
+        QCoreApplication app(argc, argv);
+        return TellingWindow();
+    }
+#endif
+    QCoreApplication app(argc, argv);
+    WindowChannelTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_windowchannel.moc"

@@ -26,6 +26,7 @@ RecoveryState Sample()
     state.Fixed = true;
     state.FilePath = QStringLiteral("/home/оператор/опыт 1.ilg");
     state.Changed = QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9, 321), Qt::UTC);
+    state.FileStamp = DiskStamp::OfWritten("1\t12\t\r\n");
     return state;
 }
 
@@ -45,6 +46,19 @@ QByteArray Replaced(const QByteArray &bytes, const QByteArray &from, const QByte
     return out.replace(at, from.size(), to);
 }
 
+// The bytes without the line that begins with key.
+QByteArray WithoutLine(QByteArray bytes, const QByteArray &key)
+{
+    const qsizetype at = bytes.indexOf('\n' + key) + 1;
+    Q_ASSERT(at > 0);
+    return bytes.remove(at, bytes.indexOf('\n', at) + 1 - at);
+}
+
+QByteArray SampleHash()
+{
+    return Sample().FileStamp->Hash.toHex();
+}
+
 } // namespace
 
 class RecoveryStateTest : public QObject {
@@ -55,6 +69,7 @@ private slots:
     void roundTrip_keepsEveryField();
     void decode_damagedBytes_givesNothing_data();
     void decode_damagedBytes_givesNothing();
+    void decode_fileOfTheFirstVersion_restoresWithoutStamp();
     void sameContent_ignoresOnlyTheTime();
 };
 
@@ -62,20 +77,25 @@ void RecoveryStateTest::roundTrip_keepsEveryField_data()
 {
     QTest::addColumn<QString>("comment");
     QTest::addColumn<QString>("path");
-    QTest::newRow("plain") << QStringLiteral("стимул") << QStringLiteral("/data/a.ilg");
-    QTest::newRow("no file") << QString() << QString();
-    QTest::newRow("separators in both") << QStringLiteral("a\tb\nc\rd") << QStringLiteral("/tmp/x\ty\nz.ilg");
-    QTest::newRow("escapes as text") << QStringLiteral("\\t \\n \\\\ \\") << QStringLiteral("C:\\data\\n.ilg");
-    QTest::newRow("outside Windows-1251") << QStringLiteral("α → ✓ 😀") << QStringLiteral("/tmp/日本.ilg");
+    QTest::addColumn<bool>("stamped");
+    QTest::newRow("plain") << QStringLiteral("стимул") << QStringLiteral("/data/a.ilg") << true;
+    QTest::newRow("file never read or written") << QStringLiteral("стимул") << QStringLiteral("/data/a.ilg") << false;
+    QTest::newRow("no file") << QString() << QString() << false;
+    QTest::newRow("separators in both") << QStringLiteral("a\tb\nc\rd") << QStringLiteral("/tmp/x\ty\nz.ilg") << true;
+    QTest::newRow("escapes as text") << QStringLiteral("\\t \\n \\\\ \\") << QStringLiteral("C:\\data\\n.ilg") << true;
+    QTest::newRow("outside Windows-1251") << QStringLiteral("α → ✓ 😀") << QStringLiteral("/tmp/日本.ilg") << true;
 }
 
 void RecoveryStateTest::roundTrip_keepsEveryField()
 {
     QFETCH(QString, comment);
     QFETCH(QString, path);
+    QFETCH(bool, stamped);
     RecoveryState state = Sample();
     state.Series.Comments[50] = comment.toStdString();
     state.FilePath = path;
+    if (!stamped)
+        state.FileStamp.reset();
 
     const auto back = DecodeRecoveryState(EncodeRecoveryState(state));
     QVERIFY(back.has_value());
@@ -87,6 +107,7 @@ void RecoveryStateTest::roundTrip_keepsEveryField()
     QCOMPARE(back->Series.LastStep, 40);
     QCOMPARE(back->Fixed, true);
     QCOMPARE(back->Changed, state.Changed);
+    QCOMPARE(back->FileStamp, state.FileStamp);
     QCOMPARE(back->Series.HasValue(5), false);
 }
 
@@ -101,7 +122,13 @@ void RecoveryStateTest::decode_damagedBytes_givesNothing_data()
     QTest::newRow("cut before the end line") << good.left(good.lastIndexOf("end\t"));
     QTest::newRow("last byte missing") << good.chopped(1);
     QTest::newRow("one byte altered") << Replaced(good, "\t12\t", "\t13\t");
-    QTest::newRow("another version") << Resealed(Replaced(good, "ILVOR recovery 1", "ILVOR recovery 2"));
+    QTest::newRow("another version") << Resealed(Replaced(good, "ILVOR recovery 2", "ILVOR recovery 3"));
+    QTest::newRow("first version with a stamp line") << Resealed(Replaced(good, "ILVOR recovery 2", "ILVOR recovery 1"));
+    QTest::newRow("stamp line missing") << Resealed(WithoutLine(good, "stamp\t"));
+    QTest::newRow("stamp without its hash") << Resealed(Replaced(good, '\t' + SampleHash(), ""));
+    QTest::newRow("stamp hash cut") << Resealed(Replaced(good, SampleHash(), SampleHash().chopped(2)));
+    QTest::newRow("stamp hash not hex") << Resealed(Replaced(good, SampleHash().left(2), "zz"));
+    QTest::newRow("stamp size negative") << Resealed(Replaced(good, "stamp\t", "stamp\t-"));
     QTest::newRow("step missing") << Resealed(Replaced(good, "step\t7\t101010\t\n", ""));
     QTest::newRow("steps swapped") << Resealed(Replaced(good, "step\t7\t", "step\t8\t"));
     QTest::newRow("current step 0") << Resealed(Replaced(good, "current\t4", "current\t0"));
@@ -121,6 +148,22 @@ void RecoveryStateTest::decode_damagedBytes_givesNothing()
     QVERIFY(!DecodeRecoveryState(bytes).has_value());
 }
 
+// What a program before the stamp left behind still comes back, with no stamp.
+void RecoveryStateTest::decode_fileOfTheFirstVersion_restoresWithoutStamp()
+{
+    const RecoveryState state = Sample();
+    const QByteArray bytes =
+        Resealed(Replaced(WithoutLine(EncodeRecoveryState(state), "stamp\t"), "ILVOR recovery 2", "ILVOR recovery 1"));
+
+    const auto back = DecodeRecoveryState(bytes);
+    QVERIFY(back.has_value());
+    QCOMPARE(back->FileStamp, std::optional<DiskStamp>());
+    RecoveryState unstamped = state;
+    unstamped.FileStamp.reset();
+    QVERIFY(SameContent(*back, unstamped));
+    QCOMPARE(back->Changed, state.Changed);
+}
+
 void RecoveryStateTest::sameContent_ignoresOnlyTheTime()
 {
     const RecoveryState state = Sample();
@@ -135,6 +178,8 @@ void RecoveryStateTest::sameContent_ignoresOnlyTheTime()
         [](RecoveryState &s) { s.Series.LastStep = 41; },
         [](RecoveryState &s) { s.Fixed = false; },
         [](RecoveryState &s) { s.FilePath.clear(); },
+        [](RecoveryState &s) { s.FileStamp.reset(); },
+        [](RecoveryState &s) { s.FileStamp->Size += 1; },
     };
     for (const auto &change : changes) {
         RecoveryState changed = state;

@@ -554,8 +554,10 @@ void SeriesFileTest::storableComment_data()
     QTest::newRow("empty") << "" << true << "";
     QTest::newRow("TABs and quotes") << "\t\"a\"\t" << true << "\t\"a\"\t";
     QTest::newRow("Cyrillic and signs") << "Ёж № € ‰ «»" << true << "Ёж № € ‰ «»";
-    QTest::newRow("every Windows-1251 character")
-        << FromWindows1251(CommentBytes()) << true << FromWindows1251(CommentBytes());
+    // Byte 0 comes first: a NUL is read and written back, never entered.
+    QTest::newRow("every Windows-1251 character but NUL")
+        << FromWindows1251(CommentBytes().mid(1)) << true << FromWindows1251(CommentBytes().mid(1));
+    QTest::newRow("NUL") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b")) << false << "ab";
     QTest::newRow("CR") << "a\rb" << false << "ab";
     QTest::newRow("LF") << "a\nb" << false << "ab";
     QTest::newRow("U+001A") << "a\x1a" "b" << false << "ab";

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -67,6 +68,7 @@ private slots:
     void fullDisk_keepsTheFileAsItWas();
     void anotherProgramsChange_isReadBeforeTheNextChange();
     void twoWritersAtOnce_bothKeepTheirFiles();
+    void lockHeldByAnotherProgram_changeWaitsThenWritesNothingAndSaysSo();
 
 private:
     QString Path(const QString &name) const { return m_dir->filePath(name); }
@@ -370,6 +372,26 @@ void UserSettingsTest::twoWritersAtOnce_bothKeepTheirFiles()
     recent.sort();
     all.sort();
     QCOMPARE(recent, all);
+}
+
+void UserSettingsTest::lockHeldByAnotherProgram_changeWaitsThenWritesNothingAndSaysSo()
+{
+    UserSettings settings;
+    const QString mine = Path(QStringLiteral("mine.ilg"));
+    settings.AddRecentFile(mine);
+    const QByteArray before = ReadFile(IniPath());
+
+    // Held as a live program holds it, the whole time the change waits.
+    QLockFile held(IniPath() + QStringLiteral(".update"));
+    QVERIFY(held.tryLock(0));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The settings were not changed")));
+    const QString next = Path(QStringLiteral("next.ilg"));
+    settings.AddRecentFile(next);
+    QCOMPARE(ReadFile(IniPath()), before);
+
+    held.unlock();
+    settings.AddRecentFile(next);
+    QCOMPARE(UserSettings().RecentFiles(), (QStringList{next, mine}));
 }
 
 // A writer child adds each file of the list to the recent list, with a

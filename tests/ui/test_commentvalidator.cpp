@@ -30,6 +30,9 @@ void CommentValidatorTest::validate_dropsWhatTheFileCannotHold_cursorAfterTheSam
     QTest::newRow("Chinese") << QStringLiteral("x中y") << 2 << QStringLiteral("xy") << 1;
     QTest::newRow("emoji: a surrogate pair") << QStringLiteral("a😀b") << 3 << QStringLiteral("ab") << 1;
     QTest::newRow("lone surrogate") << (QStringLiteral("a") + QChar(0xD800) + u'b') << 3 << QStringLiteral("ab") << 2;
+    QTest::newRow("NUL typed or pasted") << (QStringLiteral("a") + QChar(0) + QStringLiteral("b") + QChar(0)) << 3
+                                         << QStringLiteral("ab") << 2;
+    QTest::newRow("other control characters: kept") << QStringLiteral("a\tb\x01") << 4 << QStringLiteral("a\tb\x01") << 4;
     QTest::newRow("Greek, not in the file's code page") << QStringLiteral("αβ ok") << 5 << QStringLiteral(" ok") << 3;
 }
 

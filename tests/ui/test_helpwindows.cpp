@@ -249,7 +249,8 @@ void HelpWindowsTest::showWindow_whenOpen_keepsWhereTheOperatorMovedIt()
 
     m_main->activateWindow();
     showWindow(kind);
-    QTest::qWait(100);
+    QVERIFY2(QTest::qWaitForWindowActive(w), "the open window did not come to the front");
+    QCoreApplication::sendPostedEvents();
 
     QCOMPARE(w->frameGeometry().topLeft(), moved);
 }

@@ -487,7 +487,7 @@ void RecoveryWindowTest::damagedFiles_keptAsideAndNamedInOneBox()
     const QByteArray good = EncodeRecoveryState(state);
     WriteOrphan("cut.ilvor-recovery", good.left(good.size() / 3));
     WriteOrphan("garbage.ilvor-recovery", QByteArray(300, '\xff'));
-    WriteOrphan("future.ilvor-recovery", QByteArray(good).replace("ILVOR recovery 1", "ILVOR recovery 9"));
+    WriteOrphan("future.ilvor-recovery", QByteArray(good).replace("ILVOR recovery 2", "ILVOR recovery 9"));
 
     Window window;
     window.Start();

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -292,7 +293,9 @@ void WindowStateTest::command_repaintsTheWholeChart()
             Press(Qt::Key_Right, m_slider);
         QCOMPARE(m_step->text(), QStringLiteral("3"));
     }
-    QTest::qWait(50);
+    // The repaints asked for so far are done before the command's are counted.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     watch.Reset();
 
     if (command == u"slider key") {
@@ -446,7 +449,17 @@ void WindowStateTest::nameCompletedInDialog_keysAfterwardsReachTheValueField()
     // Where an earlier export dialog was, the dialog starts there: the series' folder is wanted.
     dialog->setDirectory(m_dir.path());
     // The folder is read in the background; the list matches only what it holds.
-    QTest::qWait(300);
+    auto *model = dialog->findChild<QFileSystemModel *>();
+    QVERIFY(model);
+    const auto listed = [model, this] {
+        const QModelIndex folder = model->index(m_dir.path());
+        for (int row = 0; row < model->rowCount(folder); ++row) {
+            if (model->fileName(model->index(row, 0, folder)) == u"s3.ilg")
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(listed(), "the dialog did not list the folder's s3.ilg", 10000);
     field->setFocus();
     QTest::keyClicks(field, typed);
     QAbstractItemView *list = field->completer() ? field->completer()->popup() : nullptr;
