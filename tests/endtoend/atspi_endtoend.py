@@ -72,6 +72,11 @@ def showing(accessible):
     return accessible.get_state_set().contains(Atspi.StateType.SHOWING)
 
 
+def active(accessible):
+    """Whether the window has the keyboard: keys sent before then are lost."""
+    return accessible.get_state_set().contains(Atspi.StateType.ACTIVE)
+
+
 def main_window():
     for application in children(Atspi.get_desktop(0)):
         application.clear_cache()
@@ -185,9 +190,8 @@ def run(program):
         window = wait_for(main_window, 30)
         if not check(window is not None, "the main window is on the accessibility bus"):
             return
-        time.sleep(0.5)
 
-        # The controls by name, as a screen reader announces them.
+        # The controls by name, each waited for, as a screen reader announces them.
         for role, name in [(Atspi.Role.TEXT, "Значение УПП"), (Atspi.Role.TEXT, "Коментарий"),
                            (Atspi.Role.SLIDER, "шаг"), (Atspi.Role.PUSH_BUTTON, "OK"),
                            (Atspi.Role.CHECK_BOX, "Зафиксировать График"), (Atspi.Role.CHART, "График УПП"),
@@ -220,8 +224,10 @@ def run(program):
                                         and showing(w)), None), 10)
         check(dialog is not None, "О in Файл opens the open dialog")
         if dialog is not None:
+            check(wait_for(lambda: active(dialog), 10), "the open dialog gets the keyboard")
             xdotool("key", "Escape")
             check(wait_for(lambda: not showing(dialog), 5), "Escape closes the open dialog")
+            check(wait_for(lambda: active(window), 10), "the main window gets the keyboard back")
         check(keyboard_group() == 1, "the Russian layout is still active")
 
         # Back in the value field, a reading typed and stored: the description
