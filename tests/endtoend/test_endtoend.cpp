@@ -859,36 +859,40 @@ void EndToEndTest::secondStart_withTheFileAWindowShows_bringsThatWindowForward()
     QVERIFY(m_other.state() == QProcess::Running);
 }
 
-// A second window kept where the main window stands now: it opens set off
-// from it by the title bar's height right and down (on Linux the title bar
-// the window manager draws), wholly on the screen.
+// Two windows kept at one place, clear of the main window: the later one
+// opens set off from the first by the title bar's height right and down (on
+// Linux the title bar the window manager draws), wholly on the screen.
 void EndToEndTest::secondWindow_atTheFirstOnesPlace_setOffFromIt_insideTheScreen()
 {
-    const bool wine = qEnvironmentVariableIsSet("ILVOR_WINDOWS_PROGRAM");
-    const QRect first = OuterGeometry(m_window);
-    const QMargins frame = FrameMargins(m_window);
-    const QRect client = first.marginsRemoved(frame);
-    // Under Wine the program's window is the client area the frame is drawn around.
-    SetProgramMainWindowPlace(QRect(wine ? client.topLeft() : first.topLeft(), client.size()));
-    StartOther({});
-    const QString other = FindWindow(MainWindowName, m_other.processId());
-    QVERIFY2(!other.isEmpty(), "no second window");
-    QCOMPARE(WaitForActive(other), other);
-
-    const QRect second = OuterGeometry(other);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QPoint place = screen.topLeft() + QPoint(40, 40);
+    if ((OuterGeometry(m_window).topLeft() - place).manhattanLength() < 200)
+        place += QPoint(300, 150);
+    SetProgramMainWindowPlace(QRect(place, QSize(640, 420)));
+    StartOther({});
+    const QString firstWindow = FindWindow(MainWindowName, m_other.processId());
+    QVERIFY2(!firstWindow.isEmpty(), "no window of the first start");
+    QCOMPARE(WaitForActive(firstWindow), firstWindow);
+    QProcess second;
+    second.setProgram(m_program.program());
+    second.setWorkingDirectory(m_dir.path());
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start();
+    QVERIFY(second.waitForStarted());
+    const QString secondWindow = FindWindow(MainWindowName, second.processId());
+    const QRect first = OuterGeometry(firstWindow);
+    const QRect later = OuterGeometry(secondWindow);
+    Stop(second);
+    QVERIFY2(!secondWindow.isEmpty(), "no window of the second start");
+
     const QString where = QStringLiteral("the first window at %1,%2, the second at %3,%4 %5x%6")
-                              .arg(first.x()).arg(first.y()).arg(second.x()).arg(second.y())
-                              .arg(second.width()).arg(second.height());
-    QVERIFY2(screen.contains(second), qPrintable(where + QStringLiteral(": off the screen")));
-    const QPoint offset = second.topLeft() - first.topLeft();
-    if (screen.contains(first.translated(frame.top(), frame.top()))) {
-        QVERIFY2(offset.x() > 0 && offset.x() == offset.y(), qPrintable(where));
-        if (!wine)
-            QCOMPARE(offset.x(), frame.top());
-    } else {
-        QVERIFY2(!offset.isNull(), qPrintable(where));
-    }
+                              .arg(first.x()).arg(first.y()).arg(later.x()).arg(later.y())
+                              .arg(later.width()).arg(later.height());
+    QVERIFY2(screen.contains(later), qPrintable(where + QStringLiteral(": off the screen")));
+    const QPoint offset = later.topLeft() - first.topLeft();
+    QVERIFY2(offset.x() > 0 && offset.x() == offset.y(), qPrintable(where));
+    if (!qEnvironmentVariableIsSet("ILVOR_WINDOWS_PROGRAM"))
+        QCOMPARE(offset.x(), FrameMargins(firstWindow).top());
 }
 
 // A run killed while it showed a file leaves its channel behind; the next
