@@ -191,7 +191,7 @@ void FuzzWriter(const TPotentialSeries &series)
 }
 
 // The bytes as a typed comment: the filter keeps what can be stored, and the
-// writer takes exactly the comments the check accepts.
+// writer takes exactly the comments the check accepts, and a NUL besides.
 void FuzzComment(const QByteArray &bytes, int step)
 {
     const QString comment = QString::fromUtf8(bytes);
@@ -199,6 +199,9 @@ void FuzzComment(const QByteArray &bytes, int step)
     const QString kept = StorableComment(comment);
     if (!IsStorableComment(kept) || (storable && kept != comment))
         Broken("the comment filter and check disagree");
+    // The writer takes a NUL too, which no typed comment holds, so that a
+    // file holding one still saves.
+    const bool writable = IsStorableComment(QString(comment).replace(QChar(0), u' '));
 
     TPotentialSeries series;
     series.Values[step] = step;
@@ -211,9 +214,9 @@ void FuzzComment(const QByteArray &bytes, int step)
     } catch (const FileError &error) {
         refusal = error.message();
     }
-    if (refusal.isNull() != storable)
+    if (refusal.isNull() != writable)
         Broken("the writer's refusal differs from the check:", refusal);
-    if (!storable && (!refusal.startsWith(QStringLiteral("Комментарий шага %1 ").arg(step)) || FileBytes(out) != "old"))
+    if (!writable && (!refusal.startsWith(QStringLiteral("Комментарий шага %1 ").arg(step)) || FileBytes(out) != "old"))
         Broken("refused comment:", refusal);
     ::unlink(QFile::encodeName(out).constData());
 }
