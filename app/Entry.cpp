@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 
 #ifdef Q_OS_WIN
@@ -26,6 +27,7 @@
 #include "EndSignals.h"
 #include "FileIdentity.h"
 #include "FilePath.h"
+#include "ForegroundRequest.h"
 #include "InterfaceLanguage.h"
 #include "Presentation.h"
 #include "SecondaryWindow.h"
@@ -145,17 +147,6 @@ void ReportOnStandardError(const QString &message)
     WriteErrorLine(ErrorBoxText(message));
 }
 
-// A later start asked for the file this window shows: the window comes to the
-// front. It asks for attention first, while it is not the active window:
-// where the window manager or the system refuses the foreground to a program
-// the operator is not using, that is what the operator sees; where the window
-// is made active, the request ends with it.
-void AnswerLaterStart(QWidget *window)
-{
-    QApplication::alert(window);
-    BringToFront(window);
-}
-
 // Where the window stands, for a later start to set its own off from it.
 WindowFrame StandingFrame(const QWidget *window)
 {
@@ -179,8 +170,10 @@ int RunWindow(const QString &path, int argc, char *argv[])
     InstallProgramTranslation(language);
     // A file that a running window shows already: that window comes to the
     // front, and this start ends without a window of its own.
-    if (!path.isEmpty() && AskRunningWindows(path))
+    if (const std::optional<RunningWindow> shown = path.isEmpty() ? std::nullopt : RunningWindowShowing(path)) {
+        BringForward(*shown);
         return 0;
+    }
     TForm1 form;
     // The session ends without a question: a box that is up is abandoned,
     // whatever is unsaved stays in the recovery file for the next start, and
@@ -205,12 +198,9 @@ int RunWindow(const QString &path, int argc, char *argv[])
     TWindowChannel channel;
     QObject::connect(&form, &TForm1::ChartShown, &channel, [&form, &channel] {
         QString failure;
-        const bool listening = channel.Listen(form.winId(), [&form](const QString &path) {
-            if (!SameFile(path, form.windowFilePath()))
-                return false;
-            QMetaObject::invokeMethod(&form, [&form] { AnswerLaterStart(&form); }, Qt::QueuedConnection);
-            return true;
-        }, &failure);
+        const bool listening = channel.Listen(
+            form.winId(), [&form](const QString &path) { return SameFile(path, form.windowFilePath()); },
+            [&form] { ComeForwardAsAsked(&form); }, &failure);
         // Without it the window works on; a later start opens a window of its own.
         if (!listening)
             qWarning("%s", qUtf8Printable(failure));

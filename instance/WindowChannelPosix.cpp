@@ -28,7 +28,9 @@ namespace {
 // A question is a canonical path and a newline, the answer "1" or "0" and a
 // newline. The request "frame" and a newline (no canonical path is that) is
 // answered "frame X Y LEFT TOP RIGHT BOTTOM" and a newline: the frame's corner
-// and margins; a window of a program before the request answers "0".
+// and margins; a window of a program before the request answers "0". The
+// request "forward" and a newline is answered "1" by a window that comes to
+// the front.
 constexpr qsizetype MaxQuestion = 64 * 1024;
 constexpr int ConnectMs = 1000;
 constexpr int AnswerMs = 3000;
@@ -39,6 +41,7 @@ constexpr qsizetype MaxAnswer = 128;
 constexpr size_t MaxWindows = 256;
 const char SocketPrefix[] = "window-";
 const QByteArray FrameRequest = QByteArrayLiteral("frame");
+const QByteArray ForwardRequest = QByteArrayLiteral("forward");
 // Farther than any screen reaches, or wider than any frame.
 constexpr int MaxCoordinate = 1 << 20;
 constexpr int MaxMargin = 4096;
@@ -184,10 +187,12 @@ QByteArray Exchange(const QDir &dir, const QString &name, const QByteArray &line
 // One later start's question, read as it comes and answered once whole.
 class Caller : public QObject {
 public:
-    Caller(int fd, const TWindowChannel::Question &question, const TWindowChannel::Place &place, QObject *parent)
+    Caller(int fd, const TWindowChannel::Question &question, const TWindowChannel::Forward &forward,
+           const TWindowChannel::Place &place, QObject *parent)
         : QObject(parent)
         , m_fd(fd)
         , m_question(question)
+        , m_forward(forward)
         , m_place(place)
         , m_notifier(fd, QSocketNotifier::Read, this)
     {
@@ -218,9 +223,13 @@ private:
         }
         const QByteArray request = m_line.left(end);
         QByteArray answer;
-        if (request == FrameRequest && m_place)
+        if (request == FrameRequest && m_place) {
             answer = FrameAnswer(m_place());
-        else
+        } else if (request == ForwardRequest) {
+            answer = m_forward ? "1\n" : "0\n";
+            if (m_forward)
+                QMetaObject::invokeMethod(parent(), m_forward, Qt::QueuedConnection);
+        } else
             answer = m_question && m_question(QFile::decodeName(request)) ? "1\n" : "0\n";
         // A line this short always fits into an empty socket's buffer.
         (void)::send(m_fd, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL);
@@ -235,6 +244,7 @@ private:
 
     int m_fd;
     const TWindowChannel::Question &m_question;
+    const TWindowChannel::Forward &m_forward;
     const TWindowChannel::Place &m_place;
     QSocketNotifier m_notifier;
     QByteArray m_line;
@@ -246,6 +256,7 @@ struct TWindowChannel::Private {
     int Fd = -1;
     QString Path;
     Question Asked;
+    Forward Forwarded;
     Place Where;
     QSocketNotifier *Notifier = nullptr;
 };
@@ -264,7 +275,7 @@ TWindowChannel::~TWindowChannel()
     }
 }
 
-bool TWindowChannel::Listen(quintptr window, Question question, QString *error)
+bool TWindowChannel::Listen(quintptr window, Question question, Forward forward, QString *error)
 {
     Q_UNUSED(window);
     const QString folder = ChannelFolder();
@@ -293,13 +304,14 @@ bool TWindowChannel::Listen(quintptr window, Question question, QString *error)
     d->Fd = fd;
     d->Path = path;
     d->Asked = std::move(question);
+    d->Forwarded = std::move(forward);
     d->Notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(d->Notifier, &QSocketNotifier::activated, this, [this] {
         for (;;) {
             const int caller = ::accept4(d->Fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (caller < 0)
                 return;
-            new Caller(caller, d->Asked, d->Where, this);
+            new Caller(caller, d->Asked, d->Forwarded, d->Where, this);
         }
     });
     return true;
@@ -310,21 +322,29 @@ void TWindowChannel::TellPlace(Place place)
     d->Where = std::move(place);
 }
 
-bool AskRunningWindows(const QString &path)
+std::optional<RunningWindow> RunningWindowShowing(const QString &path)
 {
     const QString file = QFileInfo(path).canonicalFilePath();
     if (file.isEmpty())
-        return false;
+        return std::nullopt;
     const QString folder = ChannelFolder();
     if (folder.isEmpty())
-        return false;
+        return std::nullopt;
     const QDir dir(folder);
     const QByteArray question = QFile::encodeName(file) + '\n';
     for (const QString &name : OtherWindows(dir)) {
         if (Exchange(dir, name, question).startsWith("1\n"))
-            return true;
+            return RunningWindow{name};
     }
-    return false;
+    return std::nullopt;
+}
+
+bool BringForward(const RunningWindow &window)
+{
+    const QString folder = ChannelFolder();
+    if (folder.isEmpty() || !window.Address.startsWith(QLatin1String(SocketPrefix)) || window.Address.contains(u'/'))
+        return false;
+    return Exchange(QDir(folder), window.Address, ForwardRequest + '\n').startsWith("1\n");
 }
 
 QList<WindowFrame> RunningWindowFrames()

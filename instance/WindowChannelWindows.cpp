@@ -26,6 +26,8 @@ constexpr ULONG_PTR QuestionTag = 0x696C766F;
 // A window of a program before the request answers 0.
 constexpr ULONG_PTR FrameTag = 0x696C7666;
 constexpr quint64 FrameAnswerTag = 0x6672;
+// Marks the request to come to the front, "ilvw"; answered 1.
+constexpr ULONG_PTR ForwardTag = 0x696C7677;
 constexpr DWORD MaxQuestionBytes = 64 * 1024;
 constexpr UINT AnswerMs = 3000;
 // All the windows' frames, however many there are and however slow they are.
@@ -61,9 +63,10 @@ std::wstring PropertyName()
 
 class QuestionFilter : public QAbstractNativeEventFilter {
 public:
-    QuestionFilter(HWND window, TWindowChannel::Question question)
+    QuestionFilter(HWND window, TWindowChannel::Question question, TWindowChannel::Forward forward)
         : m_window(window)
         , m_question(std::move(question))
+        , m_forward(std::move(forward))
     {
     }
 
@@ -81,6 +84,12 @@ public:
             *result = qintptr(PackedFrame(m_place()));
             return true;
         }
+        if (data && data->dwData == ForwardTag && m_forward) {
+            // After the answer: the asking start waits for it.
+            QMetaObject::invokeMethod(QCoreApplication::instance(), m_forward, Qt::QueuedConnection);
+            *result = 1;
+            return true;
+        }
         if (!data || data->dwData != QuestionTag)
             return false;
         bool shows = false;
@@ -96,6 +105,7 @@ public:
 private:
     HWND m_window;
     TWindowChannel::Question m_question;
+    TWindowChannel::Forward m_forward;
     TWindowChannel::Place m_place;
 };
 
@@ -134,10 +144,10 @@ TWindowChannel::~TWindowChannel()
         QCoreApplication::instance()->removeNativeEventFilter(d->Filter.get());
 }
 
-bool TWindowChannel::Listen(quintptr window, Question question, QString *error)
+bool TWindowChannel::Listen(quintptr window, Question question, Forward forward, QString *error)
 {
     const HWND hwnd = reinterpret_cast<HWND>(window);
-    d->Filter = std::make_unique<QuestionFilter>(hwnd, std::move(question));
+    d->Filter = std::make_unique<QuestionFilter>(hwnd, std::move(question), std::move(forward));
     d->Filter->TellPlace(d->Where);
     QCoreApplication::instance()->installNativeEventFilter(d->Filter.get());
     d->Property = PropertyName();
@@ -187,27 +197,42 @@ QList<WindowFrame> RunningWindowFrames()
     return frames;
 }
 
-bool AskRunningWindows(const QString &path)
+std::optional<RunningWindow> RunningWindowShowing(const QString &path)
 {
     const QString file = QFileInfo(path).canonicalFilePath();
     if (file.isEmpty())
-        return false;
-    const std::vector<HWND> windows = OtherWindows();
-    if (windows.empty())
-        return false;
-    // The window that shows the file may take the foreground from this start.
-    ::AllowSetForegroundWindow(ASFW_ANY);
+        return std::nullopt;
     const std::wstring question = file.toStdWString();
     COPYDATASTRUCT data{};
     data.dwData = QuestionTag;
     data.cbData = DWORD(question.size() * sizeof(wchar_t));
     data.lpData = const_cast<wchar_t *>(question.data());
-    for (HWND window : windows) {
+    for (HWND window : OtherWindows()) {
         DWORD_PTR answer = 0;
         if (::SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
                                   SMTO_ABORTIFHUNG | SMTO_BLOCK, AnswerMs, &answer)
             && answer == 1)
-            return true;
+            return RunningWindow{QString::number(quintptr(window))};
     }
-    return false;
+    return std::nullopt;
+}
+
+bool BringForward(const RunningWindow &window)
+{
+    bool ok = false;
+    const HWND hwnd = reinterpret_cast<HWND>(quintptr(window.Address.toULongLong(&ok)));
+    if (!ok || !::IsWindow(hwnd) || !::GetPropW(hwnd, PropertyName().c_str()))
+        return false;
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(hwnd, &process);
+    if (process == ::GetCurrentProcessId())
+        return false;
+    // The foreground is this start's to give, and only that window takes it.
+    ::AllowSetForegroundWindow(process);
+    COPYDATASTRUCT data{};
+    data.dwData = ForwardTag;
+    DWORD_PTR answer = 0;
+    return ::SendMessageTimeoutW(hwnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                                 SMTO_ABORTIFHUNG | SMTO_BLOCK, AnswerMs, &answer)
+        && answer == 1;
 }

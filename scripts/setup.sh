@@ -5,6 +5,8 @@
 ILVOR_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev zlib1g-dev
+    # A window asked for from another window of the program is activated through X11 itself.
+    libxcb1-dev
     fonts-dejavu-core fonts-dejavu-extra xvfb xauth xdotool x11-utils openbox qt6-qpa-plugins
     qt6-translations-l10n fontconfig
     # Qt Linguist's lupdate and lrelease: the translations, for the Windows build too.

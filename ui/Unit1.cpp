@@ -55,7 +55,9 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <optional>
@@ -448,9 +450,40 @@ void TForm1::OpenFile(const QString &path)
     });
 }
 
-bool TForm1::ShownElsewhere(const QString &path) const
+bool TForm1::ShownElsewhere(const QString &path)
 {
-    return AskRunningWindows(path);
+    const std::optional<RunningWindow> shown = RunningWindowShowing(path);
+    if (!shown)
+        return false;
+    HandForegroundTo(*shown);
+    return true;
+}
+
+void TForm1::HandForegroundTo(const RunningWindow &window)
+{
+    // The window activated last is the one in front. While the keyboard is
+    // still with a window of this program on its way out (the dialog that
+    // named the file, or its completion list), the window manager has yet
+    // to give it back to this one: the other window is asked once it has, or
+    // in a second at most.
+    const QWindow *focus = QGuiApplication::focusWindow();
+    if (!focus || focus == windowHandle() || (focus->isVisible() && focus->type() != Qt::Popup)) {
+        BringForward(window);
+        return;
+    }
+    auto *waiting = new QObject(this);
+    const auto ask = [waiting, window] {
+        if (waiting->property("asked").toBool())
+            return;
+        waiting->setProperty("asked", true);
+        waiting->deleteLater();
+        BringForward(window);
+    };
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, waiting, [this, ask](QWindow *now) {
+        if (now && now == windowHandle())
+            ask();
+    });
+    QTimer::singleShot(1000, waiting, ask);
 }
 
 void TForm1::StartRecovery()

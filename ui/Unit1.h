@@ -15,6 +15,7 @@ class TPhaseSummaryWindow;
 class QDropEvent;
 class QFileDialog;
 class RecoverySession;
+struct RunningWindow;
 class QKeyEvent;
 class TForm2;
 class TForm3;
@@ -123,8 +124,11 @@ private:
     bool IsHistoryKey(const QKeyEvent *event) const;
     void LoadSeriesFile(const QString &path);
     // Whether another window of the user's shows the file: that one then
-    // comes to the front and asks for attention, and nothing opens here.
-    bool ShownElsewhere(const QString &path) const;
+    // comes to the front, and nothing opens here.
+    bool ShownElsewhere(const QString &path);
+    // Asks the window to come to the front once this one is done with the
+    // keyboard.
+    void HandForegroundTo(const RunningWindow &window);
     bool MaybeSave();
     bool SaveAs();
     void SaveFile(const QString &path);

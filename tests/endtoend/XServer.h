@@ -53,6 +53,20 @@ inline QString ActiveWindow()
     return RunXdotool({"getactivewindow"}, true);
 }
 
+// The client window the window manager stacks over all others, or empty.
+inline QString TopmostWindow()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST_STACKING"});
+    if (!xprop.waitForFinished(5000))
+        return {};
+    // "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x..., 0x...", bottom first.
+    const QString ids = QString::fromLatin1(xprop.readAllStandardOutput()).section(u'#', 1).trimmed();
+    bool ok = false;
+    const qulonglong top = ids.section(u',', -1).trimmed().toULongLong(&ok, 16);
+    return ok ? QString::number(top) : QString();
+}
+
 // Waits until the window manager has made the window active, or another one
 // than it when other is set; returns the active window, or empty. The window
 // itself is waited for until the X server's keyboard focus is in it too:

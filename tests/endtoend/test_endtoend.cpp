@@ -121,8 +121,14 @@ private:
     // The program with the arguments until it ends, in the test's folder;
     // whether it ended by itself with status 0 within the time.
     bool RunToEnd(const QStringList &arguments, int timeoutMs = 15000);
-    // Whether the window is the active one or asks for attention, within the time.
-    static bool ActiveOrDemandingAttention(const QString &window, int timeoutMs = 5000);
+    // Waits until the window stands over all others and, on Linux, has the
+    // keyboard: it came forward as asked from another window or start.
+    // Under Wine the window manager's own focus change after a dialog of the
+    // asking window has closed comes last and gives that window the system's
+    // foreground back: afterDialog asks there only that the window be raised.
+    static bool CameForward(const QString &window, bool afterDialog = false);
+    // Under Wine: "title", a tab and the title of the system's foreground window.
+    static QString WindowsForeground();
     // A series file in the test's folder with readings at its first steps.
     QString WriteSeries(const QString &name, const QList<int> &readings);
 
@@ -804,25 +810,43 @@ bool EndToEndTest::RunToEnd(const QStringList &arguments, int timeoutMs)
     return later.exitStatus() == QProcess::NormalExit && later.exitCode() == 0;
 }
 
-bool EndToEndTest::ActiveOrDemandingAttention(const QString &window, int timeoutMs)
+QString EndToEndTest::WindowsForeground()
 {
-    // Wine's own activation and attention requests for a window that is not
-    // the active one do not reach the X window manager here, whatever the
-    // program asks of the system (the system's part, not the program's).
-    if (qEnvironmentVariableIsSet("ILVOR_WINDOWS_PROGRAM"))
-        return true;
-    QDeadlineTimer deadline(timeoutMs);
-    do {
-        if (ActiveWindow() == window)
+    QProcess texts;
+    texts.start(QStringLiteral("wine"), {qEnvironmentVariable("ILVOR_WINDOW_TEXTS"), QStringLiteral("foreground")});
+    if (!texts.waitForFinished(20000)) {
+        Stop(texts);
+        return {};
+    }
+    return QString::fromUtf8(texts.readAllStandardOutput()).trimmed();
+}
+
+bool EndToEndTest::CameForward(const QString &window, bool afterDialog)
+{
+    QDeadlineTimer deadline(10000);
+    while (TopmostWindow() != window && !deadline.hasExpired())
+        QTest::qWait(50);
+    if (TopmostWindow() != window) {
+        qWarning("the window stacked over all others is %s, not %s", qPrintable(TopmostWindow()), qPrintable(window));
+        return false;
+    }
+    // Wine here makes the window the system's foreground one without handing
+    // it the X server's keyboard focus: the foreground is asked of the system.
+    if (qEnvironmentVariableIsSet("ILVOR_WINDOWS_PROGRAM")) {
+        if (afterDialog)
             return true;
-        QProcess xprop;
-        xprop.start(QStringLiteral("xprop"), {"-id", window, "_NET_WM_STATE"});
-        xprop.waitForFinished(5000);
-        if (xprop.readAllStandardOutput().contains("_NET_WM_STATE_DEMANDS_ATTENTION"))
-            return true;
-        QTest::qWait(100);
-    } while (!deadline.hasExpired());
-    return false;
+        const QString title = QStringLiteral("title\t") + RunXdotool({"getwindowname", window});
+        QString foreground;
+        while ((foreground = WindowsForeground()) != title && !deadline.hasExpired())
+            QTest::qWait(50);
+        if (foreground != title)
+            qWarning("the system's foreground window is \"%s\", not \"%s\"", qPrintable(foreground), qPrintable(title));
+        return foreground == title;
+    }
+    const QString active = WaitForActive(window);
+    if (active != window)
+        qWarning("the active window is %s, not %s", qPrintable(ActiveWindow()), qPrintable(window));
+    return active == window;
 }
 
 // The file the main window shows after Save, named in another spelling, and a
@@ -848,14 +872,14 @@ void EndToEndTest::secondStart_withTheFileAWindowShows_bringsThatWindowForward()
     const QString windowName = QStringLiteral("^mine\\.ilg — ") + Caption + u'$';
     QVERIFY2(RunToEnd({QStringLiteral("./mine.ilg")}),
              "the later start with the saved file did not end with status 0");
-    QVERIFY2(ActiveOrDemandingAttention(m_window), "the window showing the file neither came forward nor asked for attention");
+    QVERIFY2(CameForward(m_window), "the window showing the file did not come forward");
     const QString all = RunXdotool({"search", "--onlyvisible", "--name", windowName}, true);
     QCOMPARE(all.split(u'\n', Qt::SkipEmptyParts).size(), 1);
 
     RunXdotool({"windowactivate", "--sync", m_window});
     QCOMPARE(WaitForActive(m_window), m_window);
     QVERIFY2(RunToEnd({other}), "the later start with the other window's file did not end with status 0");
-    QVERIFY2(ActiveOrDemandingAttention(otherWindow), "the other window neither came forward nor asked for attention");
+    QVERIFY2(CameForward(otherWindow), "the other window did not come forward");
     QVERIFY(m_other.state() == QProcess::Running);
 }
 
@@ -899,9 +923,9 @@ void EndToEndTest::secondWindow_atTheFirstOnesPlace_setOffFromIt_insideTheScreen
 // start on that file must open its window all the same and answer the start
 // after it.
 // Open and a recent file in a new window, of the file the main window shows:
-// the main window is asked to come forward (as for a later start, whose test
-// checks that it does), and the new one keeps showing no file. (A drop of the file is tested in the window's own
-// suite: a drag between programs cannot be made by keys.)
+// the main window comes forward, and the new one keeps showing no file. (A
+// drop of the file is tested in the window's own suite: a drag between
+// programs cannot be made by keys.)
 void EndToEndTest::openAndRecentFile_ofAFileAnotherWindowShows_bringThatWindowForward_openNothing()
 {
     NewSeries();
@@ -926,6 +950,7 @@ void EndToEndTest::openAndRecentFile_ofAFileAnotherWindowShows_bringThatWindowFo
     QVERIFY2(WaitForStillScreen(), "the dialog was not drawn in full");
     QVERIFY2(TypeShown(QStringLiteral("shownthere.ilg")), "the typed name did not show");
     Keys({"Return"});
+    QVERIFY2(CameForward(m_window, true), "Open did not bring the window showing the file forward");
     QVERIFY2(otherShowsNoFile(), "Open opened the file a second time");
 
     // The newest recent file, which both windows' list holds.
@@ -936,10 +961,10 @@ void EndToEndTest::openAndRecentFile_ofAFileAnotherWindowShows_bringThatWindowFo
     for (int i = 0; i < 9; ++i)
         keys << "Down";
     Keys(keys << "Right" << "Return");
+    QVERIFY2(CameForward(m_window), "the recent file did not bring the window showing it forward");
     QVERIFY2(otherShowsNoFile(), "the recent file opened a second time");
     QVERIFY(m_other.state() == QProcess::Running);
-    RunXdotool({"windowactivate", "--sync", m_window});
-    QCOMPARE(WaitForActive(m_window), m_window);
+    QVERIFY(Activate(m_window));
 }
 
 // Another program rewrites the window's file after it was saved: Save asks in
@@ -1006,7 +1031,7 @@ void EndToEndTest::start_afterAKilledRun_opensAndAnswersLaterStarts()
     QCOMPARE(WaitForActive(m_window), m_window);
 
     QVERIFY2(RunToEnd({file}), "the start after it did not end with status 0");
-    QVERIFY(ActiveOrDemandingAttention(window));
+    QVERIFY2(CameForward(window), "the file's window did not come forward");
 }
 
 QTEST_MAIN(EndToEndTest)

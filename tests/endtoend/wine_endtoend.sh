@@ -5,7 +5,7 @@
 # the Windows program under Wine as its child, on the X display in DISPLAY.
 # The prefix's local and roaming application data folders, which
 # wine_program.sh points at each suite's own, are put back afterwards.
-#   wine_endtoend.sh SUITE ILVOR_EXE
+#   wine_endtoend.sh SUITE ILVOR_EXE [TEST FUNCTIONS...]
 set -euo pipefail
 suite=$1
 export ILVOR_WINDOWS_PROGRAM=$2
@@ -26,4 +26,4 @@ restore() {
 trap restore EXIT
 export ILVOR_PROGRAM=$here/wine_program.sh
 export QT_QPA_PLATFORM=xcb
-"$suite"
+"$suite" "${@:3}"

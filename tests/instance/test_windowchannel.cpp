@@ -26,12 +26,18 @@ namespace {
 const WindowFrame ToldFrame{QPoint(-40, 25), QMargins(1, 24, 2, 3)};
 
 // The other window, this test program as a child process: tells its frame
-// and shows no file, until it is ended.
-int TellingWindow()
+// and shows the file named (a canonical path), if any, until it is ended;
+// says "forward" on its output when asked to come to the front.
+int TellingWindow(const QString &shown)
 {
     TWindowChannel channel;
     QString error;
-    if (!channel.Listen(0, [](const QString &) { return false; }, &error)) {
+    const auto question = [shown](const QString &path) { return !shown.isEmpty() && path == shown; };
+    const auto forward = [] {
+        std::printf("forward\n");
+        std::fflush(stdout);
+    };
+    if (!channel.Listen(0, question, forward, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
@@ -54,6 +60,7 @@ private slots:
 #ifndef Q_OS_WIN
     void frames_onlyThoseToldInTime_data();
     void frames_onlyThoseToldInTime();
+    void windowShowingTheFile_isNamed_andComesForwardOnlyWhenAsked();
     void ask_passesOverSocketsLeftBehind_removingThoseOfEndedRuns();
     void listen_takesOverItsOwnNameLeftByAKilledRun();
     void listenAndAsk_refuseAFolderOthersCanReach();
@@ -66,6 +73,8 @@ private:
     // A socket listening at the path; the caller closes it.
     static int ListeningSocket(const QString &path);
     QString Folder() const { return m_runtime->filePath(QStringLiteral("ilvor")); }
+    // Starts the other window, showing the file if one is named.
+    static bool StartTellingWindow(QProcess *telling, const QString &shown = {});
 #endif
     std::unique_ptr<QTemporaryDir> m_runtime;
     QByteArray m_savedRuntime;
@@ -112,6 +121,14 @@ int WindowChannelTest::ListeningSocket(const QString &path)
     return fd;
 }
 
+bool WindowChannelTest::StartTellingWindow(QProcess *telling, const QString &shown)
+{
+    telling->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    telling->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--telling-window"), shown});
+    return telling->waitForStarted() && telling->waitForReadyRead(10000)
+        && telling->readLine().trimmed() == QByteArray("listening");
+}
+
 void WindowChannelTest::frames_onlyThoseToldInTime_data()
 {
     QTest::addColumn<bool>("answers");
@@ -136,11 +153,7 @@ void WindowChannelTest::frames_onlyThoseToldInTime()
     QFETCH(QByteArray, answer);
     QVERIFY(QDir().mkdir(Folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QProcess telling;
-    telling.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    telling.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--telling-window")});
-    QVERIFY(telling.waitForStarted());
-    QVERIFY2(telling.waitForReadyRead(10000), "the other window did not come up");
-    QCOMPARE(telling.readLine().trimmed(), QByteArray("listening"));
+    QVERIFY2(StartTellingWindow(&telling), "the other window did not come up");
     const int peer = ListeningSocket(Folder() + QStringLiteral("/window-0peer"));
     std::thread answering([peer, answers, answer] {
         pollfd entry{peer, POLLIN, 0};
@@ -166,6 +179,36 @@ void WindowChannelTest::frames_onlyThoseToldInTime()
     QCOMPARE_LT(elapsed, 2500);
 }
 
+// The window that shows the file is named, by another spelling of its path
+// too, and comes to the front only once asked; a name that is no window's
+// socket in the folder reaches nothing.
+void WindowChannelTest::windowShowingTheFile_isNamed_andComesForwardOnlyWhenAsked()
+{
+    QVERIFY(QDir().mkdir(Folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QFile file(m_runtime->filePath(QStringLiteral("shown.ilg")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QFile other(m_runtime->filePath(QStringLiteral("other.ilg")));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.close();
+    QProcess telling;
+    QVERIFY2(StartTellingWindow(&telling, QFileInfo(file).canonicalFilePath()), "the other window did not come up");
+
+    QVERIFY(!RunningWindowShowing(other.fileName()));
+    const std::optional<RunningWindow> shown =
+        RunningWindowShowing(m_runtime->path() + QStringLiteral("/./shown.ilg"));
+    QVERIFY(shown);
+    QCOMPARE(shown->Address, QStringLiteral("window-%1").arg(telling.processId()));
+    QVERIFY2(!telling.waitForReadyRead(200), "the window came forward when it was only asked about its file");
+    QVERIFY(!BringForward(RunningWindow{QStringLiteral("../ilvor/") + shown->Address}));
+    QVERIFY(!BringForward(RunningWindow{QStringLiteral("window-0none")}));
+    QVERIFY(BringForward(*shown));
+    QVERIFY2(telling.waitForReadyRead(5000), "the window was not asked to come forward");
+    QCOMPARE(telling.readLine().trimmed(), QByteArray("forward"));
+    telling.kill();
+    telling.waitForFinished();
+}
+
 // Nobody answers on either socket: the start goes on at once. The one of a
 // process that has ended goes; one whose process still runs is not this
 // start's to remove.
@@ -186,7 +229,7 @@ void WindowChannelTest::ask_passesOverSocketsLeftBehind_removingThoseOfEndedRuns
 
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(!AskRunningWindows(file.fileName()));
+    QVERIFY(!RunningWindowShowing(file.fileName()));
 
     QCOMPARE_LT(timer.elapsed(), 2000);
     QVERIFY2(!QFileInfo::exists(gone), "the socket of an ended run stays");
@@ -200,7 +243,7 @@ void WindowChannelTest::listen_takesOverItsOwnNameLeftByAKilledRun()
     TWindowChannel channel;
     QString error;
 
-    QVERIFY2(channel.Listen(0, [](const QString &) { return false; }, &error), qPrintable(error));
+    QVERIFY2(channel.Listen(0, [](const QString &) { return false; }, {}, &error), qPrintable(error));
 }
 
 // A folder others can reach could hold anyone's socket: no window listens
@@ -214,9 +257,9 @@ void WindowChannelTest::listenAndAsk_refuseAFolderOthersCanReach()
     TWindowChannel channel;
     QString error;
 
-    QVERIFY(!channel.Listen(0, [](const QString &) { return true; }, &error));
+    QVERIFY(!channel.Listen(0, [](const QString &) { return true; }, {}, &error));
     QVERIFY(!error.isEmpty());
-    QVERIFY(!AskRunningWindows(file.fileName()));
+    QVERIFY(!RunningWindowShowing(file.fileName()));
     QCOMPARE(QDir(Folder()).entryList(QDir::System | QDir::Files), QStringList());
 }
 
@@ -225,9 +268,9 @@ void WindowChannelTest::listenAndAsk_refuseAFolderOthersCanReach()
 int main(int argc, char *argv[])
 {
 #ifndef Q_OS_WIN
-    if (argc == 2 && QByteArray(argv[1]) == "--telling-window") {
+    if (argc == 3 && QByteArray(argv[1]) == "--telling-window") {
         QCoreApplication app(argc, argv);
-        return TellingWindow();
+        return TellingWindow(QFile::decodeName(argv[2]));
     }
 #endif
     QCoreApplication app(argc, argv);

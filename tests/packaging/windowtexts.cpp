@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads and drives another program's dialog window, as the installer's test
-// needs: the topmost visible dialog whose title starts with TITLE (a message
+// needs, and names the foreground window, as the end-to-end suites do: the topmost visible dialog whose title starts with TITLE (a message
 // box lies above the window that owns it).
 //
 //   windowtexts show TITLE          its title and every visible control, one a
@@ -12,6 +12,7 @@
 //   windowtexts check TITLE TEXT 0|1  clears or ticks the box or option TEXT
 //                                   (its mnemonic "&" left out)
 //   windowtexts choose TITLE TEXT   selects the item TEXT of its list box
+//   windowtexts foreground          the title of the system's foreground window
 //
 // Exits 0 when done, 1 when no such window or control is there (yet), 2 on
 // wrong use.
@@ -141,6 +142,13 @@ BOOL CALLBACK findListBox(HWND control, LPARAM parameter)
 
 int wmain(int argc, wchar_t **argv)
 {
+    if (argc == 2 && std::wstring(argv[1]) == L"foreground") {
+        HWND foreground = GetForegroundWindow();
+        if (!foreground)
+            return 1;
+        write(L"title\t" + textOf(foreground));
+        return 0;
+    }
     if (argc < 3)
         return 2;
     const std::wstring command = argv[1];

@@ -26,17 +26,23 @@
 namespace {
 
 // The other window: shows the file, answers every question on the channel and
-// tells the test each path it was asked about, until it is ended.
+// tells the test each path it was asked about, and each time it was asked to
+// come forward, until it is ended.
 int OtherWindow(const QString &shown)
 {
     QWidget window;
     TWindowChannel channel;
     QString error;
-    if (!channel.Listen(window.winId(), [&shown](const QString &path) {
-            std::printf("asked %s\n", qPrintable(path));
-            std::fflush(stdout);
-            return SameFile(path, shown);
-        }, &error)) {
+    const auto question = [&shown](const QString &path) {
+        std::printf("asked %s\n", qPrintable(path));
+        std::fflush(stdout);
+        return SameFile(path, shown);
+    };
+    const auto forward = [] {
+        std::printf("forward\n");
+        std::fflush(stdout);
+    };
+    if (!channel.Listen(window.winId(), question, forward, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
@@ -72,11 +78,15 @@ private:
     void Command(const QString &command, const QString &path);
     // The paths the other window has been asked about so far.
     QStringList Asked();
+    // Whether the other window has been asked to come forward, waiting the
+    // time given for it.
+    bool AskedForward(int timeoutMs);
 
     FormDriver d;
     std::unique_ptr<QTemporaryDir> m_dir;
     QProcess m_other;
     QStringList m_asked;
+    bool m_forward = false;
 };
 
 void OneWindowPerFileTest::initTestCase()
@@ -94,6 +104,7 @@ void OneWindowPerFileTest::init()
     WriteSeriesFile(Path(QStringLiteral("shown.ilg")), SeriesOf(30));
     WriteSeriesFile(Path(QStringLiteral("free.ilg")), SeriesOf(40));
     m_asked.clear();
+    m_forward = false;
     m_other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_other.start(QCoreApplication::applicationFilePath(),
                   {QStringLiteral("--other-window"), Path(QStringLiteral("shown.ilg"))});
@@ -118,9 +129,18 @@ QStringList OneWindowPerFileTest::Asked()
             const QByteArray line = m_other.readLine().trimmed();
             if (line.startsWith("asked "))
                 m_asked << QString::fromLocal8Bit(line.mid(6));
+            m_forward = m_forward || line == "forward";
         }
     }
     return m_asked;
+}
+
+bool OneWindowPerFileTest::AskedForward(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!Asked().isEmpty() && !m_forward && !deadline.hasExpired())
+        QTest::qWait(20);
+    return m_forward;
 }
 
 void OneWindowPerFileTest::Command(const QString &command, const QString &path)
@@ -186,10 +206,12 @@ void OneWindowPerFileTest::fileShownElsewhere_leftToThatWindow_nothingOpenedHere
         QVERIFY(d.form->isWindowModified());
         QCOMPARE(d.FieldsAt(1), QStringList({"12", "здесь"}));
         QCOMPARE(UserSettings().RecentFiles().contains(path), command == u"recent");
+        QVERIFY2(AskedForward(5000), "the other window was not asked to come forward");
     } else {
         QCOMPARE(d.questions, 1);
         QCOMPARE(d.form->windowFilePath(), path);
         QCOMPARE(d.FieldsAt(1), QStringList({"40", ""}));
+        QVERIFY(!AskedForward(0));
     }
 }
 
