@@ -844,9 +844,22 @@ bool EndToEndTest::CameForward(const QString &window, bool afterDialog)
         return foreground == title;
     }
     const QString active = WaitForActive(window);
-    if (active != window)
+    if (active != window) {
         qWarning("the active window is %s, not %s", qPrintable(ActiveWindow()), qPrintable(window));
-    return active == window;
+        return false;
+    }
+    // The request for attention made on the way ends with the activation.
+    const auto demandsAttention = [&window] {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {"-id", window, "_NET_WM_STATE"});
+        xprop.waitForFinished(5000);
+        return xprop.readAllStandardOutput().contains("_NET_WM_STATE_DEMANDS_ATTENTION");
+    };
+    while (demandsAttention() && !deadline.hasExpired())
+        QTest::qWait(50);
+    if (demandsAttention())
+        qWarning("the active window still asks for attention");
+    return !demandsAttention();
 }
 
 // The file the main window shows after Save, named in another spelling, and a
