@@ -116,6 +116,7 @@ private slots:
     void fileDialogs_areQtsOwn();
     void nameCompletedInDialog_keysAfterwardsReachTheValueField_data();
     void nameCompletedInDialog_keysAfterwardsReachTheValueField();
+    void folderListedAfterTheDialogClosed_bringsNoNameListBack();
     void checkBox_isWhiteOnTheChart();
     void sliderThumb_standsAcrossTheGroove();
 
@@ -478,6 +479,57 @@ void WindowStateTest::nameCompletedInDialog_keysAfterwardsReachTheValueField()
     QCOMPARE(m_step->text(), QStringLiteral("4"));
     QCOMPARE(field->text(), QStringLiteral("s3.ilg"));
     QCOMPARE(SavedReadings().mid(0, 4), (QStringList{"12", "30", "5", "101010"}));
+}
+
+// A name typed in full that nothing in the folder matches yet shows no list.
+// Qt completes the name again once the folder's listing comes, which may be
+// after the dialog is gone (a slow disk, or the file the save has just made):
+// the list must not come back then, over the window, taking the next
+// reading's keys.
+void WindowStateTest::folderListedAfterTheDialogClosed_bringsNoNameListBack()
+{
+    const QString path = m_dir.filePath(QStringLiteral("late"));
+    QFile::remove(path + QStringLiteral(".ilg"));
+    QPointer<QFileSystemModel> model;
+    QPointer<QAbstractItemView> list;
+    QFileDialog *dialog = AnswerDialog(QStringLiteral("&Сохранить..."), [&](QFileDialog *up) {
+        up->setDirectory(m_dir.path());
+        model = up->findChild<QFileSystemModel *>();
+        auto *field = up->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!field || !model || !field->completer())
+            return;
+        list = field->completer()->popup();
+        field->setFocus();
+        field->selectAll();
+        // A key at a time, as typed: the dialog follows the folders named.
+        QTest::keyClicks(field, path, Qt::NoModifier, 5);
+        PressEnter(field);
+    });
+    QVERIFY2(dialog, "the save dialog did not come up");
+    QTRY_VERIFY(!dialog->isVisible());
+    QVERIFY(model && list);
+    QTRY_COMPARE(ReadingsIn(path + QStringLiteral(".ilg")).value(0), QStringLiteral("101010"));
+    const auto listed = [&model, this] {
+        const QModelIndex folder = model->index(m_dir.path());
+        for (int row = 0; row < model->rowCount(folder); ++row) {
+            if (model->fileName(model->index(row, 0, folder)) == u"late.ilg")
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(listed(), "the dialog's folder never listed the saved file", 10000);
+
+    // The completion Qt starts again once the folder is listed, with the name
+    // the field still holds, which now matches the saved file.
+    QCompleter *completer = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->completer();
+    QCOMPARE(completer->completionCount(), 1);
+    completer->complete();
+    QTRY_VERIFY2(!list->isVisible(), "the name list came back over the window");
+
+    QTRY_COMPARE(QApplication::focusWidget(), m_value);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    Press(Qt::Key_Return);
+    QCOMPARE(m_step->text(), QStringLiteral("2"));
 }
 
 void WindowStateTest::checkBox_isWhiteOnTheChart()
