@@ -131,6 +131,8 @@ private:
     QStringList SavedReadings();
     void Press(Qt::Key key, QWidget *to = nullptr);
     static void PressEnter(QLineEdit *field);
+    // Whether the dialog's model has listed the file in the folder yet.
+    static bool Lists(const QFileSystemModel *model, const QString &folder, const QString &name);
 
     template <class T>
     T *Find(const char *name) const
@@ -254,6 +256,16 @@ void WindowStateTest::PressEnter(QLineEdit *field)
     // The name completion list, while it shows, takes the keys first.
     QAbstractItemView *list = field->completer() ? field->completer()->popup() : nullptr;
     QTest::keyClick(list && list->isVisible() ? list : static_cast<QWidget *>(field), Qt::Key_Return);
+}
+
+bool WindowStateTest::Lists(const QFileSystemModel *model, const QString &folder, const QString &name)
+{
+    const QModelIndex listed = model->index(folder);
+    for (int row = 0; row < model->rowCount(listed); ++row) {
+        if (model->fileName(model->index(row, 0, listed)) == name)
+            return true;
+    }
+    return false;
 }
 
 void WindowStateTest::OpenReadings(const QList<QByteArray> &readings)
@@ -452,15 +464,8 @@ void WindowStateTest::nameCompletedInDialog_keysAfterwardsReachTheValueField()
     // The folder is read in the background; the list matches only what it holds.
     auto *model = dialog->findChild<QFileSystemModel *>();
     QVERIFY(model);
-    const auto listed = [model, this] {
-        const QModelIndex folder = model->index(m_dir.path());
-        for (int row = 0; row < model->rowCount(folder); ++row) {
-            if (model->fileName(model->index(row, 0, folder)) == u"s3.ilg")
-                return true;
-        }
-        return false;
-    };
-    QTRY_VERIFY2_WITH_TIMEOUT(listed(), "the dialog did not list the folder's s3.ilg", 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(Lists(model, m_dir.path(), QStringLiteral("s3.ilg")),
+                              "the dialog did not list the folder's s3.ilg", 10000);
     field->setFocus();
     QTest::keyClicks(field, typed);
     QAbstractItemView *list = field->completer() ? field->completer()->popup() : nullptr;
@@ -509,15 +514,8 @@ void WindowStateTest::folderListedAfterTheDialogClosed_bringsNoNameListBack()
     QTRY_VERIFY(!dialog->isVisible());
     QVERIFY(model && list);
     QTRY_COMPARE(ReadingsIn(path + QStringLiteral(".ilg")).value(0), QStringLiteral("101010"));
-    const auto listed = [&model, this] {
-        const QModelIndex folder = model->index(m_dir.path());
-        for (int row = 0; row < model->rowCount(folder); ++row) {
-            if (model->fileName(model->index(row, 0, folder)) == u"late.ilg")
-                return true;
-        }
-        return false;
-    };
-    QTRY_VERIFY2_WITH_TIMEOUT(listed(), "the dialog's folder never listed the saved file", 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(Lists(model, m_dir.path(), QStringLiteral("late.ilg")),
+                              "the dialog's folder never listed the saved file", 10000);
 
     // The completion Qt starts again once the folder is listed, with the name
     // the field still holds, which now matches the saved file.
