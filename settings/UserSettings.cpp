@@ -55,15 +55,55 @@ bool IsDamaged(const QString &path)
     return false;
 }
 
-// Read afresh: QSettings compares the file with what it read last. By its
-// path, so that only that file is read, with no system-wide fallbacks.
+// How long a program may hold the lock before it counts as gone; another
+// program waits that long and a little more, so that it never writes past a
+// live holder.
+constexpr int LockStaleMs = 10000;
+constexpr int LockWaitMs = LockStaleMs + 2000;
+
+// The lock every program of the user's holds while it reads or changes the
+// file, so that two windows' changes both stay. Reads hold it too: QSettings
+// keeps what it read in a cache of the process, trusted while the file's size
+// and time stay the same, and a read that overlapped another program's write
+// can pair the old contents with the new size and time; a change made on that
+// copy would undo the other program's. Not QSettings' own lock file, which it
+// takes only while it writes.
+//
+// A lock that could not be made (a folder that is missing or cannot be
+// written) is no refusal: no other program can change the file there either.
+class SettingsLock {
+public:
+    explicit SettingsLock(const QString &settingsPath)
+        : m_lock(settingsPath + QStringLiteral(".update"))
+    {
+        m_lock.setStaleLockTime(LockStaleMs);
+    }
+
+    // False when another program kept the lock the whole wait.
+    bool Take() { return m_lock.tryLock(LockWaitMs) || m_lock.error() != QLockFile::LockFailedError; }
+
+    QString FileName() const { return m_lock.fileName(); }
+
+private:
+    QLockFile m_lock;
+};
+
+// The file read afresh, by its path, so that only that file is read, with no
+// system-wide fallbacks; under the lock unless another program kept it (a
+// read then goes ahead, a change does not).
 class Reading {
 public:
     Reading()
-        : m_settings(UserSettings::FilePath(), QSettings::IniFormat)
-        , m_damaged(IsDamaged(m_settings.fileName()))
+        : m_path(UserSettings::FilePath())
+        , m_lock(m_path)
+        , m_locked(m_lock.Take())
+        , m_settings(m_path, QSettings::IniFormat)
+        , m_damaged(IsDamaged(m_path))
     {
     }
+
+    bool Locked() const { return m_locked; }
+    QString LockFileName() const { return m_lock.FileName(); }
 
     // Nothing of a file that does not read whole is taken.
     bool Readable() const { return !m_damaged && m_settings.status() == QSettings::NoError; }
@@ -102,35 +142,28 @@ public:
     QSettings &Settings() { return m_settings; }
 
 private:
+    // In this order: the lock is taken before the file is read and let go
+    // after QSettings' last sync as it goes.
+    QString m_path;
+    SettingsLock m_lock;
+    bool m_locked;
     QSettings m_settings;
     bool m_damaged;
 };
 
-// How long a program may hold the lock before it counts as gone; another
-// change waits that long and a little more, so that it never writes past a
-// live holder.
-constexpr int LockStaleMs = 10000;
-constexpr int LockWaitMs = LockStaleMs + 2000;
-
-// A change: read, changed and written while no other program of the user's
-// changes the file, so that two windows' changes both stay. A lock that could
-// not be made (a folder that cannot be written) does not stop the write, which
-// then fails or succeeds on its own; a lock another program still holds does:
-// writing past it would undo that program's change.
+// A change: read, changed and written under the lock. One another program
+// kept locked the whole wait is not made: writing past it would undo that
+// program's change.
 template <class Change>
 void Update(Change change)
 {
-    const QString path = UserSettings::FilePath();
-    QDir().mkpath(QFileInfo(path).path());
-    // Not QSettings' own lock file, which it takes while it writes.
-    const QString lockPath = path + QStringLiteral(".update");
-    QLockFile lock(lockPath);
-    lock.setStaleLockTime(LockStaleMs);
-    if (!lock.tryLock(LockWaitMs) && lock.error() == QLockFile::LockFailedError) {
-        qWarning("The settings were not changed: another program kept %s locked", qPrintable(QDir::toNativeSeparators(lockPath)));
+    QDir().mkpath(QFileInfo(UserSettings::FilePath()).path());
+    Reading reading;
+    if (!reading.Locked()) {
+        qWarning("The settings were not changed: another program kept %s locked",
+                 qPrintable(QDir::toNativeSeparators(reading.LockFileName())));
         return;
     }
-    Reading reading;
     // A damaged file is replaced by what is known now.
     if (!reading.Readable())
         reading.Settings().clear();
@@ -180,8 +213,11 @@ bool IsFolder(const QString &path)
 
 QString UserSettings::FilePath()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ilvor"), QStringLiteral("ilvor"))
-        .fileName();
+    // Beside the organisation's own file, which is all that is read to find
+    // the folder: reading ours here, outside the lock, could leave a stale
+    // copy in QSettings' cache.
+    const QString organisationFile = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ilvor")).fileName();
+    return QFileInfo(organisationFile).path() + QStringLiteral("/ilvor/ilvor.ini");
 }
 
 QString UserSettings::HelpSiteAddress() const

@@ -394,8 +394,9 @@ void UserSettingsTest::lockHeldByAnotherProgram_changeWaitsThenWritesNothingAndS
     QCOMPARE(UserSettings().RecentFiles(), (QStringList{next, mine}));
 }
 
-// A writer child adds each file of the list to the recent list, with a
-// moment's pause between, so that two such children interleave.
+// A writer child adds each file of the list to the recent list, reading the
+// list between as a window's menu does, with a moment's pause, so that two
+// such children interleave their reads and writes.
 int RunWriter(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -403,6 +404,8 @@ int RunWriter(int argc, char *argv[])
     const QStringList files = qEnvironmentVariable(WriterVariable).split(u'|');
     for (const QString &file : files) {
         UserSettings().AddRecentFile(file);
+        if (!UserSettings().RecentFiles().contains(file))
+            return 1;
         QThread::msleep(5);
     }
     return 0;
