@@ -73,22 +73,44 @@ windows_env() {
 linux_path() {
     winepath -u "$1" 2>/dev/null
 }
+# reg_query ARGS...: reg query's output; status 0 found, 1 not found. Any
+# other status is no answer but Wine's failure to run reg, which is tried
+# once more, said on the error output, and then returned as 2.
+reg_query() {
+    local status attempt
+    for attempt in 1 2; do
+        status=0
+        run reg query "$@" 2>/dev/null || status=$?
+        [ "$status" -gt 1 ] || return "$status"
+        echo "reg query $* did not run under Wine (status $status)" >&2
+    done
+    return 2
+}
 key_exists() {
-    run reg query "$1" >/dev/null 2>&1
+    local status=0
+    reg_query "$1" >/dev/null || status=$?
+    [ "$status" -le 1 ] || fail "cannot ask whether $1 exists"
+    return "$status"
 }
 # reg_value KEY NAME: the value's data; an empty NAME reads the default value.
 reg_value() {
     local out
     if [ -n "$2" ]; then
-        out=$(run reg query "$1" /v "$2" 2>/dev/null) || return 1
+        out=$(reg_query "$1" /v "$2") || return 1
     else
-        out=$(run reg query "$1" /ve 2>/dev/null) || return 1
+        out=$(reg_query "$1" /ve) || return 1
     fi
     printf '%s\n' "$out" | tr -d '\r' | sed -n 's/^    .*    REG_[A-Z_]*    //p' | head -n 1
 }
+# What reg query prints of KEY, its errors and status too: a failure's report.
+reg_query_said() {
+    local out status=0
+    out=$(run reg query "$1" 2>&1) || status=$?
+    printf '%s (status %s)' "$(printf '%s' "$out" | tr -d '\r')" "$status"
+}
 expect_value() {
     local actual
-    actual=$(reg_value "$1" "$2") || fail "no ${2:-default value} in $1"
+    actual=$(reg_value "$1" "$2") || fail "no ${2:-default value} in $1; reg query says: $(reg_query_said "$1")"
     [ "$actual" = "$3" ] || fail "$1 ${2:-(default)} is \"$actual\", not \"$3\""
 }
 
