@@ -79,8 +79,14 @@ public:
         m_lock.setStaleLockTime(LockStaleMs);
     }
 
-    // False when another program kept the lock the whole wait.
-    bool Take() { return m_lock.tryLock(LockWaitMs) || m_lock.error() != QLockFile::LockFailedError; }
+    // False when another program kept the lock the whole wait. Where the
+    // folder is missing there is nothing to read and none is made here.
+    bool Take()
+    {
+        if (!QFileInfo(QFileInfo(m_lock.fileName()).path()).isDir())
+            return true;
+        return m_lock.tryLock(LockWaitMs) || m_lock.error() != QLockFile::LockFailedError;
+    }
 
     QString FileName() const { return m_lock.fileName(); }
 

@@ -88,6 +88,8 @@ void UserSettingsTest::init()
 
 void UserSettingsTest::nothingRemembered_dialogsStartInTheDocumentsFolder()
 {
+    // Reading where no folder is yet says nothing on the console.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     const UserSettings settings;
     QCOMPARE(settings.LastFolder(), QString());
     QCOMPARE(settings.RecentFiles(), QStringList());
@@ -96,7 +98,7 @@ void UserSettingsTest::nothingRemembered_dialogsStartInTheDocumentsFolder()
     const QString expected = QFileInfo(documents).isDir() ? documents : QDir::homePath();
     QCOMPARE(settings.DialogFolder(), expected);
     QVERIFY(settings.DialogFolder() != QDir::currentPath() || expected == QDir::currentPath());
-    QVERIFY2(!QFile::exists(IniPath()), "reading wrote a file");
+    QVERIFY2(!QFileInfo::exists(QFileInfo(IniPath()).path()), "reading made the folder");
 }
 
 void UserSettingsTest::seriesFile_remembersItsFolderAndPutsItFirst_nonAsciiNamesWhole()
